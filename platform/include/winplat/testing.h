@@ -1,0 +1,26 @@
+#pragma once
+// Test hooks of the platform: they let a test see what the stand-ins were
+// asked and make them fail or answer as it chooses. The system's own code
+// never calls them.
+#include <vector>
+
+#include "winplat/kernel.h"
+#include "winplat/types.h"
+
+namespace winplat {
+namespace test {
+
+// The fake clock: while it is on, Sleep records its argument and moves the
+// clock on by that much instead of waiting, and GetTickCount reads the clock.
+void UseFakeClock(bool on);
+void AdvanceClock(DWORD milliseconds);
+// The sleeps recorded since the last call, oldest first; clears the record.
+std::vector<DWORD> TakeRecordedSleeps();
+
+// Memory status: values to report instead of the host's (null returns to the
+// host's figures), or a failing GlobalMemoryStatusEx.
+void ForceMemoryStatus(const MEMORYSTATUSEX* values);
+void FailMemoryStatus(bool fail);
+
+}  // namespace test
+}  // namespace winplat

@@ -1,0 +1,11 @@
+#pragma once
+// Everything the platform offers: include this where Windows code would
+// include its system header.
+#include "winplat/codepage.h"
+#include "winplat/com.h"
+#include "winplat/crt.h"
+#include "winplat/errors.h"
+#include "winplat/guid.h"
+#include "winplat/hresult.h"
+#include "winplat/kernel.h"
+#include "winplat/types.h"
