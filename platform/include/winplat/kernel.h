@@ -47,5 +47,8 @@ static_assert(sizeof(MEMORYSTATUSEX) == 64, "MEMORYSTATUSEX layout");
 // ERROR_INVALID_PARAMETER unless dwLength is sizeof(MEMORYSTATUSEX).
 BOOL GlobalMemoryStatusEx(LPMEMORYSTATUSEX status);
 
+// Closes a kernel handle of any kind; ERROR_INVALID_HANDLE when it is not open.
+BOOL CloseHandle(HANDLE handle);
+
 DWORD GetCurrentProcessId();
 DWORD GetCurrentThreadId();

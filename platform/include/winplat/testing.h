@@ -22,5 +22,8 @@ std::vector<DWORD> TakeRecordedSleeps();
 void ForceMemoryStatus(const MEMORYSTATUSEX* values);
 void FailMemoryStatus(bool fail);
 
+// Kernel handles open now (files, events, ...), for leak checks.
+size_t CountOpenKernelHandles();
+
 }  // namespace test
 }  // namespace winplat

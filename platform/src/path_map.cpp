@@ -1,0 +1,243 @@
+// Windows paths mapped onto the host's file system.
+#include "path_map.h"
+
+#include <dirent.h>
+#include <pwd.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "text_utf.h"
+#include "winplat/crt.h"
+#include "winplat/errors.h"
+
+namespace winplat {
+namespace {
+
+std::string HomeFolder()
+{
+    const char* home = getenv("HOME");
+    if (home && *home)
+        return home;
+    struct passwd* pw = getpwuid(getuid());
+    return pw && pw->pw_dir ? pw->pw_dir : "/tmp";
+}
+
+void MakeFolders(const std::string& path)
+{
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/')
+            mkdir(path.substr(0, i).c_str(), 0755);
+    }
+}
+
+bool IsSeparator(WCHAR c) { return c == u'\\' || c == u'/'; }
+
+bool IsBadNameCharacter(WCHAR c)
+{
+    return c < 0x20 || c == u'<' || c == u'>' || c == u':' || c == u'"' || c == u'|' || c == u'?' ||
+           c == u'*';
+}
+
+// Splits the part after the drive into components, resolving "." and "..".
+DWORD AppendComponents(const WCHAR* p, std::vector<std::u16string>* parts)
+{
+    while (*p) {
+        while (IsSeparator(*p))
+            ++p;
+        if (!*p)
+            break;
+        const WCHAR* start = p;
+        while (*p && !IsSeparator(*p))
+            ++p;
+        std::u16string name(start, p);
+        if (name == u".")
+            continue;
+        if (name == u"..") {
+            if (!parts->empty())
+                parts->pop_back();
+            continue;
+        }
+        while (!name.empty() && (name.back() == u'.' || name.back() == u' '))
+            name.pop_back();
+        if (name.empty())
+            continue;
+        for (WCHAR c : name)
+            if (IsBadNameCharacter(c))
+                return ERROR_INVALID_NAME;
+        parts->push_back(name);
+    }
+    return ERROR_SUCCESS;
+}
+
+struct CurrentDirectoryState {
+    std::mutex lock;
+    std::u16string path;
+};
+
+CurrentDirectoryState& CurrentState()
+{
+    static CurrentDirectoryState state;
+    return state;
+}
+
+bool EqualNoCase(const std::u16string& a, const std::u16string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (crt::towlower(a[i]) != crt::towlower(b[i]))
+            return false;
+    return true;
+}
+
+// The host name of `name` inside `folder`: the exact name when it exists,
+// else the first entry that matches without regard to case, else `name`.
+std::string MatchComponent(const std::string& folder, const std::u16string& name)
+{
+    std::string exact = ToUtf8(name);
+    struct stat st;
+    std::string candidate = folder == "/" ? "/" + exact : folder + "/" + exact;
+    if (lstat(candidate.c_str(), &st) == 0)
+        return exact;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return exact;
+    std::string found = exact;
+    while (struct dirent* entry = readdir(dir)) {
+        if (EqualNoCase(FromUtf8(entry->d_name, strlen(entry->d_name)), name)) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+}  // namespace
+
+std::string PlatformRoot()
+{
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    const char* env = getenv("WINPLAT_ROOT");
+    std::string root = env && *env ? env : HomeFolder() + "/.local/share/winplat";
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    MakeFolders(root + "/drive_c");
+    return root;
+}
+
+std::string DriveCRoot() { return PlatformRoot() + "/drive_c"; }
+
+DWORD NormalizeWindowsPath(const WCHAR* path, std::u16string* full)
+{
+    if (!path || !*path)
+        return ERROR_INVALID_NAME;
+    const WCHAR* p = path;
+    // "\\?\C:\..." names the same path with the length limit lifted.
+    if (IsSeparator(p[0]) && IsSeparator(p[1]) && p[2] == u'?' && IsSeparator(p[3]))
+        p += 4;
+    if (IsSeparator(p[0]) && IsSeparator(p[1]))
+        return ERROR_BAD_PATHNAME;
+    WCHAR drive;
+    std::vector<std::u16string> parts;
+    std::u16string current = CurrentDirectory();
+    if (((p[0] >= u'A' && p[0] <= u'Z') || (p[0] >= u'a' && p[0] <= u'z')) && p[1] == u':') {
+        drive = crt::towupper(p[0]);
+        p += 2;
+        // "C:name" is relative to the current directory when it is on that drive.
+        if (!IsSeparator(*p) && current.size() >= 2 && current[0] == drive) {
+            DWORD e = AppendComponents(current.c_str() + 2, &parts);
+            if (e != ERROR_SUCCESS)
+                return e;
+        }
+    } else {
+        drive = current.empty() ? u'C' : current[0];
+        if (!IsSeparator(*p)) {
+            DWORD e = AppendComponents(current.c_str() + 2, &parts);
+            if (e != ERROR_SUCCESS)
+                return e;
+        }
+    }
+    DWORD e = AppendComponents(p, &parts);
+    if (e != ERROR_SUCCESS)
+        return e;
+    full->assign(1, drive);
+    full->append(u":\\");
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i)
+            full->push_back(u'\\');
+        full->append(parts[i]);
+    }
+    return ERROR_SUCCESS;
+}
+
+DWORD MapWindowsPath(const WCHAR* path, std::string* host)
+{
+    std::u16string full;
+    DWORD e = NormalizeWindowsPath(path, &full);
+    if (e != ERROR_SUCCESS)
+        return e;
+    std::string folder;
+    if (full[0] == u'C')
+        folder = DriveCRoot();
+    else if (full[0] == u'Z')
+        folder = "/";
+    else
+        return ERROR_PATH_NOT_FOUND;
+    std::vector<std::u16string> parts;
+    AppendComponents(full.c_str() + 2, &parts);
+    for (const std::u16string& name : parts) {
+        std::string matched = MatchComponent(folder, name);
+        folder = folder == "/" ? "/" + matched : folder + "/" + matched;
+    }
+    *host = folder;
+    return ERROR_SUCCESS;
+}
+
+std::u16string WindowsPathFromHost(const std::string& host)
+{
+    std::string drive_c = DriveCRoot();
+    std::u16string result;
+    std::string rest;
+    if (host.compare(0, drive_c.size(), drive_c) == 0 &&
+        (host.size() == drive_c.size() || host[drive_c.size()] == '/')) {
+        result = u"C:";
+        rest = host.substr(drive_c.size());
+    } else {
+        result = u"Z:";
+        rest = host;
+    }
+    std::u16string tail = FromUtf8(rest);
+    for (WCHAR& c : tail)
+        if (c == u'/')
+            c = u'\\';
+    if (tail.empty() || tail[0] != u'\\')
+        tail.insert(tail.begin(), u'\\');
+    return result + tail;
+}
+
+std::u16string CurrentDirectory()
+{
+    CurrentDirectoryState& state = CurrentState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (state.path.empty()) {
+        char buffer[4096];
+        state.path = WindowsPathFromHost(getcwd(buffer, sizeof buffer) ? buffer : "/");
+    }
+    return state.path;
+}
+
+void SetCurrentDirectoryPath(const std::u16string& full)
+{
+    CurrentDirectoryState& state = CurrentState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    state.path = full;
+}
+
+}  // namespace winplat

@@ -1,0 +1,40 @@
+#pragma once
+// Windows paths on the host. Drive C: is the folder $WINPLAT_ROOT/drive_c,
+// drive Z: is the host's "/". Both "\" and "/" separate components; "." and
+// ".." are resolved lexically and trailing dots and spaces of a component
+// are dropped, as Windows does. Each component that exists is matched
+// without regard to the case of its ASCII letters; a component that does not
+// exist keeps the spelling it was given, so that it can be created.
+#include <string>
+
+#include "winplat/types.h"
+
+namespace winplat {
+
+// The platform's root folder: $WINPLAT_ROOT, else ~/.local/share/winplat.
+// The folder and its drive_c are created when missing.
+std::string PlatformRoot();
+
+// The host folder behind C:.
+std::string DriveCRoot();
+
+// Maps a Windows path (absolute, or relative to the current directory) to a
+// host path. Returns ERROR_SUCCESS, ERROR_INVALID_NAME (a character Windows
+// refuses in names, or an empty path), ERROR_PATH_NOT_FOUND (a drive that
+// does not exist) or ERROR_BAD_PATHNAME (a network path).
+DWORD MapWindowsPath(const WCHAR* path, std::string* host);
+
+// The normalised absolute Windows form of a path ("C:\a\b"), without
+// looking at the host. Same errors as MapWindowsPath.
+DWORD NormalizeWindowsPath(const WCHAR* path, std::u16string* full);
+
+// The Windows form of an absolute host path: C:\... when it lies under the
+// drive C: folder, else Z:\... .
+std::u16string WindowsPathFromHost(const std::string& host);
+
+// The current directory (a normalised Windows path); starts as the host's
+// working directory.
+std::u16string CurrentDirectory();
+void SetCurrentDirectoryPath(const std::u16string& full);
+
+}  // namespace winplat
