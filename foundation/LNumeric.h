@@ -1,0 +1,58 @@
+#pragma once
+// Small numeric helpers: rounding, clamping, minimum and maximum, angle
+// conversion, element counts and the 16-bit byte swap for big-endian data.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+// The smaller of two unsigned 64-bit values.
+inline uint64_t LMin(uint64_t a, uint64_t b) { return b < a ? b : a; }
+
+// The larger value: a when a > b, otherwise b.
+inline double LMax(double a, double b) { return a > b ? a : b; }
+inline uint64_t LMax(uint64_t a, uint64_t b) { return b < a ? a : b; }
+
+// Rounds half away from zero in single precision: ceil(x - 0.5) below zero,
+// floor(x + 0.5) otherwise (so -0.0 gives +0.0).
+inline float LRoundFloat(float x) { return x < 0.0f ? std::ceil(x - 0.5f) : std::floor(x + 0.5f); }
+
+// x when low < x < high; high when x >= high (and x > low); low otherwise,
+// which includes an x that is not a number.
+inline double LClamp(double x, double low, double high)
+{
+    if (low < x && x < high)
+        return x;
+    if (x >= high && x > low)
+        return high;
+    return low;
+}
+
+// Exchanges two values.
+template <typename T>
+inline void LSwap(T& a, T& b)
+{
+    T held = a;
+    a = b;
+    b = held;
+}
+
+// Degrees times 0.01745329251. Keep this ten-digit constant rather than
+// pi / 180 to full precision: the coordinates written from rotated text
+// depend on its digits.
+inline double LDegreesToRadians(double degrees) { return degrees * 0.01745329251; }
+
+// The element count of an array; for a character literal its NUL included.
+template <typename T, size_t N>
+constexpr size_t LCountOf(const T (&)[N])
+{
+    return N;
+}
+
+// Exchanges the two bytes of a 16-bit value.
+constexpr uint16_t LSwapBytesU16(uint16_t value)
+{
+    return static_cast<uint16_t>((value >> 8) | (value << 8));
+}
+
+// A 16-bit value in big-endian order; the host is little-endian.
+constexpr uint16_t LHostToBigEndianU16(uint16_t value) { return LSwapBytesU16(value); }
