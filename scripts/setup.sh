@@ -8,6 +8,8 @@ packages=(
   build-essential cmake pkg-config
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # localedef's sources, for the test that formats under a comma locale
+  locales
 )
 
 missing=()

@@ -15,6 +15,39 @@
 //   expansion half away from zero; digits asked for beyond the 17th print
 //   as 0; the decimal point is always '.'; e has a three-digit exponent;
 // - "%n" is refused (nothing more is printed and the call fails).
+//
+// Choices within those rules, fixed here for every caller:
+// - conversions: d i u o x X c C s S e E f g G p and "%%"; flags - + space #
+//   0; width and precision as digits or '*' (a negative '*' width is the '-'
+//   flag, a negative '*' precision counts as none); "L" before f, e or g
+//   reads a double, as a long double is one on Windows. Any other
+//   conversion, and a format that ends inside a conversion, is refused as
+//   "%n" is. A refused call returns -1 with errno EINVAL; what came before
+//   the refusal stays written (and terminated where the form terminates);
+// - the decimal point is never taken from the locale, and no conversion's
+//   output is limited in length;
+// - e prints at least one digit, the precision's digits and "e+000" style
+//   exponents of exactly three digits (|exponent| <= 324); g is C's %g over
+//   the same rounded digits (P significant digits, P = precision, 6 when
+//   none, 1 when 0; e style when the exponent after rounding is below -4 or
+//   at least P; without '#' trailing zeros and a bare point are dropped):
+//   1e6 prints "1e+006", 0.0001 "0.0001";
+// - infinities and NaNs print as the older Windows runtime does: "1.#INF",
+//   "1.#QNAN" (quiet NaN), "1.#SNAN" (signalling NaN) or "1.#IND" (the
+//   processor's default NaN: sign set, quiet, no payload), with '-' for a
+//   set sign bit, then zeros up to the precision's decimals (f: "1.#INF00",
+//   "-1.#IND00", "1.#QNAN0"; the mark itself is never cut), e adds
+//   "e+000", g prints the mark alone unless '#' is given. Width and flags
+//   apply as to a number, the '0' flag included;
+// - -0.0 prints its sign ("-0.000000"), as does a negative value that rounds
+//   to zero ("%.2f" of -0.001 is "-0.00");
+// - p prints all 16 hexadecimal digits, uppercase, without prefix;
+// - the '0' flag pads texts and characters with zeros, as on Windows; a
+//   precision on an integer turns it off, as in C;
+// - narrow and wide texts cross by mapping bytes 1:1 to U+0000..U+00FF and
+//   units above U+00FF to '?'; a precision on s bounds how much is read;
+// - a result longer than INT_MAX fails with -1 and errno EOVERFLOW; a null
+//   format, or a null buffer with a non-zero count, fails with EINVAL.
 #include <cstdarg>
 #include <cstddef>
 
@@ -35,12 +68,13 @@ int vsnprintf(char* buffer, size_t count, const char* format, va_list args);
 
 // Bounded, Windows form: writes at most count characters; terminated only
 // when the result is shorter than count. Returns the length, or -1 when the
-// result did not fit.
+// result did not fit. A null buffer with count 0 returns the length.
 int _snprintf(char* buffer, size_t count, const char* format, ...) __attribute__((format(printf, 3, 4)));
 int _vsnprintf(char* buffer, size_t count, const char* format, va_list args);
 
 // Wide, ISO form: writes at most count - 1 characters and a NUL; returns the
-// length, or -1 when the result was cut (the buffer is still terminated).
+// length, or -1 when the result was cut (the buffer is still terminated) or
+// count is 0 (nothing is written).
 int swprintf(WCHAR* buffer, size_t count, const WCHAR* format, ...);
 int vswprintf(WCHAR* buffer, size_t count, const WCHAR* format, va_list args);
 
@@ -48,7 +82,9 @@ int vswprintf(WCHAR* buffer, size_t count, const WCHAR* format, va_list args);
 int _snwprintf(WCHAR* buffer, size_t count, const WCHAR* format, ...);
 int _vsnwprintf(WCHAR* buffer, size_t count, const WCHAR* format, va_list args);
 
-// To the standard output (wide text as UTF-8). Return the characters written.
+// To the standard output (wide text as UTF-8). Return the characters
+// written (for the wide forms, UTF-16 units before conversion), or -1 when
+// the format is refused (what came before is written) or the write fails.
 int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int vprintf(const char* format, va_list args);
 int wprintf(const WCHAR* format, ...);
