@@ -13,6 +13,7 @@
 // answers ERROR_KEY_DELETED. Several processes may read and write at once:
 // each call is one transaction, so a value is never seen half written and no
 // write is lost.
+#include "winplat/errors.h"
 #include "winplat/security.h"
 #include "winplat/types.h"
 
