@@ -35,6 +35,9 @@ inline std::vector<BYTE> TextBytes(const std::u16string& text, bool terminated)
 // An ASCII text as UTF-16.
 inline std::u16string Ascii16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
+// An ASCII text from UTF-16 (ASCII only).
+inline std::string Utf8Of(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
 inline LSTATUS SetBytes(HKEY key, const WCHAR* name, DWORD type, const std::vector<BYTE>& bytes)
 {
     return RegSetValueExW(key, name, 0, type, bytes.data(), static_cast<DWORD>(bytes.size()));
