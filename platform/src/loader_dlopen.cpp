@@ -92,6 +92,21 @@ DWORD ErrorOfFailedOpen(const std::string& host_path)
     return ERROR_MOD_NOT_FOUND;
 }
 
+// A copy of a loaded module's record; false (and ERROR_MOD_NOT_FOUND) when
+// the handle is no loaded module.
+bool FindLoaded(HMODULE handle, LoadedModule* module)
+{
+    Loader& loader = TheLoader();
+    std::lock_guard<std::recursive_mutex> guard(loader.lock);
+    auto found = loader.modules.find(handle);
+    if (found == loader.modules.end()) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return false;
+    }
+    *module = found->second;
+    return true;
+}
+
 HMODULE Fail(DWORD error)
 {
     SetLastError(error);
@@ -187,16 +202,12 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name)
             symbol = winplat::loader::OwnSymbol(self, map, name);
         dlclose(self);
     } else {
-        Loader& loader = TheLoader();
-        std::lock_guard<std::recursive_mutex> guard(loader.lock);
-        auto found = loader.modules.find(module);
-        if (found == loader.modules.end()) {
-            SetLastError(ERROR_MOD_NOT_FOUND);
+        LoadedModule loaded;
+        if (!winplat::loader::FindLoaded(module, &loaded))
             return nullptr;
-        }
         // Shared libraries have no ordinals: only names are found.
         if (!IS_INTRESOURCE(name))
-            symbol = winplat::loader::OwnSymbol(found->second.dl, found->second.map, name);
+            symbol = winplat::loader::OwnSymbol(loaded.dl, loaded.map, name);
     }
     if (!symbol)
         SetLastError(ERROR_PROC_NOT_FOUND);
@@ -259,14 +270,10 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR file_name, DWORD size)
     } else if (const winplat::loader::SystemModule* system = winplat::loader::SystemModuleOfHandle(module)) {
         path = u"C:\\Windows\\System32\\" + winplat::FromUtf8(system->file_name);
     } else {
-        Loader& loader = TheLoader();
-        std::lock_guard<std::recursive_mutex> guard(loader.lock);
-        auto found = loader.modules.find(module);
-        if (found == loader.modules.end()) {
-            SetLastError(ERROR_MOD_NOT_FOUND);
+        LoadedModule loaded;
+        if (!winplat::loader::FindLoaded(module, &loaded))
             return 0;
-        }
-        path = winplat::WindowsPathFromHost(found->second.host_path);
+        path = winplat::WindowsPathFromHost(loaded.host_path);
     }
     if (!file_name || size == 0) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
@@ -285,15 +292,11 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR file_name, DWORD size)
 
 BOOL DisableThreadLibraryCalls(HMODULE module)
 {
-    if (winplat::loader::SystemModuleOfHandle(module))
+    LoadedModule loaded;
+    if (winplat::loader::SystemModuleOfHandle(module) || winplat::loader::FindLoaded(module, &loaded))
         return TRUE;
-    Loader& loader = TheLoader();
-    std::lock_guard<std::recursive_mutex> guard(loader.lock);
-    if (loader.modules.find(module) == loader.modules.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    return TRUE;
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
 }
 
 namespace winplat {

@@ -61,6 +61,12 @@ DWORD ResolveKey(HKEY key, KeyHandle* handle)
     return ERROR_SUCCESS;
 }
 
+DWORD ResolveKeyPath(HKEY key, const WCHAR* subkey, KeyHandle* handle, std::vector<std::u16string>* parts)
+{
+    DWORD status = ResolveKey(key, handle);
+    return status != ERROR_SUCCESS ? status : SplitKeyPath(subkey, parts);
+}
+
 HKEY InsertKeyHandle(const KeyHandle& handle)
 {
     HandleTable& table = Table();
@@ -111,14 +117,20 @@ DWORD GrantAccess(KeyId hive, REGSAM desired, ACCESS_MASK* granted)
     return ERROR_SUCCESS;
 }
 
-DWORD WalkKeyPath(Store& store, KeyId start, const std::vector<std::u16string>& parts, KeyId* found)
+DWORD CheckKeyExists(Store& store, KeyId key)
 {
     bool exists = false;
-    DWORD status = store.KeyExists(start, &exists);
+    DWORD status = store.KeyExists(key, &exists);
     if (status != ERROR_SUCCESS)
         return status;
-    if (!exists)
-        return ERROR_KEY_DELETED;
+    return exists ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+}
+
+DWORD WalkKeyPath(Store& store, KeyId start, const std::vector<std::u16string>& parts, KeyId* found)
+{
+    DWORD status = CheckKeyExists(store, start);
+    if (status != ERROR_SUCCESS)
+        return status;
     KeyId key = start;
     for (const std::u16string& part : parts) {
         status = store.FindChild(key, part, &key);

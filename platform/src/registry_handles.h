@@ -16,6 +16,8 @@ struct KeyHandle {
 // The key behind a handle: a predefined hive or a handle RegOpenKeyExW or
 // RegCreateKeyExW returned. ERROR_INVALID_HANDLE for anything else.
 DWORD ResolveKey(HKEY key, KeyHandle* handle);
+// ResolveKey, then SplitKeyPath of the subkey.
+DWORD ResolveKeyPath(HKEY key, const WCHAR* subkey, KeyHandle* handle, std::vector<std::u16string>* parts);
 HKEY InsertKeyHandle(const KeyHandle& handle);
 bool RemoveKeyHandle(HKEY key);
 
@@ -34,6 +36,9 @@ inline bool HasAccess(const KeyHandle& handle, ACCESS_MASK needed)
 {
     return (handle.granted & needed) == needed;
 }
+
+// ERROR_KEY_DELETED when the key behind a handle is gone.
+DWORD CheckKeyExists(Store& store, KeyId key);
 
 // Walks `path` down from `start`: ERROR_FILE_NOT_FOUND when a key is
 // missing, ERROR_KEY_DELETED when `start` itself is gone.

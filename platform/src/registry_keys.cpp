@@ -28,25 +28,33 @@ void SetEmptyClass(LPWSTR key_class, LPDWORD class_count)
         *class_count = 0;
 }
 
+// The start of an open or a create: the result cleared, the parent resolved,
+// the path split, and the new handle's record begun from the parent's.
+LSTATUS BeginOpen(HKEY key, LPCWSTR subkey, PHKEY result, KeyHandle* parent, KeyHandle* opened,
+                  std::vector<std::u16string>* parts)
+{
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    LSTATUS status = winplat::reg::ResolveKeyPath(key, subkey, parent, parts);
+    *opened = *parent;
+    opened->predefined = false;
+    return status;
+}
+
 }  // namespace
 
 LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subkey, DWORD reserved, LPWSTR key_class, DWORD options,
                         REGSAM desired, const SECURITY_ATTRIBUTES* security, PHKEY result,
                         LPDWORD disposition)
 {
-    if (!result || !subkey)
+    if (!subkey)
         return ERROR_INVALID_PARAMETER;
-    *result = nullptr;
-    KeyHandle parent;
-    LSTATUS status = winplat::reg::ResolveKey(key, &parent);
-    if (status != ERROR_SUCCESS)
-        return status;
+    KeyHandle parent, opened;
     std::vector<std::u16string> parts;
-    status = winplat::reg::SplitKeyPath(subkey, &parts);
+    LSTATUS status = BeginOpen(key, subkey, result, &parent, &opened, &parts);
     if (status != ERROR_SUCCESS)
         return status;
-    KeyHandle opened = parent;
-    opened.predefined = false;
     status = winplat::reg::GrantAccess(parent.hive, desired, &opened.granted);
     if (status != ERROR_SUCCESS)
         return status;
@@ -55,7 +63,7 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subkey, DWORD reserved, LPWSTR key_cla
     status = winplat::reg::RunTransaction(writable, [&](Store& store) -> DWORD {
         created = false;
         KeyId current = parent.key;
-        DWORD s = winplat::reg::WalkKeyPath(store, current, {}, &current);
+        DWORD s = winplat::reg::CheckKeyExists(store, current);
         for (size_t i = 0; s == ERROR_SUCCESS && i < parts.size(); ++i) {
             KeyId child = 0;
             s = store.FindChild(current, parts[i], &child);
@@ -80,19 +88,11 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subkey, DWORD reserved, LPWSTR key_cla
 
 LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subkey, DWORD options, REGSAM desired, PHKEY result)
 {
-    if (!result)
-        return ERROR_INVALID_PARAMETER;
-    *result = nullptr;
-    KeyHandle parent;
-    LSTATUS status = winplat::reg::ResolveKey(key, &parent);
-    if (status != ERROR_SUCCESS)
-        return status;
+    KeyHandle parent, opened;
     std::vector<std::u16string> parts;
-    status = winplat::reg::SplitKeyPath(subkey, &parts);
+    LSTATUS status = BeginOpen(key, subkey, result, &parent, &opened, &parts);
     if (status != ERROR_SUCCESS)
         return status;
-    KeyHandle opened = parent;
-    opened.predefined = false;
     status = winplat::reg::RunTransaction(false, [&](Store& store) {
         return winplat::reg::WalkKeyPath(store, parent.key, parts, &opened.key);
     });
@@ -121,11 +121,8 @@ LSTATUS RegDeleteKeyExW(HKEY key, LPCWSTR subkey, REGSAM desired, DWORD reserved
     if (!subkey)
         return ERROR_INVALID_PARAMETER;
     KeyHandle handle;
-    LSTATUS status = winplat::reg::ResolveKey(key, &handle);
-    if (status != ERROR_SUCCESS)
-        return status;
     std::vector<std::u16string> parts;
-    status = winplat::reg::SplitKeyPath(subkey, &parts);
+    LSTATUS status = winplat::reg::ResolveKeyPath(key, subkey, &handle, &parts);
     if (status != ERROR_SUCCESS)
         return status;
     if (parts.empty() && (handle.predefined || !HasAccess(handle, DELETE)))
@@ -163,8 +160,7 @@ LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD name_count, LP
         return ERROR_ACCESS_DENIED;
     KeyRecord child;
     status = winplat::reg::RunTransaction(false, [&](Store& store) {
-        KeyId self = 0;
-        DWORD s = winplat::reg::WalkKeyPath(store, handle.key, {}, &self);
+        DWORD s = winplat::reg::CheckKeyExists(store, handle.key);
         return s != ERROR_SUCCESS ? s : store.ChildAt(handle.key, index, &child);
     });
     if (status != ERROR_SUCCESS)

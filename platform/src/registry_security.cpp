@@ -39,8 +39,7 @@ LSTATUS RegSetKeySecurity(HKEY key, SECURITY_INFORMATION information, PSECURITY_
     const BYTE* bytes = reinterpret_cast<const BYTE*>(dacl);
     size_t size = present && dacl ? dacl->AclSize : 0;
     return winplat::reg::RunTransaction(true, [&](Store& store) {
-        KeyId self = 0;
-        DWORD s = winplat::reg::WalkKeyPath(store, handle.key, {}, &self);
+        DWORD s = winplat::reg::CheckKeyExists(store, handle.key);
         return s != ERROR_SUCCESS ? s : store.SetDacl(handle.key, bytes, size);
     });
 }
@@ -52,7 +51,7 @@ bool ReadRecordedKeyDacl(HKEY root, const WCHAR* subkey, std::vector<BYTE>* acl)
 {
     reg::KeyHandle handle;
     std::vector<std::u16string> parts;
-    if (reg::ResolveKey(root, &handle) != ERROR_SUCCESS || reg::SplitKeyPath(subkey, &parts) != ERROR_SUCCESS)
+    if (reg::ResolveKeyPath(root, subkey, &handle, &parts) != ERROR_SUCCESS)
         return false;
     bool present = false;
     DWORD status = reg::RunTransaction(false, [&](reg::Store& store) {

@@ -99,6 +99,25 @@ private:
     int rc_;
 };
 
+// Steps to the first row: ERROR_SUCCESS when there is one (read it from
+// `s`), `missing` when there is none, or the error.
+DWORD FirstRow(Statement& s, DWORD missing)
+{
+    if (s.Step() == SQLITE_ROW)
+        return ERROR_SUCCESS;
+    DWORD status = s.Status();
+    return status != ERROR_SUCCESS ? status : missing;
+}
+
+KeyRecord ReadKeyRow(Statement& s)
+{
+    KeyRecord record;
+    record.id = s.Int(0);
+    record.name = s.Name(1);
+    record.written = static_cast<ULONGLONG>(s.Int(2));
+    return record;
+}
+
 // Runs a statement that returns no rows.
 DWORD Run(Statement& s)
 {
@@ -130,12 +149,10 @@ DWORD Store::FindChild(KeyId parent, const std::u16string& name, KeyId* child)
     Statement s(db_, "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2");
     s.Bind(1, parent);
     s.BindFolded(2, name);
-    if (s.Step() == SQLITE_ROW) {
+    DWORD status = FirstRow(s, ERROR_FILE_NOT_FOUND);
+    if (status == ERROR_SUCCESS)
         *child = s.Int(0);
-        return ERROR_SUCCESS;
-    }
-    DWORD status = s.Status();
-    return status != ERROR_SUCCESS ? status : ERROR_FILE_NOT_FOUND;
+    return status;
 }
 
 DWORD Store::CreateChild(KeyId parent, const std::u16string& name, KeyId* child)
@@ -164,13 +181,8 @@ DWORD Store::ListChildren(KeyId parent, std::vector<KeyRecord>* children)
     Statement s(db_, "SELECT id, name, written FROM keys WHERE parent = ?1 ORDER BY folded");
     s.Bind(1, parent);
     children->clear();
-    while (s.Step() == SQLITE_ROW) {
-        KeyRecord record;
-        record.id = s.Int(0);
-        record.name = s.Name(1);
-        record.written = static_cast<ULONGLONG>(s.Int(2));
-        children->push_back(record);
-    }
+    while (s.Step() == SQLITE_ROW)
+        children->push_back(ReadKeyRow(s));
     return s.Status();
 }
 
@@ -180,14 +192,10 @@ DWORD Store::ChildAt(KeyId parent, DWORD index, KeyRecord* child)
                 "SELECT id, name, written FROM keys WHERE parent = ?1 ORDER BY folded LIMIT 1 OFFSET ?2");
     s.Bind(1, parent);
     s.Bind(2, index);
-    if (s.Step() == SQLITE_ROW) {
-        child->id = s.Int(0);
-        child->name = s.Name(1);
-        child->written = static_cast<ULONGLONG>(s.Int(2));
-        return ERROR_SUCCESS;
-    }
-    DWORD status = s.Status();
-    return status != ERROR_SUCCESS ? status : ERROR_NO_MORE_ITEMS;
+    DWORD status = FirstRow(s, ERROR_NO_MORE_ITEMS);
+    if (status == ERROR_SUCCESS)
+        *child = ReadKeyRow(s);
+    return status;
 }
 
 DWORD Store::CountChildren(KeyId key, DWORD* subkeys, DWORD* values)
@@ -213,7 +221,8 @@ DWORD Store::GetKeyInfo(KeyId key, KeyInfoRecord* info)
                 " (SELECT IFNULL(MAX(length(data)), 0) FROM vals WHERE key = ?1),"
                 " IFNULL(length(dacl), 0), written FROM keys WHERE id = ?1");
     s.Bind(1, key);
-    if (s.Step() == SQLITE_ROW) {
+    DWORD status = FirstRow(s, ERROR_KEY_DELETED);
+    if (status == ERROR_SUCCESS) {
         info->subkeys = static_cast<DWORD>(s.Int(0));
         info->max_subkey_length = static_cast<DWORD>(s.Int(1) / 2);
         info->values = static_cast<DWORD>(s.Int(2));
@@ -221,10 +230,8 @@ DWORD Store::GetKeyInfo(KeyId key, KeyInfoRecord* info)
         info->max_value_length = static_cast<DWORD>(s.Int(4));
         info->dacl_size = static_cast<DWORD>(s.Int(5));
         info->written = static_cast<ULONGLONG>(s.Int(6));
-        return ERROR_SUCCESS;
     }
-    DWORD status = s.Status();
-    return status != ERROR_SUCCESS ? status : ERROR_KEY_DELETED;
+    return status;
 }
 
 DWORD Store::GetValue(KeyId key, const std::u16string& name, ValueRecord* value)
@@ -232,12 +239,10 @@ DWORD Store::GetValue(KeyId key, const std::u16string& name, ValueRecord* value)
     Statement s(db_, "SELECT name, type, data FROM vals WHERE key = ?1 AND folded = ?2");
     s.Bind(1, key);
     s.BindFolded(2, name);
-    if (s.Step() == SQLITE_ROW) {
+    DWORD status = FirstRow(s, ERROR_FILE_NOT_FOUND);
+    if (status == ERROR_SUCCESS)
         *value = ReadValueRow(s);
-        return ERROR_SUCCESS;
-    }
-    DWORD status = s.Status();
-    return status != ERROR_SUCCESS ? status : ERROR_FILE_NOT_FOUND;
+    return status;
 }
 
 DWORD Store::ListValues(KeyId key, std::vector<ValueRecord>* values)
@@ -255,12 +260,10 @@ DWORD Store::ValueAt(KeyId key, DWORD index, ValueRecord* value)
     Statement s(db_, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY seq LIMIT 1 OFFSET ?2");
     s.Bind(1, key);
     s.Bind(2, index);
-    if (s.Step() == SQLITE_ROW) {
+    DWORD status = FirstRow(s, ERROR_NO_MORE_ITEMS);
+    if (status == ERROR_SUCCESS)
         *value = ReadValueRow(s);
-        return ERROR_SUCCESS;
-    }
-    DWORD status = s.Status();
-    return status != ERROR_SUCCESS ? status : ERROR_NO_MORE_ITEMS;
+    return status;
 }
 
 DWORD Store::SetValue(KeyId key, const std::u16string& name, DWORD type, const BYTE* data, size_t size)

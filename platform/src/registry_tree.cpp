@@ -15,11 +15,8 @@ namespace {
 DWORD DeleteKeyWith(HKEY key, LPCWSTR subkey, const std::function<DWORD(Store&, KeyId)>& delete_key)
 {
     KeyHandle handle;
-    DWORD status = winplat::reg::ResolveKey(key, &handle);
-    if (status != ERROR_SUCCESS)
-        return status;
     std::vector<std::u16string> parts;
-    status = winplat::reg::SplitKeyPath(subkey, &parts);
+    DWORD status = winplat::reg::ResolveKeyPath(key, subkey, &handle, &parts);
     if (status != ERROR_SUCCESS)
         return status;
     if (parts.empty() && handle.predefined)
@@ -112,13 +109,13 @@ LSTATUS SHCopyKeyW(HKEY source, LPCWSTR subkey, HKEY destination, DWORD reserved
         return status;
     bool may_create = winplat::reg::HiveWritable(to.hive);
     return winplat::reg::RunTransaction(true, [&](Store& store) {
-        KeyId top = 0, target = 0;
+        KeyId top = 0;
         DWORD s = winplat::reg::WalkKeyPath(store, from.key, parts, &top);
         if (s == ERROR_SUCCESS)
-            s = winplat::reg::WalkKeyPath(store, to.key, {}, &target);
+            s = winplat::reg::CheckKeyExists(store, to.key);
         TreeNode tree;
         if (s == ERROR_SUCCESS)
             s = ReadTree(store, top, &tree);
-        return s == ERROR_SUCCESS ? WriteTree(store, target, tree, may_create) : s;
+        return s == ERROR_SUCCESS ? WriteTree(store, to.key, tree, may_create) : s;
     });
 }

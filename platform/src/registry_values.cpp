@@ -48,10 +48,19 @@ LSTATUS DeliverData(const ValueRecord& value, LPDWORD type, LPBYTE data, LPDWORD
 LSTATUS OnExistingKey(const KeyHandle& handle, bool write, const std::function<DWORD(Store&)>& body)
 {
     return winplat::reg::RunTransaction(write, [&](Store& store) {
-        KeyId self = 0;
-        DWORD status = winplat::reg::WalkKeyPath(store, handle.key, {}, &self);
+        DWORD status = winplat::reg::CheckKeyExists(store, handle.key);
         return status != ERROR_SUCCESS ? status : body(store);
     });
+}
+
+// Finds one value with `find` through a handle that may query values.
+LSTATUS FindValue(HKEY key, const std::function<DWORD(Store&, KeyId)>& find)
+{
+    KeyHandle handle;
+    LSTATUS status = ResolveWithAccess(key, KEY_QUERY_VALUE, &handle);
+    if (status != ERROR_SUCCESS)
+        return status;
+    return OnExistingKey(handle, false, [&](Store& store) { return find(store, handle.key); });
 }
 
 }  // namespace
@@ -61,12 +70,8 @@ LSTATUS RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type,
 {
     if (reserved || (data && !data_size))
         return ERROR_INVALID_PARAMETER;
-    KeyHandle handle;
-    LSTATUS status = ResolveWithAccess(key, KEY_QUERY_VALUE, &handle);
-    if (status != ERROR_SUCCESS)
-        return status;
     ValueRecord value;
-    status = OnExistingKey(handle, false, [&](Store& store) { return store.GetValue(handle.key, NameOf(name), &value); });
+    LSTATUS status = FindValue(key, [&](Store& store, KeyId k) { return store.GetValue(k, NameOf(name), &value); });
     if (status != ERROR_SUCCESS)
         return status;
     return DeliverData(value, type, data, data_size);
@@ -99,12 +104,8 @@ LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD name_count, LP
 {
     if (!name || !name_count || reserved || (data && !data_size))
         return ERROR_INVALID_PARAMETER;
-    KeyHandle handle;
-    LSTATUS status = ResolveWithAccess(key, KEY_QUERY_VALUE, &handle);
-    if (status != ERROR_SUCCESS)
-        return status;
     ValueRecord value;
-    status = OnExistingKey(handle, false, [&](Store& store) { return store.ValueAt(handle.key, index, &value); });
+    LSTATUS status = FindValue(key, [&](Store& store, KeyId k) { return store.ValueAt(k, index, &value); });
     if (status != ERROR_SUCCESS)
         return status;
     status = winplat::reg::CopyNameOut(value.name, name, name_count);

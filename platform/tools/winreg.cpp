@@ -171,6 +171,21 @@ LSTATUS ReadSubkeys(HKEY key, std::vector<std::u16string>* names)
     return status;
 }
 
+// The values and subkey names of parent\path.
+LSTATUS ReadKey(HKEY parent, const std::u16string& path, std::vector<Value>* values,
+                std::vector<std::u16string>* subkeys)
+{
+    HKEY key = nullptr;
+    LSTATUS status = RegOpenKeyExW(parent, path.c_str(), 0, KEY_READ, &key);
+    if (status != ERROR_SUCCESS)
+        return status;
+    status = ReadValues(key, values);
+    if (status == ERROR_SUCCESS)
+        status = ReadSubkeys(key, subkeys);
+    RegCloseKey(key);
+    return status;
+}
+
 std::u16string UnitsOf(const std::vector<BYTE>& data)
 {
     std::u16string text(data.size() / 2, u'\0');
@@ -244,16 +259,9 @@ std::string ShownName(const std::u16string& name) { return name.empty() ? "(Defa
 
 int QueryKey(HKEY parent, const std::string& display, const std::u16string& path, const Options& o)
 {
-    HKEY key = nullptr;
-    LSTATUS status = RegOpenKeyExW(parent, path.c_str(), 0, KEY_READ, &key);
-    if (status != ERROR_SUCCESS)
-        return Fail(status, display);
     std::vector<Value> values;
     std::vector<std::u16string> subkeys;
-    status = ReadValues(key, &values);
-    if (status == ERROR_SUCCESS)
-        status = ReadSubkeys(key, &subkeys);
-    RegCloseKey(key);
+    LSTATUS status = ReadKey(parent, path, &values, &subkeys);
     if (status != ERROR_SUCCESS)
         return Fail(status, display);
     printf("\n%s\n", display.c_str());
@@ -489,16 +497,9 @@ std::string ExportLine(const Value& v)
 
 LSTATUS ExportKey(FILE* out, HKEY parent, const std::u16string& path, const std::string& display)
 {
-    HKEY key = nullptr;
-    LSTATUS status = RegOpenKeyExW(parent, path.c_str(), 0, KEY_READ, &key);
-    if (status != ERROR_SUCCESS)
-        return status;
     std::vector<Value> values;
     std::vector<std::u16string> subkeys;
-    status = ReadValues(key, &values);
-    if (status == ERROR_SUCCESS)
-        status = ReadSubkeys(key, &subkeys);
-    RegCloseKey(key);
+    LSTATUS status = ReadKey(parent, path, &values, &subkeys);
     if (status != ERROR_SUCCESS)
         return status;
     fprintf(out, "\n[%s]\n", display.c_str());
