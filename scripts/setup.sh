@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   build-essential cmake pkg-config
+  # platform layer: the registry and CryptoAPI
+  libsqlite3-dev nettle-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # localedef's sources, for the test that formats under a comma locale

@@ -71,6 +71,7 @@ typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef BYTE* PBYTE;
 typedef BYTE* LPBYTE;
+typedef UCHAR* PUCHAR;
 typedef const BYTE* LPCBYTE;
 typedef WORD* PWORD;
 typedef WORD* LPWORD;

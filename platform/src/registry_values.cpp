@@ -1,0 +1,115 @@
+// Registry values: reading, writing, deleting and enumerating. Data goes in
+// and out as the exact bytes given; nothing is terminated or converted.
+#include <cstring>
+
+#include "registry_handles.h"
+#include "winplat/errors.h"
+#include "winplat/registry.h"
+
+using winplat::reg::KeyHandle;
+using winplat::reg::KeyId;
+using winplat::reg::Store;
+using winplat::reg::ValueRecord;
+
+namespace {
+
+std::u16string NameOf(LPCWSTR name) { return name ? std::u16string(name) : std::u16string(); }
+
+// Resolves the handle and checks that it carries `needed`.
+LSTATUS ResolveWithAccess(HKEY key, ACCESS_MASK needed, KeyHandle* handle)
+{
+    LSTATUS status = winplat::reg::ResolveKey(key, handle);
+    if (status != ERROR_SUCCESS)
+        return status;
+    return winplat::reg::HasAccess(*handle, needed) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}
+
+// Hands a value's type and data to the caller's buffers: with a null buffer
+// only the size; with one too small ERROR_MORE_DATA and the needed size.
+LSTATUS DeliverData(const ValueRecord& value, LPDWORD type, LPBYTE data, LPDWORD data_size)
+{
+    if (type)
+        *type = value.type;
+    DWORD size = static_cast<DWORD>(value.data.size());
+    if (data) {
+        if (*data_size < size) {
+            *data_size = size;
+            return ERROR_MORE_DATA;
+        }
+        if (size)
+            std::memcpy(data, value.data.data(), size);
+    }
+    if (data_size)
+        *data_size = size;
+    return ERROR_SUCCESS;
+}
+
+// Runs `body` on the key behind the handle, which must still exist.
+LSTATUS OnExistingKey(const KeyHandle& handle, bool write, const std::function<DWORD(Store&)>& body)
+{
+    return winplat::reg::RunTransaction(write, [&](Store& store) {
+        DWORD status = winplat::reg::CheckKeyExists(store, handle.key);
+        return status != ERROR_SUCCESS ? status : body(store);
+    });
+}
+
+// Finds one value with `find` through a handle that may query values.
+LSTATUS FindValue(HKEY key, const std::function<DWORD(Store&, KeyId)>& find)
+{
+    KeyHandle handle;
+    LSTATUS status = ResolveWithAccess(key, KEY_QUERY_VALUE, &handle);
+    if (status != ERROR_SUCCESS)
+        return status;
+    return OnExistingKey(handle, false, [&](Store& store) { return find(store, handle.key); });
+}
+
+}  // namespace
+
+LSTATUS RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
+                         LPDWORD data_size)
+{
+    if (reserved || (data && !data_size))
+        return ERROR_INVALID_PARAMETER;
+    ValueRecord value;
+    LSTATUS status = FindValue(key, [&](Store& store, KeyId k) { return store.GetValue(k, NameOf(name), &value); });
+    if (status != ERROR_SUCCESS)
+        return status;
+    return DeliverData(value, type, data, data_size);
+}
+
+LSTATUS RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size)
+{
+    if (!data && size)
+        return ERROR_NOACCESS;
+    KeyHandle handle;
+    LSTATUS status = ResolveWithAccess(key, KEY_SET_VALUE, &handle);
+    if (status != ERROR_SUCCESS)
+        return status;
+    return OnExistingKey(handle, true, [&](Store& store) {
+        return store.SetValue(handle.key, NameOf(name), type, data, size);
+    });
+}
+
+LSTATUS RegDeleteValueW(HKEY key, LPCWSTR name)
+{
+    KeyHandle handle;
+    LSTATUS status = ResolveWithAccess(key, KEY_SET_VALUE, &handle);
+    if (status != ERROR_SUCCESS)
+        return status;
+    return OnExistingKey(handle, true, [&](Store& store) { return store.DeleteValue(handle.key, NameOf(name)); });
+}
+
+LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD name_count, LPDWORD reserved,
+                      LPDWORD type, LPBYTE data, LPDWORD data_size)
+{
+    if (!name || !name_count || reserved || (data && !data_size))
+        return ERROR_INVALID_PARAMETER;
+    ValueRecord value;
+    LSTATUS status = FindValue(key, [&](Store& store, KeyId k) { return store.ValueAt(k, index, &value); });
+    if (status != ERROR_SUCCESS)
+        return status;
+    status = winplat::reg::CopyNameOut(value.name, name, name_count);
+    if (status != ERROR_SUCCESS)
+        return status;
+    return DeliverData(value, type, data, data_size);
+}
