@@ -12,6 +12,14 @@ namespace test {
 
 // The fake clock: while it is on, Sleep records its argument and moves the
 // clock on by that much instead of waiting, and GetTickCount reads the clock.
+// Every wait (WaitForSingleObject, WaitForMultipleObjects,
+// MsgWaitForMultipleObjects) shares one timed wait that follows the clock:
+// satisfied at once, it returns at once; with a finite timeout and not
+// satisfied at once, it moves the clock on by the timeout and returns
+// WAIT_TIMEOUT without blocking, even when another thread would signal a
+// moment later; an INFINITE wait really blocks until it is satisfied. So a
+// test that times a wait out turns the clock on, and a test in which another
+// thread signals waits INFINITE (or with the clock off).
 void UseFakeClock(bool on);
 void AdvanceClock(DWORD milliseconds);
 // The sleeps recorded since the last call, oldest first; clears the record.

@@ -8,4 +8,5 @@
 #include "winplat/guid.h"
 #include "winplat/hresult.h"
 #include "winplat/kernel.h"
+#include "winplat/sync.h"
 #include "winplat/types.h"
