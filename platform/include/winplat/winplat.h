@@ -8,5 +8,6 @@
 #include "winplat/guid.h"
 #include "winplat/hresult.h"
 #include "winplat/kernel.h"
+#include "winplat/messages.h"
 #include "winplat/sync.h"
 #include "winplat/types.h"
