@@ -33,5 +33,9 @@ void FailMemoryStatus(bool fail);
 // Kernel handles open now (files, events, ...), for leak checks.
 size_t CountOpenKernelHandles();
 
+// The Windows version GetVersionExW reports (10.0 until set). A build of 0
+// stands for the usual build of that version (7601 for 6.1, ...).
+void SetWindowsVersion(DWORD major, DWORD minor, DWORD build = 0);
+
 }  // namespace test
 }  // namespace winplat

@@ -11,3 +11,4 @@
 #include "winplat/messages.h"
 #include "winplat/sync.h"
 #include "winplat/types.h"
+#include "winplat/version.h"
