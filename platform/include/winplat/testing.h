@@ -37,5 +37,11 @@ size_t CountOpenKernelHandles();
 // stands for the usual build of that version (7601 for 6.1, ...).
 void SetWindowsVersion(DWORD major, DWORD minor, DWORD build = 0);
 
+// The user account: its name (null returns to the host user's login name;
+// the USERNAME variable follows) and its privilege level as NetUserGetInfo
+// reports it (USER_PRIV_USER until set).
+void SetUserName(const WCHAR* name);
+void SetUserPrivilege(DWORD privilege);
+
 }  // namespace test
 }  // namespace winplat

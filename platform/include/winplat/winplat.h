@@ -4,6 +4,7 @@
 #include "winplat/codepage.h"
 #include "winplat/com.h"
 #include "winplat/crt.h"
+#include "winplat/environment.h"
 #include "winplat/errors.h"
 #include "winplat/guid.h"
 #include "winplat/hresult.h"
@@ -11,4 +12,5 @@
 #include "winplat/messages.h"
 #include "winplat/sync.h"
 #include "winplat/types.h"
+#include "winplat/user.h"
 #include "winplat/version.h"
