@@ -2,6 +2,7 @@
 // Test hooks of the platform: they let a test see what the stand-ins were
 // asked and make them fail or answer as it chooses. The system's own code
 // never calls them.
+#include <string>
 #include <vector>
 
 #include "winplat/kernel.h"
@@ -42,6 +43,10 @@ void SetWindowsVersion(DWORD major, DWORD minor, DWORD build = 0);
 // reports it (USER_PRIV_USER until set).
 void SetUserName(const WCHAR* name);
 void SetUserPrivilege(DWORD privilege);
+
+// The process's command line (null returns to the host's); GetCommandLineW,
+// __argc and __wargv follow. Texts handed out before stay valid.
+void SetCommandLine(const WCHAR* line);
 
 }  // namespace test
 }  // namespace winplat
