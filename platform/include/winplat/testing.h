@@ -48,5 +48,40 @@ void SetUserPrivilege(DWORD privilege);
 // __argc and __wargv follow. Texts handed out before stay valid.
 void SetCommandLine(const WCHAR* line);
 
+// Programs started with CreateProcessW, each call recorded (a failed one with
+// process_id 0). Nothing runs: a started process has ended with exit code 0
+// unless SetStartedProcessOutcome asks for another code or for a process
+// that keeps running until EndStartedProcess ends it.
+struct StartedProcess {
+    std::u16string application;  // null texts are recorded as empty
+    std::u16string command_line;
+    std::u16string current_directory;
+    BOOL inherit_handles = FALSE;
+    DWORD creation_flags = 0;
+    bool has_environment = false;
+    DWORD startup_size = 0;  // the STARTUPINFOW's cb, dwFlags and wShowWindow
+    DWORD startup_flags = 0;
+    WORD show_window = 0;
+    DWORD process_id = 0;
+};
+std::vector<StartedProcess> TakeStartedProcesses();
+void FailCreateProcess(DWORD error);  // 0 lets starts succeed again
+void SetStartedProcessOutcome(bool keep_running, DWORD exit_code = 0);
+// Ends a started process that still runs; false when there is none of that id.
+bool EndStartedProcess(DWORD process_id, DWORD exit_code);
+
+// Requests to ShellExecuteW. FailShellExecute makes it answer a failure
+// result from 1 to 32 (SE_ERR_NOASSOC, ...); 0 lets it succeed again.
+struct ShellExecution {
+    HWND window;
+    std::u16string verb;  // null texts are recorded as empty
+    std::u16string file;
+    std::u16string parameters;
+    std::u16string directory;
+    INT show;
+};
+std::vector<ShellExecution> TakeShellExecutions();
+void FailShellExecute(DWORD result);
+
 }  // namespace test
 }  // namespace winplat

@@ -12,6 +12,7 @@
 #include "winplat/local_memory.h"
 #include "winplat/messages.h"
 #include "winplat/process.h"
+#include "winplat/shellexec.h"
 #include "winplat/sync.h"
 #include "winplat/types.h"
 #include "winplat/user.h"
