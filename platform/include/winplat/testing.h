@@ -83,5 +83,18 @@ struct ShellExecution {
 std::vector<ShellExecution> TakeShellExecutions();
 void FailShellExecute(DWORD result);
 
+// Requests to ExitWindowsEx, accepted or refused, and a failure for the
+// accepted ones to give instead (0 for none).
+struct ExitWindowsRequest {
+    UINT flags;
+    DWORD reason;
+    bool accepted;
+};
+std::vector<ExitWindowsRequest> TakeExitWindowsRequests();
+void FailExitWindows(DWORD error);
+
+// Whether the process token holds the named privilege, enabled.
+bool IsPrivilegeEnabled(const WCHAR* name);
+
 }  // namespace test
 }  // namespace winplat
