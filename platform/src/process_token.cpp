@@ -78,28 +78,55 @@ public:
     const DWORD access;
 };
 
-bool IsEnabled(DWORD luid)
-{
-    Token& token = ProcessToken();
-    std::lock_guard<std::mutex> guard(token.lock);
-    for (const HeldPrivilege& p : token.held)
-        if (p.luid == luid)
-            return (p.attributes & SE_PRIVILEGE_ENABLED) != 0;
-    return false;
-}
-
-// The adjustment to make, worked out before anything changes.
+// One adjustment to make, worked out before anything changes.
 struct Change {
     size_t index;  // into Token::held
     DWORD attributes;
 };
+
+// With the token's lock held: the changes a call asks for; *all_assigned
+// tells whether the token holds every privilege listed.
+std::vector<Change> PlanChanges(const std::vector<HeldPrivilege>& held, bool disable_all,
+                                const TOKEN_PRIVILEGES* new_state, bool* all_assigned)
+{
+    std::vector<Change> changes;
+    *all_assigned = true;
+    if (disable_all) {
+        for (size_t i = 0; i < held.size(); ++i)
+            if (held[i].attributes & SE_PRIVILEGE_ENABLED)
+                changes.push_back({i, held[i].attributes & ~SE_PRIVILEGE_ENABLED});
+        return changes;
+    }
+    for (DWORD n = 0; n < new_state->PrivilegeCount; ++n) {
+        const LUID_AND_ATTRIBUTES& wanted = new_state->Privileges[n];
+        size_t i = 0;
+        while (i < held.size() && (wanted.Luid.HighPart != 0 || held[i].luid != wanted.Luid.LowPart))
+            ++i;
+        if (i == held.size()) {
+            *all_assigned = false;
+            continue;
+        }
+        DWORD attributes = (held[i].attributes & ~SE_PRIVILEGE_ENABLED) |
+                           (wanted.Attributes & (SE_PRIVILEGE_ENABLED | SE_PRIVILEGE_REMOVED));
+        if (attributes != held[i].attributes)
+            changes.push_back({i, attributes});
+    }
+    return changes;
+}
 
 }  // namespace
 
 bool IsProcessPrivilegeEnabled(const WCHAR* name)
 {
     DWORD luid = 0;
-    return FindPrivilege(name, &luid) && IsEnabled(luid);
+    if (!FindPrivilege(name, &luid))
+        return false;
+    Token& token = ProcessToken();
+    std::lock_guard<std::mutex> guard(token.lock);
+    for (const HeldPrivilege& p : token.held)
+        if (p.luid == luid)
+            return (p.attributes & SE_PRIVILEGE_ENABLED) != 0;
+    return false;
 }
 
 }  // namespace winplat
@@ -156,28 +183,8 @@ BOOL AdjustTokenPrivileges(HANDLE token, BOOL disable_all, PTOKEN_PRIVILEGES new
     winplat::Token& process_token = winplat::ProcessToken();
     std::lock_guard<std::mutex> guard(process_token.lock);
     std::vector<winplat::HeldPrivilege>& held = process_token.held;
-    std::vector<Change> changes;
     bool all_assigned = true;
-    if (disable_all) {
-        for (size_t i = 0; i < held.size(); ++i)
-            if (held[i].attributes & SE_PRIVILEGE_ENABLED)
-                changes.push_back({i, held[i].attributes & ~SE_PRIVILEGE_ENABLED});
-    } else {
-        for (DWORD n = 0; n < new_state->PrivilegeCount; ++n) {
-            const LUID_AND_ATTRIBUTES& wanted = new_state->Privileges[n];
-            size_t i = 0;
-            while (i < held.size() && (wanted.Luid.HighPart != 0 || held[i].luid != wanted.Luid.LowPart))
-                ++i;
-            if (i == held.size()) {
-                all_assigned = false;
-                continue;
-            }
-            DWORD attributes = (held[i].attributes & ~SE_PRIVILEGE_ENABLED) |
-                               (wanted.Attributes & (SE_PRIVILEGE_ENABLED | SE_PRIVILEGE_REMOVED));
-            if (attributes != held[i].attributes)
-                changes.push_back({i, attributes});
-        }
-    }
+    std::vector<Change> changes = winplat::PlanChanges(held, disable_all != FALSE, new_state, &all_assigned);
 
     if (previous_state) {
         DWORD needed = static_cast<DWORD>(offsetof(TOKEN_PRIVILEGES, Privileges) +
