@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "kernel_clock.h"
 #include "winplat/kernel.h"
 #include "winplat/testing.h"
 
@@ -77,6 +78,17 @@ DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 DWORD GetCurrentThreadId() { return static_cast<DWORD>(syscall(SYS_gettid)); }
 
 namespace winplat {
+
+bool FakeClockPassTime(DWORD milliseconds)
+{
+    FakeClock& clock = Clock();
+    std::lock_guard<std::mutex> guard(clock.lock);
+    if (!clock.on)
+        return false;
+    clock.now += milliseconds;
+    return true;
+}
+
 namespace test {
 
 void UseFakeClock(bool on)

@@ -78,35 +78,4 @@ TEST(SecurityRecords, AclRefusesAnAceItHasNoRoomFor)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
 }
 
-TEST(TokenPrivileges, ChangesAreRecordedByName)
-{
-    HANDLE token = nullptr;
-    ASSERT_TRUE(OpenProcessToken(reinterpret_cast<HANDLE>(-1), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token));
-    TOKEN_PRIVILEGES change{};
-    ASSERT_TRUE(LookupPrivilegeValueW(nullptr, SE_SHUTDOWN_NAME, &change.Privileges[0].Luid));
-    EXPECT_EQ(change.Privileges[0].Luid.LowPart, 19u);
-    change.PrivilegeCount = 1;
-    change.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-    SetLastError(ERROR_INVALID_DATA);
-    ASSERT_TRUE(AdjustTokenPrivileges(token, FALSE, &change, 0, nullptr, nullptr));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
-    change.Privileges[0].Attributes = 0;
-    ASSERT_TRUE(AdjustTokenPrivileges(token, FALSE, &change, 0, nullptr, nullptr));
-    std::vector<winplat::test::PrivilegeChange> changes = winplat::test::TakeRecordedPrivilegeChanges();
-    ASSERT_EQ(changes.size(), 2u);
-    EXPECT_EQ(changes[0].name, u"SeShutdownPrivilege");
-    EXPECT_EQ(changes[0].attributes, static_cast<DWORD>(SE_PRIVILEGE_ENABLED));
-    EXPECT_EQ(changes[1].attributes, 0u);
-    EXPECT_TRUE(CloseHandle(token));
-
-    LUID luid;
-    EXPECT_FALSE(LookupPrivilegeValueW(nullptr, u"SeNoSuchPrivilege", &luid));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_SUCH_PRIVILEGE));
-    ASSERT_TRUE(OpenProcessToken(reinterpret_cast<HANDLE>(-1), TOKEN_QUERY, &token));
-    EXPECT_FALSE(AdjustTokenPrivileges(token, FALSE, &change, 0, nullptr, nullptr));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    EXPECT_TRUE(CloseHandle(token));
-    EXPECT_TRUE(winplat::test::TakeRecordedPrivilegeChanges().empty());
-}
-
 }  // namespace

@@ -4,6 +4,7 @@
 // what a caller applies (the DACL set on a registry key, the privileges
 // switched on a token) so that tests can read it back; nothing is enforced
 // with them.
+#include "winplat/token.h"
 #include "winplat/types.h"
 
 typedef DWORD ACCESS_MASK;
@@ -151,53 +152,5 @@ BOOL AddAccessAllowedAceEx(PACL acl, DWORD revision, DWORD flags, DWORD mask, PS
 BOOL GetAce(PACL acl, DWORD index, LPVOID* ace);
 BOOL IsValidAcl(PACL acl);
 
-// Access tokens.
-typedef struct _LUID {
-    DWORD LowPart;
-    LONG HighPart;
-} LUID, *PLUID;
-
-typedef struct _LUID_AND_ATTRIBUTES {
-    LUID Luid;
-    DWORD Attributes;
-} LUID_AND_ATTRIBUTES, *PLUID_AND_ATTRIBUTES;
-
-typedef struct _TOKEN_PRIVILEGES {
-    DWORD PrivilegeCount;
-    LUID_AND_ATTRIBUTES Privileges[1];
-} TOKEN_PRIVILEGES, *PTOKEN_PRIVILEGES;
-static_assert(sizeof(LUID) == 8 && sizeof(TOKEN_PRIVILEGES) == 16, "token privilege layout");
-
-#define TOKEN_ASSIGN_PRIMARY 0x0001
-#define TOKEN_DUPLICATE 0x0002
-#define TOKEN_IMPERSONATE 0x0004
-#define TOKEN_QUERY 0x0008
-#define TOKEN_QUERY_SOURCE 0x0010
-#define TOKEN_ADJUST_PRIVILEGES 0x0020
-#define TOKEN_ADJUST_GROUPS 0x0040
-#define TOKEN_ADJUST_DEFAULT 0x0080
+// Access tokens: winplat/token.h.
 #define TOKEN_ALL_ACCESS (STANDARD_RIGHTS_REQUIRED | 0x01FF)
-
-#define SE_PRIVILEGE_ENABLED_BY_DEFAULT 0x00000001
-#define SE_PRIVILEGE_ENABLED 0x00000002
-#define SE_PRIVILEGE_REMOVED 0x00000004
-
-#define SE_SHUTDOWN_NAME u"SeShutdownPrivilege"
-#define SE_BACKUP_NAME u"SeBackupPrivilege"
-#define SE_RESTORE_NAME u"SeRestorePrivilege"
-#define SE_DEBUG_NAME u"SeDebugPrivilege"
-#define SE_TAKE_OWNERSHIP_NAME u"SeTakeOwnershipPrivilege"
-#define SE_SECURITY_NAME u"SeSecurityPrivilege"
-
-// A token of the process (any process handle is taken for the caller's own
-// process); close it with CloseHandle.
-BOOL OpenProcessToken(HANDLE process, DWORD desired, PHANDLE token);
-// The identifier of a privilege by its name ("SeShutdownPrivilege"), on the
-// local system only (a null or empty system name); ERROR_NO_SUCH_PRIVILEGE
-// for an unknown name.
-BOOL LookupPrivilegeValueW(LPCWSTR system, LPCWSTR name, PLUID luid);
-// Records the requested changes. Sets the last error to ERROR_SUCCESS on
-// success, as Windows does. Needs TOKEN_ADJUST_PRIVILEGES.
-BOOL AdjustTokenPrivileges(HANDLE token, BOOL disable_all, PTOKEN_PRIVILEGES new_state,
-                           DWORD buffer_length, PTOKEN_PRIVILEGES previous_state,
-                           PDWORD return_length);

@@ -15,6 +15,14 @@ namespace test {
 
 // The fake clock: while it is on, Sleep records its argument and moves the
 // clock on by that much instead of waiting, and GetTickCount reads the clock.
+// Every wait (WaitForSingleObject, WaitForMultipleObjects,
+// MsgWaitForMultipleObjects) shares one timed wait that follows the clock:
+// satisfied at once, it returns at once; with a finite timeout and not
+// satisfied at once, it moves the clock on by the timeout and returns
+// WAIT_TIMEOUT without blocking, even when another thread would signal a
+// moment later; an INFINITE wait really blocks until it is satisfied. So a
+// test that times a wait out turns the clock on, and a test in which another
+// thread signals waits INFINITE (or with the clock off).
 void UseFakeClock(bool on);
 void AdvanceClock(DWORD milliseconds);
 // The sleeps recorded since the last call, oldest first; clears the record.
@@ -39,14 +47,6 @@ void SetMachineHiveReadOnly(bool read_only);
 // ACL bytes; false when none was applied (or the key does not exist).
 bool ReadRecordedKeyDacl(HKEY root, const WCHAR* subkey, std::vector<BYTE>* acl);
 
-// One privilege change asked of AdjustTokenPrivileges.
-struct PrivilegeChange {
-    std::u16string name;  // "SeShutdownPrivilege"; "*" when all were disabled
-    DWORD attributes;     // SE_PRIVILEGE_ENABLED or 0
-};
-// The changes recorded since the last call, oldest first; clears the record.
-std::vector<PrivilegeChange> TakeRecordedPrivilegeChanges();
-
 // The answer of IsUserAnAdmin (shell32 ordinal 680).
 void SetUserIsAdmin(bool is_admin);
 
@@ -59,6 +59,68 @@ size_t CountOpenCryptoHandles();
 
 // Modules loaded now through LoadLibraryW (the system modules do not count).
 size_t CountLoadedModules();
+
+// The Windows version GetVersionExW reports (10.0 until set). A build of 0
+// stands for the usual build of that version (7601 for 6.1, ...).
+void SetWindowsVersion(DWORD major, DWORD minor, DWORD build = 0);
+
+// The user account: its name (null returns to the host user's login name;
+// the USERNAME variable follows) and its privilege level as NetUserGetInfo
+// reports it (USER_PRIV_USER until set).
+void SetUserName(const WCHAR* name);
+void SetUserPrivilege(DWORD privilege);
+
+// The process's command line (null returns to the host's); GetCommandLineW,
+// __argc and __wargv follow. Texts handed out before stay valid.
+void SetCommandLine(const WCHAR* line);
+
+// Programs started with CreateProcessW, each call recorded (a failed one with
+// process_id 0). Nothing runs: a started process has ended with exit code 0
+// unless SetStartedProcessOutcome asks for another code or for a process
+// that keeps running until EndStartedProcess ends it.
+struct StartedProcess {
+    std::u16string application;  // null texts are recorded as empty
+    std::u16string command_line;
+    std::u16string current_directory;
+    BOOL inherit_handles = FALSE;
+    DWORD creation_flags = 0;
+    bool has_environment = false;
+    DWORD startup_size = 0;  // the STARTUPINFOW's cb, dwFlags and wShowWindow
+    DWORD startup_flags = 0;
+    WORD show_window = 0;
+    DWORD process_id = 0;
+};
+std::vector<StartedProcess> TakeStartedProcesses();
+void FailCreateProcess(DWORD error);  // 0 lets starts succeed again
+void SetStartedProcessOutcome(bool keep_running, DWORD exit_code = 0);
+// Ends a started process that still runs; false when there is none of that id.
+bool EndStartedProcess(DWORD process_id, DWORD exit_code);
+
+// Requests to ShellExecuteW. FailShellExecute makes it answer a failure
+// result from 1 to 32 (SE_ERR_NOASSOC, ...); 0 lets it succeed again.
+struct ShellExecution {
+    HWND window;
+    std::u16string verb;  // null texts are recorded as empty
+    std::u16string file;
+    std::u16string parameters;
+    std::u16string directory;
+    INT show;
+};
+std::vector<ShellExecution> TakeShellExecutions();
+void FailShellExecute(DWORD result);
+
+// Requests to ExitWindowsEx, accepted or refused, and a failure for the
+// accepted ones to give instead (0 for none).
+struct ExitWindowsRequest {
+    UINT flags;
+    DWORD reason;
+    bool accepted;
+};
+std::vector<ExitWindowsRequest> TakeExitWindowsRequests();
+void FailExitWindows(DWORD error);
+
+// Whether the process token holds the named privilege, enabled.
+bool IsPrivilegeEnabled(const WCHAR* name);
 
 }  // namespace test
 }  // namespace winplat
