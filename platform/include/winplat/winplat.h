@@ -6,6 +6,7 @@
 #include "winplat/crt.h"
 #include "winplat/ddi.h"
 #include "winplat/devmode.h"
+#include "winplat/engine.h"
 #include "winplat/errors.h"
 #include "winplat/gdi_records.h"
 #include "winplat/guid.h"
