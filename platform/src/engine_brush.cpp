@@ -37,9 +37,7 @@ BRUSHOBJ* CreatePatternBrushObj() { return NewBrush(kNoSolidColour, kNoSolidColo
 
 BOOL DeleteBrushObj(BRUSHOBJ* pbo)
 {
-    EngineBrush* brush = Remove<EngineBrush>(pbo, Owner::Caller);
-    delete brush;
-    return brush ? TRUE : FALSE;
+    return DeleteCallerObject<EngineBrush>(pbo);
 }
 
 }  // namespace engine

@@ -99,9 +99,7 @@ CLIPOBJ* CreatePathClip(const PathBuilder& path)
 
 BOOL DeleteClipObj(CLIPOBJ* pco)
 {
-    EngineClip* clip = Remove<EngineClip>(pco, Owner::Caller);
-    delete clip;
-    return clip ? TRUE : FALSE;
+    return DeleteCallerObject<EngineClip>(pco);
 }
 
 }  // namespace engine

@@ -111,14 +111,7 @@ BOOL AddGlyphOutline(FONTOBJ* pfo, HGLYPH glyph, const PathBuilder& outline, FIX
     return TRUE;
 }
 
-BOOL DeleteFontObj(FONTOBJ* pfo)
-{
-    EngineFont* font = Remove<EngineFont>(pfo, Owner::Caller);
-    if (!font)
-        return FALSE;
-    FreeFont(font);
-    return TRUE;
-}
+BOOL DeleteFontObj(FONTOBJ* pfo) { return DeleteCallerObject<EngineFont>(pfo, FreeFont); }
 
 }  // namespace engine
 }  // namespace winplat

@@ -98,14 +98,7 @@ void FreePath(EnginePath* path)
     delete path;
 }
 
-BOOL DeletePathObj(PATHOBJ* ppo)
-{
-    EnginePath* path = Remove<EnginePath>(ppo, Owner::Caller);
-    if (!path)
-        return FALSE;
-    FreePath(path);
-    return TRUE;
-}
+BOOL DeletePathObj(PATHOBJ* ppo) { return DeleteCallerObject<EnginePath>(ppo, FreePath); }
 
 }  // namespace engine
 }  // namespace winplat

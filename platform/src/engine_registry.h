@@ -50,6 +50,21 @@ T* RemoveAnyOwner(const void* key)
     return key ? static_cast<T*>(RemoveObject(key, T::kKind, nullptr)) : nullptr;
 }
 
+// Removes an object its maker owns and frees it, with free_object when it
+// holds more than delete frees. FALSE when key is not such an object.
+template <typename T>
+BOOL DeleteCallerObject(const void* key, void (*free_object)(T*) = nullptr)
+{
+    T* object = Remove<T>(key, Owner::Caller);
+    if (!object)
+        return FALSE;
+    if (free_object)
+        free_object(object);
+    else
+        delete object;
+    return TRUE;
+}
+
 // A handle value no object has had, never null.
 void* NewHandleValue();
 

@@ -32,9 +32,7 @@ STROBJ* CreateStrObj(const GLYPHPOS* glyphs, ULONG count, LPCWSTR text, const RE
 
 BOOL DeleteStrObj(STROBJ* pstro)
 {
-    EngineString* string = Remove<EngineString>(pstro, Owner::Caller);
-    delete string;
-    return string ? TRUE : FALSE;
+    return DeleteCallerObject<EngineString>(pstro);
 }
 
 }  // namespace engine

@@ -30,9 +30,7 @@ HDEV CreateDevice(DHPDEV dhpdev)
 
 BOOL DeleteDevice(HDEV hdev)
 {
-    EngineDevice* device = Remove<EngineDevice>(hdev, Owner::Caller);
-    delete device;
-    return device ? TRUE : FALSE;
+    return DeleteCallerObject<EngineDevice>(hdev);
 }
 
 SURFOBJ* CreateBandSurface(HDEV hdev, SIZEL size, ULONG format, FLONG flags, PVOID bits, LONG stride)

@@ -42,9 +42,7 @@ XFORMOBJ* CreateXformObj(const XFORML& xform)
 
 BOOL DeleteXformObj(XFORMOBJ* pxo)
 {
-    EngineXform* object = Remove<EngineXform>(pxo, Owner::Caller);
-    delete object;
-    return object ? TRUE : FALSE;
+    return DeleteCallerObject<EngineXform>(pxo);
 }
 
 }  // namespace engine
