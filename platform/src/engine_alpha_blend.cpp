@@ -87,8 +87,10 @@ BOOL EngAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* px
         rs.bottom > source_size.cy)
         return FALSE;
 
-    const LONG source_width = rs.right - rs.left, source_height = rs.bottom - rs.top;
-    const LONG dest_width = rd.right - rd.left, dest_height = rd.bottom - rd.top;
+    // In 64 bits: a destination rectangle may span more than a LONG holds.
+    const LONGLONG source_width = rs.right - rs.left, source_height = rs.bottom - rs.top;
+    const LONGLONG dest_width = static_cast<LONGLONG>(rd.right) - rd.left;
+    const LONGLONG dest_height = static_cast<LONGLONG>(rd.bottom) - rd.top;
     const size_t source_pixel_bytes = source_bpp / 8, dest_pixel_bytes = dest_bpp / 8;
     // Blending a surface onto itself reads from a copy of the source rectangle.
     std::vector<BYTE> copy;
@@ -109,10 +111,12 @@ BOOL EngAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* px
     for (const RECTL& r : VisibleRects(pco, area)) {
         for (LONG y = r.top; y < r.bottom; ++y) {
             // The source pixel under the centre of the destination pixel.
-            LONG sy = rs.top + static_cast<LONG>((2LL * (y - rd.top) + 1) * source_height / (2LL * dest_height));
+            LONG sy = rs.top + static_cast<LONG>((2 * (static_cast<LONGLONG>(y) - rd.top) + 1) * source_height /
+                                                 (2 * dest_height));
             BYTE* row = SurfaceRow(dest->pub, y);
             for (LONG x = r.left; x < r.right; ++x) {
-                LONG sx = rs.left + static_cast<LONG>((2LL * (x - rd.left) + 1) * source_width / (2LL * dest_width));
+                LONG sx = rs.left + static_cast<LONG>((2 * (static_cast<LONGLONG>(x) - rd.left) + 1) * source_width /
+                                                      (2 * dest_width));
                 Blend(source_pixel(sx, sy), row + x * dest_pixel_bytes, dest_bpp == 32, blend.SourceConstantAlpha,
                       per_pixel);
             }

@@ -96,8 +96,7 @@ struct EngineFont {
 // A new registered path of the figures, or null when PO_ALL_INTEGERS is
 // asked for points that are not whole units or memory runs out.
 EnginePath* NewPath(const std::vector<PathFigure>& figures, FLONG fl, Owner owner);
-// Unregisters and frees a path already removed from, or never entered in,
-// the registry.
+// Unregisters the path, when it still is registered, and frees it.
 void FreePath(EnginePath* path);
 // The bounds of the figures' points in FIX; all zero without points.
 RECTFX FigureBounds(const std::vector<PathFigure>& figures);

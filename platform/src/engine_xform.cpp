@@ -1,8 +1,6 @@
 // Transform objects: their complexity and the transformation of points.
 #include <cmath>
-#include <cstring>
 #include <new>
-#include <vector>
 
 #include "engine_objects.h"
 #include "winplat/engine.h"
@@ -76,14 +74,15 @@ BOOL XFORMOBJ_bApplyXform(XFORMOBJ* pxo, ULONG iMode, ULONG cPoints, PVOID pvIn,
     const double det = m11 * m22 - m12 * m21;
     if (inverse && det == 0)
         return FALSE;
-    // POINTL and POINTFIX are both two 32-bit values; the results go to a
-    // copy first, so that pvIn may be pvOut and a failure writes nothing.
+    // POINTL and POINTFIX are both two 32-bit values. A first pass checks
+    // every result, so that a failure writes nothing; the second writes
+    // point i only after reading it, so that pvIn may be pvOut.
     const LONG* in = static_cast<const LONG*>(pvIn);
+    LONG* out = static_cast<LONG*>(pvOut);
     const double in_scale = iMode == XF_INV_FXTOL ? 1.0 / 16 : 1.0;
     const double out_scale = iMode == XF_LTOFX ? 16.0 : 1.0;
-    std::vector<LONG> out(static_cast<size_t>(cPoints) * 2);
-    for (ULONG i = 0; i < cPoints; ++i) {
-        double x = in[2 * i] * in_scale, y = in[2 * i + 1] * in_scale;
+    auto transform = [&](ULONG i, LONG* x_out, LONG* y_out) {
+        double x = in[2 * static_cast<size_t>(i)] * in_scale, y = in[2 * static_cast<size_t>(i) + 1] * in_scale;
         double tx, ty;
         if (inverse) {
             double u = x - dx, v = y - dy;
@@ -93,11 +92,19 @@ BOOL XFORMOBJ_bApplyXform(XFORMOBJ* pxo, ULONG iMode, ULONG cPoints, PVOID pvIn,
             tx = x * m11 + y * m21 + dx;
             ty = x * m12 + y * m22 + dy;
         }
-        if (!winplat::engine::RoundToLong(tx * out_scale, &out[2 * i]) ||
-            !winplat::engine::RoundToLong(ty * out_scale, &out[2 * i + 1]))
+        return winplat::engine::RoundToLong(tx * out_scale, x_out) &&
+               winplat::engine::RoundToLong(ty * out_scale, y_out);
+    };
+    for (ULONG i = 0; i < cPoints; ++i) {
+        LONG x = 0, y = 0;
+        if (!transform(i, &x, &y))
             return FALSE;
     }
-    if (cPoints != 0)
-        std::memcpy(pvOut, out.data(), out.size() * sizeof(LONG));
+    for (ULONG i = 0; i < cPoints; ++i) {
+        LONG x = 0, y = 0;
+        transform(i, &x, &y);
+        out[2 * static_cast<size_t>(i)] = x;
+        out[2 * static_cast<size_t>(i) + 1] = y;
+    }
     return TRUE;
 }

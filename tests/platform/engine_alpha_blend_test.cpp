@@ -120,6 +120,17 @@ TEST_F(AlphaBlendTest, StretchesByNearestPixel)
     EXPECT_EQ(dest.Bytes(), expected);
 }
 
+TEST_F(AlphaBlendTest, DestinationWiderThanALongSpansIsSafe)
+{
+    Surface source(hdev_, 2, 1, BMF_24BPP, {0, 0, 255, 255, 0, 0});
+    Surface dest(hdev_, 4, 1, BMF_24BPP, Repeat({9, 9, 9}, 4));
+    RECTL to{-2147483647 - 1, 0, 2147483647, 1}, from{0, 0, 2, 1};
+    BLENDOBJ blend = Blend(255, 0);
+    ASSERT_TRUE(EngAlphaBlend(dest.Get(), source.Get(), nullptr, nullptr, &to, &from, &blend));
+    // The surface lies just right of the rectangle's middle: the second source pixel.
+    EXPECT_EQ(dest.Bytes(), Repeat({255, 0, 0}, 4));
+}
+
 TEST_F(AlphaBlendTest, StaysInsideTheClip)
 {
     Surface source(hdev_, 4, 1, BMF_24BPP, Repeat({0, 0, 0}, 4));
