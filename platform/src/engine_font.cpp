@@ -14,11 +14,11 @@ namespace {
 
 // The metrics with the family, style, face and unique names after them in
 // one block, as the engine hands a driver IFIMETRICS.
-IFIMETRICS* NewMetrics(const FontSpec& spec)
+IFIMETRICS* NewMetrics(const FontDescription& description)
 {
-    const std::u16string face = spec.faceName ? spec.faceName : u"";
-    const std::u16string family = spec.familyName ? spec.familyName : face;
-    const std::u16string style = spec.styleName ? spec.styleName : u"";
+    const std::u16string face = description.faceName ? description.faceName : u"";
+    const std::u16string family = description.familyName ? description.familyName : face;
+    const std::u16string style = description.styleName ? description.styleName : u"";
     const std::u16string* names[4] = {&family, &style, &face, &face};
     size_t size = sizeof(IFIMETRICS);
     for (const std::u16string* name : names)
@@ -40,13 +40,13 @@ IFIMETRICS* NewMetrics(const FontSpec& spec)
     ifi->dpwszStyleName = offsets[1];
     ifi->dpwszFaceName = offsets[2];
     ifi->dpwszUniqueName = offsets[3];
-    ifi->jWinCharSet = spec.charSet;
-    ifi->usWinWeight = spec.weight;
-    ifi->fsSelection = spec.selection;
-    ifi->fwdUnitsPerEm = spec.unitsPerEm;
-    ifi->fwdWinAscender = ifi->fwdMacAscender = ifi->fwdTypoAscender = spec.ascender;
-    ifi->fwdWinDescender = spec.descender;
-    ifi->fwdMacDescender = ifi->fwdTypoDescender = static_cast<FWORD>(-spec.descender);
+    ifi->jWinCharSet = description.charSet;
+    ifi->usWinWeight = description.weight;
+    ifi->fsSelection = description.selection;
+    ifi->fwdUnitsPerEm = description.unitsPerEm;
+    ifi->fwdWinAscender = ifi->fwdMacAscender = ifi->fwdTypoAscender = description.ascender;
+    ifi->fwdWinDescender = description.descender;
+    ifi->fwdMacDescender = ifi->fwdTypoDescender = static_cast<FWORD>(-description.descender);
     ifi->ptlBaseline = POINTL{1, 0};
     ifi->ptlAspect = POINTL{1, 1};
     ifi->ptlCaret = POINTL{0, 1};
@@ -67,19 +67,19 @@ void FreeFont(EngineFont* font)
 
 }  // namespace
 
-FONTOBJ* CreateFontObj(const FontSpec& spec)
+FONTOBJ* CreateFontObj(const FontDescription& description)
 {
     EngineFont* font = new (std::nothrow) EngineFont;
     if (!font)
         return nullptr;
-    font->ifi = NewMetrics(spec);
-    font->xform = font->ifi ? NewXform(spec.xform, Owner::Engine) : nullptr;
+    font->ifi = NewMetrics(description);
+    font->xform = font->ifi ? NewXform(description.xform, Owner::Engine) : nullptr;
     if (!font->xform) {
         FreeFont(font);
         return nullptr;
     }
     ULONG unique = NextUniqueNumber();
-    font->pub = FONTOBJ{unique, 1, 0, spec.fontType, unique, 0, spec.resolution, 0, nullptr, nullptr};
+    font->pub = FONTOBJ{unique, 1, 0, description.fontType, unique, 0, description.resolution, 0, nullptr, nullptr};
     EnterObject(&font->pub, Kind::Font, Owner::Caller, font);
     return &font->pub;
 }

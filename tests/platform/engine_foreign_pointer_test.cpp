@@ -172,7 +172,7 @@ TEST(EngineForeignPointers, FreedObjectsAreRefused)
     freed.pbo = CreateSolidBrushObj(RGB(1, 2, 3));
     GLYPHPOS glyph{1, nullptr, POINTL{0, 0}};
     freed.pstro = CreateStrObj(&glyph, 1, u"a", RECTL{0, 0, 1, 1}, 0);
-    freed.pfo = CreateFontObj(FontSpec{});
+    freed.pfo = CreateFontObj(FontDescription{});
     freed.pxo = CreateXformObj(XFORML{1, 0, 0, 1, 0, 0});
     ASSERT_TRUE(DeleteBandSurface(freed.pso));
     ASSERT_TRUE(DeleteDevice(freed.hdev));

@@ -69,16 +69,16 @@ TEST(StrObj, GlyphsComeInBatchesAndNoneIsDropped)
 
 TEST(FontObj, MetricsNamesAndTransform)
 {
-    winplat::engine::FontSpec spec;
-    spec.faceName = u"Liberation Sans";
-    spec.styleName = u"Bold";
-    spec.unitsPerEm = 2048;
-    spec.ascender = 1854;
-    spec.descender = 434;
-    spec.weight = 700;
-    spec.selection = FM_SEL_BOLD | FM_SEL_UNDERSCORE;
-    spec.xform = XFORML{0, 0, 0, 48.0f / 2048, 0, 0};
-    FONTOBJ* pfo = winplat::engine::CreateFontObj(spec);
+    winplat::engine::FontDescription description;
+    description.faceName = u"Liberation Sans";
+    description.styleName = u"Bold";
+    description.unitsPerEm = 2048;
+    description.ascender = 1854;
+    description.descender = 434;
+    description.weight = 700;
+    description.selection = FM_SEL_BOLD | FM_SEL_UNDERSCORE;
+    description.xform = XFORML{0, 0, 0, 48.0f / 2048, 0, 0};
+    FONTOBJ* pfo = winplat::engine::CreateFontObj(description);
     ASSERT_NE(pfo, nullptr);
     EXPECT_EQ(pfo->sizLogResPpi.cy, 288);
     EXPECT_EQ(pfo->flFontType, FO_TYPE_TRUETYPE);
@@ -110,7 +110,7 @@ TEST(FontObj, MetricsNamesAndTransform)
 
 TEST(FontObj, GlyphOutlinesComeAsGlyphData)
 {
-    FONTOBJ* pfo = winplat::engine::CreateFontObj(winplat::engine::FontSpec{});
+    FONTOBJ* pfo = winplat::engine::CreateFontObj(winplat::engine::FontDescription{});
     winplat::engine::PathBuilder square;
     square.MoveTo(POINTFIX{0, 0});
     square.LineTo(POINTFIX{160, 0});

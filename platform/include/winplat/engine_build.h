@@ -121,13 +121,13 @@ BOOL DeleteStrObj(STROBJ* pstro);
 // A realised font. Its metrics and outlines come from the caller for now;
 // a builder that reads them from an installed font file belongs beside this
 // one when the GDI font stand-in can supply them.
-struct FontSpec {
+struct FontDescription {
     LPCWSTR faceName = u"";
     LPCWSTR familyName = nullptr;  // null: the face name
     LPCWSTR styleName = nullptr;   // null: ""
     FWORD unitsPerEm = 2048;
     FWORD ascender = 0;
-    FWORD descender = 0;  // positive, below the baseline
+    FWORD descender = 0;     // positive, below the baseline
     USHORT weight = 400;     // usWinWeight
     USHORT selection = 0;    // FM_SEL_... flags
     BYTE charSet = 0;
@@ -135,7 +135,7 @@ struct FontSpec {
     SIZE resolution = {288, 288};       // sizLogResPpi
     FLONG fontType = FO_TYPE_TRUETYPE;
 };
-FONTOBJ* CreateFontObj(const FontSpec& spec);
+FONTOBJ* CreateFontObj(const FontDescription& description);
 // Gives the glyph an outline (in FIX, relative to the glyph's origin) and
 // an advance width; replaces an earlier one of the same glyph.
 BOOL AddGlyphOutline(FONTOBJ* pfo, HGLYPH glyph, const PathBuilder& outline, FIX advance);
