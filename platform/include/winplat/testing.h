@@ -122,5 +122,19 @@ void FailExitWindows(DWORD error);
 // Whether the process token holds the named privilege, enabled.
 bool IsPrivilegeEnabled(const WCHAR* name);
 
+// The graphics engine. Enumerations (PATHOBJ_bEnum points, CLIPOBJ_bEnum
+// rectangles, STROBJ_bEnum glyphs) hand out at most this many items a
+// batch; 0, the default, lifts the limit. A path batch still brings a
+// subpath's start point with its first segment and Bezier curves whole, so
+// it may hold more than a limit below 4.
+void SetEngineBatchLimit(ULONG items);
+// While on, EngCreateBitmap, EngCreatePalette and CLIPOBJ_ppoGetPath fail.
+void FailEngineCreation(bool fail);
+
+enum class EngineObjectKind { Surface, Palette, Device, Path, Clip, Brush, String, Font, Xform };
+// Engine objects alive now, of one kind (those a font owns included), for
+// leak checks.
+size_t CountLiveEngineObjects(EngineObjectKind kind);
+
 }  // namespace test
 }  // namespace winplat

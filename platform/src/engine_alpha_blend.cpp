@@ -1,0 +1,126 @@
+// EngAlphaBlend on 24- and 32-bit BGR surfaces.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine_objects.h"
+#include "winplat/engine.h"
+
+namespace winplat {
+namespace engine {
+namespace {
+
+struct Pixel {
+    int b, g, r, a;
+};
+
+// x * y / 255 rounded to nearest, for 0 <= x, y <= 255.
+int Scale(int x, int y) { return (x * y + 127) / 255; }
+
+// (s a + d (255 - a)) / 255 rounded to nearest: never above 255.
+int Mix(int s, int d, int a) { return (s * a + d * (255 - a) + 127) / 255; }
+
+// The rectangles of the clip, each cut to area. An engine clip of several
+// rectangles gives its own; any other clip, or one the engine did not make
+// (a driver's copy of the public fields), is read through its public fields.
+std::vector<RECTL> VisibleRects(const CLIPOBJ* pco, const RECTL& area)
+{
+    std::vector<RECTL> rects;
+    EngineClip* clip = Find<EngineClip>(pco);
+    if (clip && clip->pub.iDComplexity == DC_COMPLEX && clip->pub.iMode == TC_RECTANGLES) {
+        for (const RECTL& r : clip->rects)
+            rects.push_back(IntersectRects(r, area));
+    } else if (!pco || pco->iDComplexity == DC_TRIVIAL) {
+        rects.push_back(area);
+    } else {
+        rects.push_back(IntersectRects(pco->rclBounds, area));
+    }
+    return rects;
+}
+
+// Blends one source pixel onto a destination pixel (AlphaBlend's rules;
+// with AC_SRC_ALPHA the source is premultiplied).
+void Blend(const Pixel& source, BYTE* dest, bool dest_alpha, int constant_alpha, bool per_pixel)
+{
+    Pixel s = source;
+    if (!per_pixel) {
+        int* channels[3] = {&s.b, &s.g, &s.r};
+        for (int i = 0; i < 3; ++i)
+            dest[i] = static_cast<BYTE>(Mix(*channels[i], dest[i], constant_alpha));
+        if (dest_alpha)
+            dest[3] = static_cast<BYTE>(Mix(s.a, dest[3], constant_alpha));
+        return;
+    }
+    if (constant_alpha != 255)
+        s = Pixel{Scale(s.b, constant_alpha), Scale(s.g, constant_alpha), Scale(s.r, constant_alpha),
+                  Scale(s.a, constant_alpha)};
+    const int keep = 255 - s.a;
+    const int values[4] = {s.b, s.g, s.r, s.a};
+    for (int i = 0; i < (dest_alpha ? 4 : 3); ++i)
+        dest[i] = static_cast<BYTE>(std::min(255, values[i] + Scale(dest[i], keep)));
+}
+
+}  // namespace
+}  // namespace engine
+}  // namespace winplat
+
+BOOL EngAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDest, RECTL* prclSrc,
+                   BLENDOBJ* pBlendObj)
+{
+    using namespace winplat::engine;
+    EngineSurface* dest = Find<EngineSurface>(psoDest);
+    EngineSurface* source = Find<EngineSurface>(psoSrc);
+    if (!dest || !source || !prclDest || !prclSrc || !pBlendObj)
+        return FALSE;
+    const BLENDFUNCTION blend = pBlendObj->BlendFunction;
+    const ULONG dest_bpp = BitsPerPixel(dest->pub.iBitmapFormat);
+    const ULONG source_bpp = BitsPerPixel(source->pub.iBitmapFormat);
+    const bool per_pixel = (blend.AlphaFormat & AC_SRC_ALPHA) != 0;
+    if (blend.BlendOp != AC_SRC_OVER || (dest_bpp != 24 && dest_bpp != 32) ||
+        (source_bpp != 24 && source_bpp != 32) || (per_pixel && source_bpp != 32) ||
+        (pxlo && !(pxlo->flXlate & XO_TRIVIAL)))
+        return FALSE;
+    const RECTL rd = *prclDest;
+    const RECTL rs = *prclSrc;
+    const SIZEL source_size = source->pub.sizlBitmap;
+    if (IsEmptyRect(rd) || IsEmptyRect(rs) || rs.left < 0 || rs.top < 0 || rs.right > source_size.cx ||
+        rs.bottom > source_size.cy)
+        return FALSE;
+
+    // In 64 bits: a destination rectangle may span more than a LONG holds.
+    const LONGLONG source_width = rs.right - rs.left, source_height = rs.bottom - rs.top;
+    const LONGLONG dest_width = static_cast<LONGLONG>(rd.right) - rd.left;
+    const LONGLONG dest_height = static_cast<LONGLONG>(rd.bottom) - rd.top;
+    const size_t source_pixel_bytes = source_bpp / 8, dest_pixel_bytes = dest_bpp / 8;
+    // Blending a surface onto itself reads from a copy of the source rectangle.
+    std::vector<BYTE> copy;
+    if (source == dest) {
+        const size_t row_bytes = source_width * source_pixel_bytes;
+        copy.resize(row_bytes * source_height);
+        for (LONG y = 0; y < source_height; ++y)
+            std::memcpy(&copy[y * row_bytes], SurfaceRow(source->pub, rs.top + y) + rs.left * source_pixel_bytes,
+                        row_bytes);
+    }
+    auto source_pixel = [&](LONG x, LONG y) {
+        const BYTE* p = copy.empty() ? SurfaceRow(source->pub, y) + x * source_pixel_bytes
+                                     : &copy[((y - rs.top) * source_width + (x - rs.left)) * source_pixel_bytes];
+        return Pixel{p[0], p[1], p[2], source_bpp == 32 ? p[3] : 255};
+    };
+
+    const RECTL area = IntersectRects(rd, RECTL{0, 0, dest->pub.sizlBitmap.cx, dest->pub.sizlBitmap.cy});
+    for (const RECTL& r : VisibleRects(pco, area)) {
+        for (LONG y = r.top; y < r.bottom; ++y) {
+            // The source pixel under the centre of the destination pixel.
+            LONG sy = rs.top + static_cast<LONG>((2 * (static_cast<LONGLONG>(y) - rd.top) + 1) * source_height /
+                                                 (2 * dest_height));
+            BYTE* row = SurfaceRow(dest->pub, y);
+            for (LONG x = r.left; x < r.right; ++x) {
+                LONG sx = rs.left + static_cast<LONG>((2 * (static_cast<LONGLONG>(x) - rd.left) + 1) * source_width /
+                                                      (2 * dest_width));
+                Blend(source_pixel(sx, sy), row + x * dest_pixel_bytes, dest_bpp == 32, blend.SourceConstantAlpha,
+                      per_pixel);
+            }
+        }
+    }
+    return TRUE;
+}
