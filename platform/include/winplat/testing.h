@@ -25,5 +25,15 @@ void FailMemoryStatus(bool fail);
 // Kernel handles open now (files, events, ...), for leak checks.
 size_t CountOpenKernelHandles();
 
+// GDI+ objects alive now, per kind, for leak checks (a brush of any class
+// counts as a brush; Image is for bitmaps and other images).
+enum class GdiplusObjectKind { Path, Matrix, Pen, Brush, StringFormat, FontFamily, Image };
+size_t CountLiveGdiplusObjects(GdiplusObjectKind kind);
+// GDI+ start-ups not yet shut down (0 while GDI+ is not running).
+int CountGdiplusStartups();
+// The next `count` creations (and clones) of objects of the kind answer
+// OutOfMemory; 0 ends the failing.
+void FailGdiplusCreations(GdiplusObjectKind kind, int count);
+
 }  // namespace test
 }  // namespace winplat
