@@ -4,6 +4,7 @@
 #include "winplat/codepage.h"
 #include "winplat/com.h"
 #include "winplat/crt.h"
+#include "winplat/dialogs.h"
 #include "winplat/errors.h"
 #include "winplat/guid.h"
 #include "winplat/hresult.h"
