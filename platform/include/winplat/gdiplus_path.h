@@ -223,9 +223,9 @@ public:
     {
         if (!pathData)
             return SetStatus(InvalidParameter);
-        INT count = GetPointCount();
-        if (lastResult != Ok)
-            return lastResult;
+        INT count = 0;
+        if (Status status = SetStatus(DllExports::GdipGetPointCount(nativePath, &count)); status != Ok)
+            return status;
         delete[] pathData->Points;
         delete[] pathData->Types;
         pathData->Count = 0;
