@@ -52,5 +52,17 @@ Gdiplus::Status OnGradient(Native* brush, Use use)
     return use(*static_cast<Object*>(brush));
 }
 
+// A getter on a gradient: the common checks, then field(object) copied out.
+template <typename Object, typename Native, typename T, typename Field>
+Gdiplus::Status ReadGradient(Native* brush, T* out, Field field)
+{
+    return OnGradient<Object>(brush, [&](Object& gradient) {
+        if (!out)
+            return Gdiplus::InvalidParameter;
+        *out = field(gradient);
+        return Gdiplus::Ok;
+    });
+}
+
 }  // namespace gdiplus
 }  // namespace winplat

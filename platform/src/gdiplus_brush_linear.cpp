@@ -74,6 +74,12 @@ Status Transform(GpLineGradient* brush, const Affine& other, MatrixOrder order)
     return OnLine(brush, [&](LineGradientObject& g) { return ApplyToAffine(g.transform, other, order); });
 }
 
+template <typename T, typename Field>
+Status ReadLine(GpLineGradient* brush, T* out, Field field)
+{
+    return ReadGradient<LineGradientObject>(brush, out, field);
+}
+
 }  // namespace
 
 namespace Gdiplus {
@@ -150,12 +156,7 @@ Status WINAPI GdipGetLineColors(GpLineGradient* brush, ARGB* colors)
 
 Status WINAPI GdipGetLineRect(GpLineGradient* brush, GpRectF* rect)
 {
-    return OnLine(brush, [&](LineGradientObject& g) {
-        if (!rect)
-            return InvalidParameter;
-        *rect = g.rect;
-        return Ok;
-    });
+    return ReadLine(brush, rect, [](const LineGradientObject& g) { return g.rect; });
 }
 
 Status WINAPI GdipSetLineBlend(GpLineGradient* brush, const REAL* blend, const REAL* positions, INT count)
@@ -165,12 +166,7 @@ Status WINAPI GdipSetLineBlend(GpLineGradient* brush, const REAL* blend, const R
 
 Status WINAPI GdipGetLineBlendCount(GpLineGradient* brush, INT* count)
 {
-    return OnLine(brush, [&](LineGradientObject& g) {
-        if (!count)
-            return InvalidParameter;
-        *count = g.blends.BlendCount();
-        return Ok;
-    });
+    return ReadLine(brush, count, [](const LineGradientObject& g) { return g.blends.BlendCount(); });
 }
 
 Status WINAPI GdipGetLineBlend(GpLineGradient* brush, REAL* blend, REAL* positions, INT count)
@@ -185,12 +181,7 @@ Status WINAPI GdipSetLinePresetBlend(GpLineGradient* brush, const ARGB* blend, c
 
 Status WINAPI GdipGetLinePresetBlendCount(GpLineGradient* brush, INT* count)
 {
-    return OnLine(brush, [&](LineGradientObject& g) {
-        if (!count)
-            return InvalidParameter;
-        *count = g.blends.PresetCount();
-        return Ok;
-    });
+    return ReadLine(brush, count, [](const LineGradientObject& g) { return g.blends.PresetCount(); });
 }
 
 Status WINAPI GdipGetLinePresetBlend(GpLineGradient* brush, ARGB* blend, REAL* positions, INT count)
@@ -210,12 +201,7 @@ Status WINAPI GdipSetLineWrapMode(GpLineGradient* brush, WrapMode wrapMode)
 
 Status WINAPI GdipGetLineWrapMode(GpLineGradient* brush, WrapMode* wrapMode)
 {
-    return OnLine(brush, [&](LineGradientObject& g) {
-        if (!wrapMode)
-            return InvalidParameter;
-        *wrapMode = g.blends.wrap;
-        return Ok;
-    });
+    return ReadLine(brush, wrapMode, [](const LineGradientObject& g) { return g.blends.wrap; });
 }
 
 Status WINAPI GdipSetLineTransform(GpLineGradient* brush, const GpMatrix* matrix)

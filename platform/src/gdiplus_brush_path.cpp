@@ -93,6 +93,12 @@ Status OnPath(GpPathGradient* brush, Use use)
     return OnGradient<PathGradientObject>(brush, use);
 }
 
+template <typename T, typename Field>
+Status ReadPath(GpPathGradient* brush, T* out, Field field)
+{
+    return ReadGradient<PathGradientObject>(brush, out, field);
+}
+
 }  // namespace
 
 namespace Gdiplus {
@@ -138,12 +144,7 @@ Status WINAPI GdipCreatePathGradientFromPath(const GpPath* path, GpPathGradient*
 
 Status WINAPI GdipGetPathGradientCenterColor(GpPathGradient* brush, ARGB* color)
 {
-    return OnPath(brush, [&](PathGradientObject& g) {
-        if (!color)
-            return InvalidParameter;
-        *color = g.centerColor;
-        return Ok;
-    });
+    return ReadPath(brush, color, [](const PathGradientObject& g) { return g.centerColor; });
 }
 
 Status WINAPI GdipSetPathGradientCenterColor(GpPathGradient* brush, ARGB color)
@@ -156,12 +157,7 @@ Status WINAPI GdipSetPathGradientCenterColor(GpPathGradient* brush, ARGB color)
 
 Status WINAPI GdipGetPathGradientCenterPoint(GpPathGradient* brush, GpPointF* point)
 {
-    return OnPath(brush, [&](PathGradientObject& g) {
-        if (!point)
-            return InvalidParameter;
-        *point = g.centerPoint;
-        return Ok;
-    });
+    return ReadPath(brush, point, [](const PathGradientObject& g) { return g.centerPoint; });
 }
 
 Status WINAPI GdipSetPathGradientCenterPoint(GpPathGradient* brush, const GpPointF* point)
@@ -176,22 +172,12 @@ Status WINAPI GdipSetPathGradientCenterPoint(GpPathGradient* brush, const GpPoin
 
 Status WINAPI GdipGetPathGradientPointCount(GpPathGradient* brush, INT* count)
 {
-    return OnPath(brush, [&](PathGradientObject& g) {
-        if (!count)
-            return InvalidParameter;
-        *count = g.pointCount;
-        return Ok;
-    });
+    return ReadPath(brush, count, [](const PathGradientObject& g) { return g.pointCount; });
 }
 
 Status WINAPI GdipGetPathGradientSurroundColorCount(GpPathGradient* brush, INT* count)
 {
-    return OnPath(brush, [&](PathGradientObject& g) {
-        if (!count)
-            return InvalidParameter;
-        *count = static_cast<INT>(g.surround.Size());
-        return Ok;
-    });
+    return ReadPath(brush, count, [](const PathGradientObject& g) { return static_cast<INT>(g.surround.Size()); });
 }
 
 Status WINAPI GdipSetPathGradientSurroundColorsWithCount(GpPathGradient* brush, const ARGB* colors, INT* count)
@@ -223,12 +209,7 @@ Status WINAPI GdipGetPathGradientSurroundColorsWithCount(GpPathGradient* brush, 
 
 Status WINAPI GdipGetPathGradientRect(GpPathGradient* brush, GpRectF* rect)
 {
-    return OnPath(brush, [&](PathGradientObject& g) {
-        if (!rect)
-            return InvalidParameter;
-        *rect = g.rect;
-        return Ok;
-    });
+    return ReadPath(brush, rect, [](const PathGradientObject& g) { return g.rect; });
 }
 
 Status WINAPI GdipSetPathGradientBlend(GpPathGradient* brush, const REAL* blend, const REAL* positions, INT count)
@@ -238,12 +219,7 @@ Status WINAPI GdipSetPathGradientBlend(GpPathGradient* brush, const REAL* blend,
 
 Status WINAPI GdipGetPathGradientBlendCount(GpPathGradient* brush, INT* count)
 {
-    return OnPath(brush, [&](PathGradientObject& g) {
-        if (!count)
-            return InvalidParameter;
-        *count = g.blends.BlendCount();
-        return Ok;
-    });
+    return ReadPath(brush, count, [](const PathGradientObject& g) { return g.blends.BlendCount(); });
 }
 
 Status WINAPI GdipGetPathGradientBlend(GpPathGradient* brush, REAL* blend, REAL* positions, INT count)
@@ -259,12 +235,7 @@ Status WINAPI GdipSetPathGradientPresetBlend(GpPathGradient* brush, const ARGB* 
 
 Status WINAPI GdipGetPathGradientPresetBlendCount(GpPathGradient* brush, INT* count)
 {
-    return OnPath(brush, [&](PathGradientObject& g) {
-        if (!count)
-            return InvalidParameter;
-        *count = g.blends.PresetCount();
-        return Ok;
-    });
+    return ReadPath(brush, count, [](const PathGradientObject& g) { return g.blends.PresetCount(); });
 }
 
 Status WINAPI GdipGetPathGradientPresetBlend(GpPathGradient* brush, ARGB* blend, REAL* positions, INT count)
@@ -284,12 +255,7 @@ Status WINAPI GdipSetPathGradientWrapMode(GpPathGradient* brush, WrapMode wrapMo
 
 Status WINAPI GdipGetPathGradientWrapMode(GpPathGradient* brush, WrapMode* wrapMode)
 {
-    return OnPath(brush, [&](PathGradientObject& g) {
-        if (!wrapMode)
-            return InvalidParameter;
-        *wrapMode = g.blends.wrap;
-        return Ok;
-    });
+    return ReadPath(brush, wrapMode, [](const PathGradientObject& g) { return g.blends.wrap; });
 }
 
 }  // namespace DllExports

@@ -35,6 +35,18 @@ public:
     LiveObject& operator=(const LiveObject&) = default;
 };
 
+// A getter of the flat API: the common checks, then one field copied out.
+template <typename Object, typename T>
+Gdiplus::Status ReadField(const Object* object, T* out, T Object::*field)
+{
+    if (Gdiplus::Status s = CheckRunning(); s != Gdiplus::Ok)
+        return s;
+    if (!object || !out)
+        return Gdiplus::InvalidParameter;
+    *out = object->*field;
+    return Gdiplus::Ok;
+}
+
 // Allocates a new object of a counted kind, unless a test makes it fail.
 template <typename T, typename... Args>
 T* NewObject(Kind kind, Args&&... args)

@@ -156,18 +156,12 @@ Status WINAPI GdipSetPenWidth(GpPen* pen, REAL width)
 
 Status WINAPI GdipGetPenWidth(GpPen* pen, REAL* width)
 {
-    if (Status s = CheckPen(pen, width); s != Ok)
-        return s;
-    *width = pen->width;
-    return Ok;
+    return ReadField(pen, width, &GpPen::width);
 }
 
 Status WINAPI GdipGetPenUnit(GpPen* pen, Unit* unit)
 {
-    if (Status s = CheckPen(pen, unit); s != Ok)
-        return s;
-    *unit = pen->unit;
-    return Ok;
+    return ReadField(pen, unit, &GpPen::unit);
 }
 
 Status WINAPI GdipSetPenLineCap197819(GpPen* pen, LineCap startCap, LineCap endCap, DashCap dashCap)
@@ -205,26 +199,17 @@ Status WINAPI GdipSetPenDashCap197819(GpPen* pen, DashCap dashCap)
 
 Status WINAPI GdipGetPenStartCap(GpPen* pen, LineCap* startCap)
 {
-    if (Status s = CheckPen(pen, startCap); s != Ok)
-        return s;
-    *startCap = pen->startCap;
-    return Ok;
+    return ReadField(pen, startCap, &GpPen::startCap);
 }
 
 Status WINAPI GdipGetPenEndCap(GpPen* pen, LineCap* endCap)
 {
-    if (Status s = CheckPen(pen, endCap); s != Ok)
-        return s;
-    *endCap = pen->endCap;
-    return Ok;
+    return ReadField(pen, endCap, &GpPen::endCap);
 }
 
 Status WINAPI GdipGetPenDashCap197819(GpPen* pen, DashCap* dashCap)
 {
-    if (Status s = CheckPen(pen, dashCap); s != Ok)
-        return s;
-    *dashCap = pen->dashCap;
-    return Ok;
+    return ReadField(pen, dashCap, &GpPen::dashCap);
 }
 
 Status WINAPI GdipSetPenLineJoin(GpPen* pen, LineJoin lineJoin)
@@ -239,10 +224,7 @@ Status WINAPI GdipSetPenLineJoin(GpPen* pen, LineJoin lineJoin)
 
 Status WINAPI GdipGetPenLineJoin(GpPen* pen, LineJoin* lineJoin)
 {
-    if (Status s = CheckPen(pen, lineJoin); s != Ok)
-        return s;
-    *lineJoin = pen->lineJoin;
-    return Ok;
+    return ReadField(pen, lineJoin, &GpPen::lineJoin);
 }
 
 Status WINAPI GdipSetPenMiterLimit(GpPen* pen, REAL miterLimit)
@@ -257,10 +239,7 @@ Status WINAPI GdipSetPenMiterLimit(GpPen* pen, REAL miterLimit)
 
 Status WINAPI GdipGetPenMiterLimit(GpPen* pen, REAL* miterLimit)
 {
-    if (Status s = CheckPen(pen, miterLimit); s != Ok)
-        return s;
-    *miterLimit = pen->miterLimit;
-    return Ok;
+    return ReadField(pen, miterLimit, &GpPen::miterLimit);
 }
 
 Status WINAPI GdipSetPenMode(GpPen* pen, PenAlignment penMode)
@@ -275,10 +254,7 @@ Status WINAPI GdipSetPenMode(GpPen* pen, PenAlignment penMode)
 
 Status WINAPI GdipGetPenMode(GpPen* pen, PenAlignment* penMode)
 {
-    if (Status s = CheckPen(pen, penMode); s != Ok)
-        return s;
-    *penMode = pen->alignment;
-    return Ok;
+    return ReadField(pen, penMode, &GpPen::alignment);
 }
 
 Status WINAPI GdipSetPenColor(GpPen* pen, ARGB argb)
@@ -348,10 +324,7 @@ Status WINAPI GdipSetPenDashStyle(GpPen* pen, DashStyle dashStyle)
 
 Status WINAPI GdipGetPenDashStyle(GpPen* pen, DashStyle* dashStyle)
 {
-    if (Status s = CheckPen(pen, dashStyle); s != Ok)
-        return s;
-    *dashStyle = pen->dashStyle;
-    return Ok;
+    return ReadField(pen, dashStyle, &GpPen::dashStyle);
 }
 
 Status WINAPI GdipSetPenDashOffset(GpPen* pen, REAL offset)
@@ -366,10 +339,7 @@ Status WINAPI GdipSetPenDashOffset(GpPen* pen, REAL offset)
 
 Status WINAPI GdipGetPenDashOffset(GpPen* pen, REAL* offset)
 {
-    if (Status s = CheckPen(pen, offset); s != Ok)
-        return s;
-    *offset = pen->dashOffset;
-    return Ok;
+    return ReadField(pen, offset, &GpPen::dashOffset);
 }
 
 Status WINAPI GdipSetPenDashArray(GpPen* pen, const REAL* dash, INT count)

@@ -80,10 +80,7 @@ Status WINAPI GdipSetStringFormatFlags(GpStringFormat* format, INT flags)
 
 Status WINAPI GdipGetStringFormatFlags(const GpStringFormat* format, INT* flags)
 {
-    if (Status s = Check(format, flags); s != Ok)
-        return s;
-    *flags = format->flags;
-    return Ok;
+    return ReadField(format, flags, &GpStringFormat::flags);
 }
 
 Status WINAPI GdipSetStringFormatAlign(GpStringFormat* format, StringAlignment align)
@@ -98,10 +95,7 @@ Status WINAPI GdipSetStringFormatAlign(GpStringFormat* format, StringAlignment a
 
 Status WINAPI GdipGetStringFormatAlign(const GpStringFormat* format, StringAlignment* align)
 {
-    if (Status s = Check(format, align); s != Ok)
-        return s;
-    *align = format->align;
-    return Ok;
+    return ReadField(format, align, &GpStringFormat::align);
 }
 
 Status WINAPI GdipSetStringFormatLineAlign(GpStringFormat* format, StringAlignment align)
@@ -116,10 +110,7 @@ Status WINAPI GdipSetStringFormatLineAlign(GpStringFormat* format, StringAlignme
 
 Status WINAPI GdipGetStringFormatLineAlign(const GpStringFormat* format, StringAlignment* align)
 {
-    if (Status s = Check(format, align); s != Ok)
-        return s;
-    *align = format->lineAlign;
-    return Ok;
+    return ReadField(format, align, &GpStringFormat::lineAlign);
 }
 
 Status WINAPI GdipSetStringFormatTrimming(GpStringFormat* format, StringTrimming trimming)
@@ -134,10 +125,7 @@ Status WINAPI GdipSetStringFormatTrimming(GpStringFormat* format, StringTrimming
 
 Status WINAPI GdipGetStringFormatTrimming(const GpStringFormat* format, StringTrimming* trimming)
 {
-    if (Status s = Check(format, trimming); s != Ok)
-        return s;
-    *trimming = format->trimming;
-    return Ok;
+    return ReadField(format, trimming, &GpStringFormat::trimming);
 }
 
 Status WINAPI GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* fontCollection,

@@ -113,6 +113,23 @@ protected:
         return status;
     }
 
+    // The end of every Clone: records the status of the native copy and
+    // wraps the copy through `wrap` (a call of the class's own constructor);
+    // the copy is deleted again when the wrapper cannot be allocated.
+    template <typename Native, typename Wrap>
+    auto AdoptClone(Status status, Native* clone, Status(WINAPI* release)(Native*), Wrap wrap) const
+        -> decltype(wrap(clone))
+    {
+        if (SetStatus(status) != Ok)
+            return nullptr;
+        auto result = wrap(clone);
+        if (!result) {
+            release(clone);
+            SetStatus(OutOfMemory);
+        }
+        return result;
+    }
+
     mutable Status lastResult;
 };
 

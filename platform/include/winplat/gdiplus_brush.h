@@ -66,14 +66,9 @@ protected:
     T* CloneAs() const
     {
         GpBrush* clone = nullptr;
-        if (SetStatus(DllExports::GdipCloneBrush(nativeBrush, &clone)) != Ok)
-            return nullptr;
-        T* result = new (std::nothrow) T(clone, Ok);
-        if (!result) {
-            DllExports::GdipDeleteBrush(clone);
-            SetStatus(OutOfMemory);
-        }
-        return result;
+        Status status = DllExports::GdipCloneBrush(nativeBrush, &clone);
+        return AdoptClone(status, clone, DllExports::GdipDeleteBrush,
+                          [](GpBrush* native) { return new (std::nothrow) T(native, Ok); });
     }
 
     GpBrush* nativeBrush = nullptr;

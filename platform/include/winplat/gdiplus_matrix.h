@@ -24,14 +24,9 @@ public:
     Matrix* Clone() const
     {
         GpMatrix* clone = nullptr;
-        if (SetStatus(DllExports::GdipCloneMatrix(nativeMatrix, &clone)) != Ok)
-            return nullptr;
-        Matrix* result = new (std::nothrow) Matrix(clone, Ok);
-        if (!result) {
-            DllExports::GdipDeleteMatrix(clone);
-            SetStatus(OutOfMemory);
-        }
-        return result;
+        Status status = DllExports::GdipCloneMatrix(nativeMatrix, &clone);
+        return AdoptClone(status, clone, DllExports::GdipDeleteMatrix,
+                          [](GpMatrix* native) { return new (std::nothrow) Matrix(native, Ok); });
     }
 
     // elements: six values m11, m12, m21, m22, dx, dy.

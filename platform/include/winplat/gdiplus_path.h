@@ -89,14 +89,9 @@ public:
     GraphicsPath* Clone() const
     {
         GpPath* clone = nullptr;
-        if (SetStatus(DllExports::GdipClonePath(nativePath, &clone)) != Ok)
-            return nullptr;
-        GraphicsPath* result = new (std::nothrow) GraphicsPath(clone, Ok);
-        if (!result) {
-            DllExports::GdipDeletePath(clone);
-            SetStatus(OutOfMemory);
-        }
-        return result;
+        Status status = DllExports::GdipClonePath(nativePath, &clone);
+        return AdoptClone(status, clone, DllExports::GdipDeletePath,
+                          [](GpPath* native) { return new (std::nothrow) GraphicsPath(native, Ok); });
     }
 
     Status Reset() { return SetStatus(DllExports::GdipResetPath(nativePath)); }

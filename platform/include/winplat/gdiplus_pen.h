@@ -28,14 +28,9 @@ public:
     Pen* Clone() const
     {
         GpPen* clone = nullptr;
-        if (SetStatus(DllExports::GdipClonePen(nativePen, &clone)) != Ok)
-            return nullptr;
-        Pen* result = new (std::nothrow) Pen(clone, Ok);
-        if (!result) {
-            DllExports::GdipDeletePen(clone);
-            SetStatus(OutOfMemory);
-        }
-        return result;
+        Status status = DllExports::GdipClonePen(nativePen, &clone);
+        return AdoptClone(status, clone, DllExports::GdipDeletePen,
+                          [](GpPen* native) { return new (std::nothrow) Pen(native, Ok); });
     }
 
     Status SetWidth(REAL width) { return SetStatus(DllExports::GdipSetPenWidth(nativePen, width)); }

@@ -21,14 +21,9 @@ public:
     StringFormat* Clone() const
     {
         GpStringFormat* clone = nullptr;
-        if (SetStatus(DllExports::GdipCloneStringFormat(nativeFormat, &clone)) != Ok)
-            return nullptr;
-        StringFormat* result = new (std::nothrow) StringFormat(clone, Ok);
-        if (!result) {
-            DllExports::GdipDeleteStringFormat(clone);
-            SetStatus(OutOfMemory);
-        }
-        return result;
+        Status status = DllExports::GdipCloneStringFormat(nativeFormat, &clone);
+        return AdoptClone(status, clone, DllExports::GdipDeleteStringFormat,
+                          [](GpStringFormat* native) { return new (std::nothrow) StringFormat(native, Ok); });
     }
 
     Status SetFormatFlags(INT flags) { return SetStatus(DllExports::GdipSetStringFormatFlags(nativeFormat, flags)); }
@@ -98,14 +93,9 @@ public:
     FontFamily* Clone() const
     {
         GpFontFamily* clone = nullptr;
-        if (SetStatus(DllExports::GdipCloneFontFamily(nativeFamily, &clone)) != Ok)
-            return nullptr;
-        FontFamily* result = new (std::nothrow) FontFamily(clone, Ok);
-        if (!result) {
-            DllExports::GdipDeleteFontFamily(clone);
-            SetStatus(OutOfMemory);
-        }
-        return result;
+        Status status = DllExports::GdipCloneFontFamily(nativeFamily, &clone);
+        return AdoptClone(status, clone, DllExports::GdipDeleteFontFamily,
+                          [](GpFontFamily* native) { return new (std::nothrow) FontFamily(native, Ok); });
     }
     // name: room for LF_FACESIZE characters.
     Status GetFamilyName(WCHAR name[LF_FACESIZE], LANGID language = 0) const
