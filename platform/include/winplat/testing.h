@@ -136,5 +136,15 @@ enum class EngineObjectKind { Surface, Palette, Device, Path, Clip, Brush, Strin
 // leak checks.
 size_t CountLiveEngineObjects(EngineObjectKind kind);
 
+// GDI+ objects alive now, per kind, for leak checks (a brush of any class
+// counts as a brush; Image is for bitmaps and other images).
+enum class GdiplusObjectKind { Path, Matrix, Pen, Brush, StringFormat, FontFamily, Image };
+size_t CountLiveGdiplusObjects(GdiplusObjectKind kind);
+// GDI+ start-ups not yet shut down (0 while GDI+ is not running).
+int CountGdiplusStartups();
+// The next `count` creations (and clones) of objects of the kind answer
+// OutOfMemory; 0 ends the failing.
+void FailGdiplusCreations(GdiplusObjectKind kind, int count);
+
 }  // namespace test
 }  // namespace winplat

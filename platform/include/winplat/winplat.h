@@ -7,6 +7,7 @@
 #include "winplat/crypto.h"
 #include "winplat/ddi.h"
 #include "winplat/devmode.h"
+#include "winplat/dialogs.h"
 #include "winplat/engine.h"
 #include "winplat/environment.h"
 #include "winplat/errors.h"
