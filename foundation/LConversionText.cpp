@@ -5,57 +5,44 @@
 
 namespace {
 
-// The runtime's bounded formatting of one argument: the C99 form for narrow
-// text (the whole length back), the ISO wide form (-1 when cut) for wide.
-int FormatArgument(char* buffer, size_t size, const char* spec, const LFormatArgument& a)
+// Calls use with the argument as its kind names it.
+template <typename Use>
+int WithArgument(const LFormatArgument& a, Use use)
 {
     switch (a.kind) {
     case LFormatArgument::kInt:
-        return crt::snprintf(buffer, size, spec, a.i);
+        return use(a.i);
     case LFormatArgument::kInt64:
-        return crt::snprintf(buffer, size, spec, a.ll);
+        return use(a.ll);
     case LFormatArgument::kDouble:
-        return crt::snprintf(buffer, size, spec, a.d);
+        return use(a.d);
     case LFormatArgument::kPointer:
-        return crt::snprintf(buffer, size, spec, a.p);
+        return use(a.p);
     }
     return -1;
 }
 
+// The runtime's bounded formatting of one argument: the C99 form for narrow
+// text (the whole length back), the ISO wide form (-1 when cut) for wide.
+int FormatArgument(char* buffer, size_t size, const char* spec, const LFormatArgument& a)
+{
+    return WithArgument(a, [&](auto value) { return crt::snprintf(buffer, size, spec, value); });
+}
+
 int FormatArgument(WCHAR* buffer, size_t size, const WCHAR* spec, const LFormatArgument& a)
 {
-    switch (a.kind) {
-    case LFormatArgument::kInt:
-        return crt::swprintf(buffer, size, spec, a.i);
-    case LFormatArgument::kInt64:
-        return crt::swprintf(buffer, size, spec, a.ll);
-    case LFormatArgument::kDouble:
-        return crt::swprintf(buffer, size, spec, a.d);
-    case LFormatArgument::kPointer:
-        return crt::swprintf(buffer, size, spec, a.p);
-    }
-    return -1;
+    return WithArgument(a, [&](auto value) { return crt::swprintf(buffer, size, spec, value); });
 }
 
 // The length of the whole result, -1 when the runtime refuses it.
 int MeasureArgument(const char* spec, const LFormatArgument& a)
 {
-    return FormatArgument(static_cast<char*>(nullptr), 0, spec, a);
+    return WithArgument(a, [&](auto value) { return crt::snprintf(nullptr, 0, spec, value); });
 }
 
 int MeasureArgument(const WCHAR* spec, const LFormatArgument& a)
 {
-    switch (a.kind) {
-    case LFormatArgument::kInt:
-        return crt::_snwprintf(nullptr, 0, spec, a.i);
-    case LFormatArgument::kInt64:
-        return crt::_snwprintf(nullptr, 0, spec, a.ll);
-    case LFormatArgument::kDouble:
-        return crt::_snwprintf(nullptr, 0, spec, a.d);
-    case LFormatArgument::kPointer:
-        return crt::_snwprintf(nullptr, 0, spec, a.p);
-    }
-    return -1;
+    return WithArgument(a, [&](auto value) { return crt::_snwprintf(nullptr, 0, spec, value); });
 }
 
 template <typename C>

@@ -2,14 +2,27 @@
 
 #include "winplat/crt.h"
 
-void LVFormatString(char* buffer, int size, const char* format, va_list args)
+namespace {
+
+// The runtime's bounded formatting into size characters, then the last one
+// set to 0: a text cut at size - 1 and always terminated. The buffer is
+// emptied first for what a refused or null format leaves.
+template <typename C, typename Format>
+void FormatBounded(C* buffer, int size, const C* format, va_list args, Format vformat)
 {
     if (size <= 0)
         return;
-    buffer[0] = 0;  // what a refused or null format leaves
+    buffer[0] = 0;
     if (format)
-        crt::vsnprintf(buffer, static_cast<size_t>(size), format, args);
+        vformat(buffer, static_cast<size_t>(size), format, args);
     buffer[size - 1] = 0;
+}
+
+}  // namespace
+
+void LVFormatString(char* buffer, int size, const char* format, va_list args)
+{
+    FormatBounded(buffer, size, format, args, crt::vsnprintf);
 }
 
 void LFormatString(char* buffer, int size, const char* format, ...)
@@ -22,14 +35,8 @@ void LFormatString(char* buffer, int size, const char* format, ...)
 
 void LVFormatStringW(WCHAR* buffer, int size, const WCHAR* format, va_list args)
 {
-    if (size <= 0)
-        return;
-    buffer[0] = 0;
-    // The Windows form fills the whole buffer when the text is longer; the
-    // last character then becomes the terminator.
-    if (format)
-        crt::_vsnwprintf(buffer, static_cast<size_t>(size), format, args);
-    buffer[size - 1] = 0;
+    // The Windows form fills the whole buffer when the text is longer.
+    FormatBounded(buffer, size, format, args, crt::_vsnwprintf);
 }
 
 void LFormatStringW(WCHAR* buffer, int size, const WCHAR* format, ...)
