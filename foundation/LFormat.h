@@ -12,7 +12,9 @@
 //   afterwards and may be written on: LWriteFormatW, and LWriteFormatA for
 //   a narrow format, whose bytes are widened as Latin-1 (0x80..0xFF to
 //   U+0080..U+00FF). They return the writer's length.
-// A null format formats nothing (the string forms return 0).
+// A null format formats nothing (the string forms return 0). Narrow formats
+// are checked by the compiler: write the standard forms ("%lld", not
+// "%I64d").
 #include <cstdarg>
 #include <cstdint>
 

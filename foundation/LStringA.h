@@ -20,7 +20,8 @@ public:
     // bytes. AppendFormat keeps the text and returns the new total length;
     // Format replaces it and returns the new length. A null format returns 0
     // (AppendFormat leaves the text, Format leaves it empty). Arguments must
-    // not lie in this string's buffer.
+    // not lie in this string's buffer. The compiler checks the arguments
+    // against the format: write the standard forms ("%lld", not "%I64d").
     uint64_t AppendFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
     uint64_t Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
 };

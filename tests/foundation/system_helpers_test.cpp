@@ -170,6 +170,12 @@ TEST(SystemHelpers, FormatStringCutsAtSizeMinusOne)
     EXPECT_EQ(std::string(narrow), "0.13");
 }
 
+TEST(SystemHelpers, ConsolePrintersCountWhatTheyWrite)
+{
+    EXPECT_EQ(LPrintf("%s %d\n", "printed", 42), 11);
+    EXPECT_EQ(LPrintfW(u"%s\n", u"wide \u00E9"), 7) << "UTF-16 units";
+}
+
 TEST(SystemHelpers, SeedRandomReseedsWithTheFirstNumberAndTheTime)
 {
     winplat::test::UseFakeClock(true);
