@@ -11,10 +11,13 @@ inline uint64_t LMin(uint64_t a, uint64_t b) { return b < a ? b : a; }
 // The larger value: a when a > b, otherwise b.
 inline double LMax(double a, double b) { return a > b ? a : b; }
 inline uint64_t LMax(uint64_t a, uint64_t b) { return b < a ? a : b; }
+inline uint32_t LMaxU32(uint32_t a, uint32_t b) { return b < a ? a : b; }
 
 // Rounds half away from zero in single precision: ceil(x - 0.5) below zero,
 // floor(x + 0.5) otherwise (so -0.0 gives +0.0).
 inline float LRoundFloat(float x) { return x < 0.0f ? std::ceil(x - 0.5f) : std::floor(x + 0.5f); }
+// The same in double precision.
+inline double LRoundDouble(double x) { return x < 0.0 ? std::ceil(x - 0.5) : std::floor(x + 0.5); }
 
 // x when low < x < high; high when x >= high (and x > low); low otherwise,
 // which includes an x that is not a number.

@@ -1,5 +1,8 @@
 #include "foundation/LStrFunctions.h"
 
+#include <cstring>
+
+#include "foundation/LTextConvert.h"
 #include "winplat/codepage.h"
 #include "winplat/crt.h"
 
@@ -64,6 +67,19 @@ bool LStrEqualA(const char* a, const char* b)
     return LStrCompareA(a, b) == 0;
 }
 
+uint64_t LStrLenA(const char* text)
+{
+    return strlen(text);
+}
+
+uint64_t LStrLen32(const int32_t* text)
+{
+    uint64_t length = 0;
+    while (text[length])
+        ++length;
+    return length;
+}
+
 uint64_t LStrCpyNA(char* destination, const char* source, uint64_t size)
 {
     return CopyBounded(destination, source, size);
@@ -76,16 +92,10 @@ uint64_t LCopyName(char* destination, const char* source)
 
 void LAnsiToWide(WCHAR* destination, const char* source, int size)
 {
-    if (size <= 0)
-        return;
-    MultiByteToWideChar(CP_ACP, 0, source, -1, destination, size);
-    destination[size - 1] = 0;
+    LConvertToWide(CP_ACP, destination, source, size);
 }
 
 void LWideToAnsi(char* destination, const WCHAR* source, int size)
 {
-    if (size <= 0)
-        return;
-    WideCharToMultiByte(CP_ACP, 0, source, -1, destination, size, nullptr, nullptr);
-    destination[size - 1] = 0;
+    LConvertFromWide(CP_ACP, destination, source, size);
 }

@@ -17,6 +17,8 @@ uint64_t LStrCpyNW(WCHAR* destination, const WCHAR* source, uint64_t size);
 int LStrCmpW(const WCHAR* a, const WCHAR* b);
 
 // Narrow texts (bytes).
+// strlen.
+uint64_t LStrLenA(const char* text);
 // Unbounded: the caller guarantees room.
 void LStrCopyA(char* destination, const char* source);
 // Compares bytes as unsigned values: -1, 0 or 1.
@@ -26,6 +28,9 @@ bool LStrEqualA(const char* a, const char* b);
 // As LStrCpyNW, for bytes.
 uint64_t LStrCpyNA(char* destination, const char* source, uint64_t size);
 
+// Zero-terminated arrays of 32-bit units: the units before the zero.
+uint64_t LStrLen32(const int32_t* text);
+
 // The size of a name field: a name of at most 259 bytes and its NUL.
 constexpr uint64_t kLNameSize = 260;
 // LStrCpyNA(destination, source, 260): a name cut to 259 bytes into a
@@ -33,9 +38,9 @@ constexpr uint64_t kLNameSize = 260;
 uint64_t LCopyName(char* destination, const char* source);
 
 // Converts the whole of source, its NUL included, from or to the ANSI code
-// page (Windows-1252) into destination of size units, and terminates
-// destination[size - 1] whatever the conversion gave, so that a text that
-// does not fit is cut. Conversion failures are not reported; a size of 0 (or
-// less) writes nothing.
+// page (Windows-1252) into destination of size units; the result is always
+// terminated, and a text that does not fit is cut after its last complete
+// character (LTextConvert.h). Conversion failures are not reported; a size
+// of 0 (or less) writes nothing.
 void LAnsiToWide(WCHAR* destination, const char* source, int size);
 void LWideToAnsi(char* destination, const WCHAR* source, int size);

@@ -3,10 +3,6 @@
 // font names). The storage, growth and text operations are LStringBuffer's
 // (LStringBuffer.h); the copy constructor, assignment from a text, the
 // substring constructor and the space trimming are its own.
-//
-// Printf-style formatting into the string (AppendFormat, Format) belongs in
-// this class, beside the formatting engine; it grows the buffer through
-// Reserve and sets the length with SetLength.
 #include <cstdint>
 
 #include "foundation/LStringBuffer.h"
@@ -40,6 +36,14 @@ public:
     // space stay).
     void TrimLeft();
     void TrimRight();
+
+    // printf-style formatting by the library's wide engine (LFormatEngine.h)
+    // through an LStringWriter, which grows the buffer fourfold from 260
+    // characters. AppendFormat keeps the text and returns the new total
+    // length; Format replaces it and returns the new length. A null format
+    // returns 0. Arguments must not lie in this string's buffer.
+    uint64_t AppendFormat(const WCHAR* format, ...);
+    uint64_t Format(const WCHAR* format, ...);
 
 private:
     // After a trim: the length becomes the index of the highest NUL below it.

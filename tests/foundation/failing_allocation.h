@@ -1,0 +1,17 @@
+#pragma once
+// Allocation failure on demand: while a FailingAllocations lives, every
+// non-throwing new[] of the test program (the library's LNewArray) yields
+// null. The test program replaces that operator (failing_allocation.cpp);
+// otherwise it allocates as always.
+namespace vtest {
+
+class FailingAllocations
+{
+public:
+    FailingAllocations();
+    ~FailingAllocations();
+    FailingAllocations(const FailingAllocations&) = delete;
+    FailingAllocations& operator=(const FailingAllocations&) = delete;
+};
+
+}  // namespace vtest
