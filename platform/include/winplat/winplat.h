@@ -5,6 +5,7 @@
 #include "winplat/com.h"
 #include "winplat/crt.h"
 #include "winplat/errors.h"
+#include "winplat/file.h"
 #include "winplat/guid.h"
 #include "winplat/hresult.h"
 #include "winplat/kernel.h"
