@@ -9,4 +9,5 @@
 #include "winplat/guid.h"
 #include "winplat/hresult.h"
 #include "winplat/kernel.h"
+#include "winplat/shell_folders.h"
 #include "winplat/types.h"
