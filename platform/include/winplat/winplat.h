@@ -10,4 +10,5 @@
 #include "winplat/hresult.h"
 #include "winplat/kernel.h"
 #include "winplat/shell_folders.h"
+#include "winplat/stream.h"
 #include "winplat/types.h"
