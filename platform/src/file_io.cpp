@@ -34,22 +34,19 @@ bool OverlappedOffset(int fd, const OVERLAPPED* overlapped, off_t* offset)
 // Moves count bytes with the host call, retrying interrupted and partial
 // transfers; stops at the end of the file. Returns the bytes moved and
 // leaves errno set when it stopped on an error (else 0).
-template <typename Transfer>
-DWORD TransferAll(DWORD count, Transfer transfer)
+template <typename Step>
+DWORD TransferAll(DWORD count, Step step)
 {
     DWORD done = 0;
-    errno = 0;
     while (done < count) {
-        ssize_t n = transfer(done, count - done);
+        ssize_t n = step(done, count - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             return done;
         }
-        if (n == 0) {
-            errno = 0;
+        if (n == 0)
             break;
-        }
         done += static_cast<DWORD>(n);
     }
     errno = 0;
@@ -98,6 +95,64 @@ DWORD Seek(HANDLE handle, LONGLONG distance, DWORD method, bool fits_32_bits, LO
     return error;
 }
 
+enum class Direction { kRead, kWrite };
+
+// ReadFile and WriteFile: the same checks, test faults, transfer and file
+// pointer either way. A read that stops short has met the end of the file;
+// a write that does has found the disk full.
+BOOL Transfer(Direction direction, HANDLE handle, char* bytes, DWORD count, LPDWORD moved, LPOVERLAPPED overlapped)
+{
+    bool reading = direction == Direction::kRead;
+    if (moved)
+        *moved = 0;
+    std::shared_ptr<FileObject> file = LookupFile(handle);
+    if (!file)
+        return FALSE;
+    if (!(reading ? file->CanRead() : file->CanWrite()))
+        return ReportResult(ERROR_ACCESS_DENIED);
+    if (!bytes && count)
+        return ReportResult(ERROR_INVALID_PARAMETER);
+    int fd = file->Descriptor();
+    off_t offset = 0;
+    if (overlapped && !OverlappedOffset(fd, overlapped, &offset))
+        return ReportResult(Win32ErrorFromErrno(errno));
+    DWORD allowed;
+    DWORD fault = reading ? ReadAllowance(count, &allowed) : WriteAllowance(count, &allowed);
+    DWORD done = TransferAll(allowed, [&](DWORD at, DWORD n) -> ssize_t {
+        if (reading)
+            return overlapped ? pread(fd, bytes + at, n, offset + at) : read(fd, bytes + at, n);
+        return overlapped ? pwrite(fd, bytes + at, n, offset + at) : write(fd, bytes + at, n);
+    });
+    int host_error = errno;
+    if (reading)
+        CountRead(done);
+    else
+        CountWritten(done);
+    if (overlapped)
+        lseek(fd, offset + done, SEEK_SET);
+    if (moved)
+        *moved = done;
+    if (!host_error && !reading && done < allowed)
+        host_error = ENOSPC;
+    if (host_error)
+        return ReportResult(Win32ErrorFromErrno(host_error));
+    if (done == allowed)
+        return ReportResult(fault);
+    return TRUE;
+}
+
+// The file behind a handle that may write; null with the last error set
+// otherwise.
+std::shared_ptr<FileObject> LookupWritableFile(HANDLE handle)
+{
+    std::shared_ptr<FileObject> file = LookupFile(handle);
+    if (file && !file->CanWrite()) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    return file;
+}
+
 bool FileSize(HANDLE handle, LONGLONG* size)
 {
     std::shared_ptr<FileObject> file = LookupFile(handle);
@@ -119,90 +174,14 @@ using winplat::FileObject;
 
 BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD to_read, LPDWORD read, LPOVERLAPPED overlapped)
 {
-    if (read)
-        *read = 0;
-    std::shared_ptr<FileObject> file = winplat::LookupFile(handle);
-    if (!file)
-        return FALSE;
-    if (!file->CanRead()) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
-    if (!buffer && to_read) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    int fd = file->Descriptor();
-    off_t offset = 0;
-    if (overlapped && !winplat::OverlappedOffset(fd, overlapped, &offset)) {
-        SetLastError(winplat::Win32ErrorFromErrno(errno));
-        return FALSE;
-    }
-    DWORD allowed;
-    DWORD fault = winplat::ReadAllowance(to_read, &allowed);
-    char* bytes = static_cast<char*>(buffer);
-    DWORD done = winplat::TransferAll(allowed, [&](DWORD at, DWORD count) {
-        return overlapped ? pread(fd, bytes + at, count, offset + at) : ::read(fd, bytes + at, count);
-    });
-    int host_error = errno;
-    winplat::CountRead(done);
-    if (overlapped)
-        lseek(fd, offset + done, SEEK_SET);
-    if (read)
-        *read = done;
-    if (host_error) {
-        SetLastError(winplat::Win32ErrorFromErrno(host_error));
-        return FALSE;
-    }
-    if (fault != ERROR_SUCCESS && done == allowed) {
-        SetLastError(fault);
-        return FALSE;
-    }
-    return TRUE;
+    return winplat::Transfer(winplat::Direction::kRead, handle, static_cast<char*>(buffer), to_read, read, overlapped);
 }
 
 BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD to_write, LPDWORD written, LPOVERLAPPED overlapped)
 {
-    if (written)
-        *written = 0;
-    std::shared_ptr<FileObject> file = winplat::LookupFile(handle);
-    if (!file)
-        return FALSE;
-    if (!file->CanWrite()) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
-    if (!buffer && to_write) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    int fd = file->Descriptor();
-    off_t offset = 0;
-    if (overlapped && !winplat::OverlappedOffset(fd, overlapped, &offset)) {
-        SetLastError(winplat::Win32ErrorFromErrno(errno));
-        return FALSE;
-    }
-    DWORD allowed;
-    DWORD fault = winplat::WriteAllowance(to_write, &allowed);
-    const char* bytes = static_cast<const char*>(buffer);
-    DWORD done = winplat::TransferAll(allowed, [&](DWORD at, DWORD count) {
-        return overlapped ? pwrite(fd, bytes + at, count, offset + at) : ::write(fd, bytes + at, count);
-    });
-    int host_error = errno;
-    winplat::CountWritten(done);
-    if (overlapped)
-        lseek(fd, offset + done, SEEK_SET);
-    if (written)
-        *written = done;
-    if (host_error || (done < allowed && !fault)) {
-        SetLastError(host_error ? winplat::Win32ErrorFromErrno(host_error) : ERROR_DISK_FULL);
-        return FALSE;
-    }
-    if (fault != ERROR_SUCCESS) {
-        SetLastError(fault);
-        return FALSE;
-    }
-    return TRUE;
+    // The bytes are only read from; one routine serves both directions.
+    return winplat::Transfer(winplat::Direction::kWrite, handle, const_cast<char*>(static_cast<const char*>(buffer)),
+                             to_write, written, overlapped);
 }
 
 BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER new_position, DWORD method)
@@ -262,33 +241,21 @@ DWORD GetFileSize(HANDLE file, LPDWORD size_high)
 
 BOOL SetEndOfFile(HANDLE handle)
 {
-    std::shared_ptr<FileObject> file = winplat::LookupFile(handle);
+    std::shared_ptr<FileObject> file = winplat::LookupWritableFile(handle);
     if (!file)
         return FALSE;
-    if (!file->CanWrite()) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
     off_t at = lseek(file->Descriptor(), 0, SEEK_CUR);
-    if (at < 0 || ftruncate(file->Descriptor(), at) != 0) {
-        SetLastError(winplat::Win32ErrorFromErrno(errno));
-        return FALSE;
-    }
+    if (at < 0 || ftruncate(file->Descriptor(), at) != 0)
+        return winplat::ReportResult(winplat::Win32ErrorFromErrno(errno));
     return TRUE;
 }
 
 BOOL FlushFileBuffers(HANDLE handle)
 {
-    std::shared_ptr<FileObject> file = winplat::LookupFile(handle);
+    std::shared_ptr<FileObject> file = winplat::LookupWritableFile(handle);
     if (!file)
         return FALSE;
-    if (!file->CanWrite()) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
-    if (fsync(file->Descriptor()) != 0 && errno != EINVAL) {  // EINVAL: a device without a cache
-        SetLastError(winplat::Win32ErrorFromErrno(errno));
-        return FALSE;
-    }
+    if (fsync(file->Descriptor()) != 0 && errno != EINVAL)  // EINVAL: a device without a cache
+        return winplat::ReportResult(winplat::Win32ErrorFromErrno(errno));
     return TRUE;
 }
