@@ -243,7 +243,8 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTE
     // The claim comes before any change, so that a refused open truncates
     // nothing.
     error = file->Claim().Claim(fd, st, request.rights, share);
-    if (error == ERROR_SUCCESS && !created && winplat::Truncates(disposition) && ftruncate(fd, 0) != 0)
+    if (error == ERROR_SUCCESS && !created && winplat::Truncates(disposition) && S_ISREG(st.st_mode) &&
+        ftruncate(fd, 0) != 0)
         error = winplat::Win32ErrorFromErrno(errno);
     if (error != ERROR_SUCCESS) {
         SetLastError(error);

@@ -103,6 +103,15 @@ void SyncFolderOf(const std::string& host)
     }
 }
 
+// Removes a copy that did not come off, read-only or not.
+void RemoveFailedCopy(LPCWSTR target)
+{
+    DWORD error = GetLastError();
+    SetFileAttributesW(target, FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(target);
+    SetLastError(error);
+}
+
 DWORD MoveFile(LPCWSTR existing, LPCWSTR target, DWORD flags)
 {
     if (!target || (flags & ~kKnownMoveFlags) || (flags & MOVEFILE_DELAY_UNTIL_REBOOT))
@@ -157,9 +166,16 @@ DWORD MoveFile(LPCWSTR existing, LPCWSTR target, DWORD flags)
         target_access.Release();
         if (!CopyFileW(existing, target, !replace))
             return GetLastError();
+        // A read-only file moves as a rename would move it.
+        DWORD attributes = GetFileAttributesW(existing);
+        bool read_only = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+        if (read_only)
+            SetFileAttributesW(existing, attributes & ~FILE_ATTRIBUTE_READONLY);
         if (!DeleteFileW(existing)) {
             error = GetLastError();
-            DeleteFileW(target);  // leave one file, not two
+            if (read_only)
+                SetFileAttributesW(existing, attributes);
+            RemoveFailedCopy(target);  // leave one file, not two
             return error;
         }
         return ERROR_SUCCESS;
@@ -273,8 +289,8 @@ BOOL CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL fail_if_exists)
         error = GetLastError();
     }
     if (!ok) {
-        DeleteFileW(target);  // no half copy stays behind
         SetLastError(error);
+        winplat::RemoveFailedCopy(target);  // no half copy stays behind
         return FALSE;
     }
     SetLastError(ERROR_SUCCESS);

@@ -167,13 +167,13 @@ TEST(FileOperations, MovesFoldersAndAcrossDevicesWhenAllowed)
         GTEST_SKIP() << "no second file system to move to";
     std::u16string target = u"Z:\\dev\\shm\\vellum-move-" + winplat::FromUtf8(std::to_string(getpid())) + u".txt";
     ASSERT_TRUE(WriteText(u"C:\\far.txt", "far"));
-    ASSERT_TRUE(SetFileAttributesW(u"C:\\far.txt", FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(SetFileAttributesW(u"C:\\far.txt", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
     EXPECT_FALSE(MoveFileExW(u"C:\\far.txt", target.c_str(), 0));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SAME_DEVICE));
     EXPECT_TRUE(MoveFileExW(u"C:\\far.txt", target.c_str(), MOVEFILE_COPY_ALLOWED));
     EXPECT_FALSE(Exists(u"C:\\far.txt"));
     EXPECT_EQ(ReadText(target), "far");
-    EXPECT_EQ(GetFileAttributesW(target.c_str()), FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(GetFileAttributesW(target.c_str()), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
     SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_TRUE(DeleteFileW(target.c_str()));
 }

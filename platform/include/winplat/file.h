@@ -207,7 +207,9 @@ BOOL DeleteFileW(LPCWSTR path);
 // ERROR_ALREADY_EXISTS unless MOVEFILE_REPLACE_EXISTING is given (a folder or
 // read-only file as the target then fails with ERROR_ACCESS_DENIED); a move
 // to another host device needs MOVEFILE_COPY_ALLOWED (files only), else
-// ERROR_NOT_SAME_DEVICE. Source and target must not be open without
+// ERROR_NOT_SAME_DEVICE, and is a CopyFileW and a delete of the source (when
+// the source cannot be deleted the copy goes again, so that one file
+// stays). Source and target must not be open without
 // FILE_SHARE_DELETE. A rename that only changes the case of the name does
 // so. MOVEFILE_DELAY_UNTIL_REBOOT is refused (ERROR_INVALID_PARAMETER).
 // MoveFileW is MoveFileExW with MOVEFILE_COPY_ALLOWED.
