@@ -205,13 +205,13 @@ BOOL DeleteFileW(LPCWSTR path);
 
 // Renames a file or folder. An existing target fails with
 // ERROR_ALREADY_EXISTS unless MOVEFILE_REPLACE_EXISTING is given (a folder or
-// read-only file as the target then fails with ERROR_ACCESS_DENIED); a move
-// to another host device needs MOVEFILE_COPY_ALLOWED (files only), else
-// ERROR_NOT_SAME_DEVICE, and is a CopyFileW and a delete of the source (when
-// the source cannot be deleted the copy goes again, so that one file
-// stays). Source and target must not be open without
-// FILE_SHARE_DELETE. A rename that only changes the case of the name does
-// so. MOVEFILE_DELAY_UNTIL_REBOOT is refused (ERROR_INVALID_PARAMETER).
+// read-only file as the target then fails with ERROR_ACCESS_DENIED). Source
+// and target must not be open without FILE_SHARE_DELETE. A move to another
+// host device needs MOVEFILE_COPY_ALLOWED (files only), else
+// ERROR_NOT_SAME_DEVICE; it is a CopyFileW and a delete of the source, and
+// when the source cannot be deleted the copy goes again, so that one file
+// stays. A rename that only changes the case of the name does so.
+// MOVEFILE_DELAY_UNTIL_REBOOT is refused (ERROR_INVALID_PARAMETER).
 // MoveFileW is MoveFileExW with MOVEFILE_COPY_ALLOWED.
 BOOL MoveFileExW(LPCWSTR existing, LPCWSTR target, DWORD flags);
 BOOL MoveFileW(LPCWSTR existing, LPCWSTR target);
@@ -219,9 +219,10 @@ BOOL MoveFileW(LPCWSTR existing, LPCWSTR target);
 // Copies a file's data, attributes and last-write time. With fail_if_exists
 // an existing target fails with ERROR_FILE_EXISTS; otherwise it is
 // overwritten unless it is read-only or hidden (ERROR_ACCESS_DENIED) or open
-// (ERROR_SHARING_VIOLATION). The source must allow reading by others. A copy
-// that fails once the target is open removes the target, so that no partial
-// copy stays behind.
+// (ERROR_SHARING_VIOLATION). A source open for writing, or open without
+// FILE_SHARE_READ, fails with ERROR_SHARING_VIOLATION. A copy that fails
+// once the target is open removes the target, so that no partial copy stays
+// behind.
 BOOL CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL fail_if_exists);
 
 // The FILE_ATTRIBUTE_* bits of a file or folder, or INVALID_FILE_ATTRIBUTES.
@@ -285,7 +286,8 @@ BOOL SetCurrentDirectoryW(LPCWSTR path);
 // ---- Volumes --------------------------------------------------------------
 
 // Bytes free to the caller, total and free on the volume of a folder (null:
-// the current directory). Each pointer may be null.
+// the current directory). Each pointer may be null. A missing folder fails
+// with ERROR_PATH_NOT_FOUND, a file with ERROR_DIRECTORY.
 BOOL GetDiskFreeSpaceExW(LPCWSTR folder, PULARGE_INTEGER free_to_caller, PULARGE_INTEGER total,
                          PULARGE_INTEGER total_free);
 
