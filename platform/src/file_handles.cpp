@@ -65,12 +65,12 @@ int OpenHost(const OpenRequest& request, int extra_flags)
 // Why an existing file cannot be opened as asked, or ERROR_SUCCESS.
 DWORD RefusalOfExisting(const OpenRequest& request, const struct stat& st)
 {
+    if (request.disposition == CREATE_NEW)
+        return ERROR_FILE_EXISTS;  // the name is taken, whatever it names
     if (S_ISDIR(st.st_mode))
         return ERROR_ACCESS_DENIED;
     if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode))
         return ERROR_ACCESS_DENIED;  // pipes and sockets would block or misbehave
-    if (request.disposition == CREATE_NEW)
-        return ERROR_FILE_EXISTS;
     bool read_only = S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
     if (read_only && ((request.rights & kWriteRights) || Truncates(request.disposition) ||
                       (request.flags & FILE_FLAG_DELETE_ON_CLOSE)))

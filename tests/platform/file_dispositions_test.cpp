@@ -89,7 +89,10 @@ TEST(FileDispositions, RefusesBadArguments)
         {u"C:\\a?.txt", GENERIC_WRITE, 0, CREATE_ALWAYS, 0, ERROR_INVALID_NAME},
         {u"C:\\a.txt\\", GENERIC_WRITE, 0, CREATE_ALWAYS, 0, ERROR_INVALID_NAME},
         {u"C:\\", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0, ERROR_ACCESS_DENIED},
+        {u"C:\\folder", GENERIC_READ, FILE_SHARE_READ, OPEN_ALWAYS, 0, ERROR_ACCESS_DENIED},
+        {u"C:\\folder", GENERIC_WRITE, 0, CREATE_NEW, 0, ERROR_FILE_EXISTS},
     };
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\folder", nullptr));
     for (const Case& c : cases) {
         HANDLE file = Open(c.path, c.access, c.share, c.disposition, c.flags);
         EXPECT_EQ(file, INVALID_HANDLE_VALUE);
