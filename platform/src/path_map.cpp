@@ -18,41 +18,16 @@
 namespace winplat {
 namespace {
 
-std::string HomeFolder()
-{
-    const char* home = getenv("HOME");
-    if (home && *home)
-        return home;
-    struct passwd* pw = getpwuid(getuid());
-    return pw && pw->pw_dir ? pw->pw_dir : "/tmp";
-}
-
-void MakeFolders(const std::string& path)
-{
-    for (size_t i = 1; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/')
-            mkdir(path.substr(0, i).c_str(), 0755);
-    }
-}
-
-bool IsSeparator(WCHAR c) { return c == u'\\' || c == u'/'; }
-
-bool IsBadNameCharacter(WCHAR c)
-{
-    return c < 0x20 || c == u'<' || c == u'>' || c == u':' || c == u'"' || c == u'|' || c == u'?' ||
-           c == u'*';
-}
-
 // Splits the part after the drive into components, resolving "." and "..".
 DWORD AppendComponents(const WCHAR* p, std::vector<std::u16string>* parts)
 {
     while (*p) {
-        while (IsSeparator(*p))
+        while (IsPathSeparator(*p))
             ++p;
         if (!*p)
             break;
         const WCHAR* start = p;
-        while (*p && !IsSeparator(*p))
+        while (*p && !IsPathSeparator(*p))
             ++p;
         std::u16string name(start, p);
         if (name == u".")
@@ -120,15 +95,40 @@ std::string MatchComponent(const std::string& folder, const std::u16string& name
 
 }  // namespace
 
+bool IsPathSeparator(WCHAR c) { return c == u'\\' || c == u'/'; }
+
+bool IsBadNameCharacter(WCHAR c)
+{
+    return c < 0x20 || c == u'<' || c == u'>' || c == u':' || c == u'"' || c == u'|' || c == u'?' ||
+           c == u'*';
+}
+
+std::string HostHomeFolder()
+{
+    const char* home = getenv("HOME");
+    if (home && *home)
+        return home;
+    struct passwd* pw = getpwuid(getuid());
+    return pw && pw->pw_dir ? pw->pw_dir : "/tmp";
+}
+
+void MakeHostFolders(const std::string& path)
+{
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/')
+            mkdir(path.substr(0, i).c_str(), 0755);
+    }
+}
+
 std::string PlatformRoot()
 {
     static std::mutex lock;
     std::lock_guard<std::mutex> guard(lock);
     const char* env = getenv("WINPLAT_ROOT");
-    std::string root = env && *env ? env : HomeFolder() + "/.local/share/winplat";
+    std::string root = env && *env ? env : HostHomeFolder() + "/.local/share/winplat";
     while (root.size() > 1 && root.back() == '/')
         root.pop_back();
-    MakeFolders(root + "/drive_c");
+    MakeHostFolders(root + "/drive_c");
     return root;
 }
 
@@ -140,9 +140,9 @@ DWORD NormalizeWindowsPath(const WCHAR* path, std::u16string* full)
         return ERROR_INVALID_NAME;
     const WCHAR* p = path;
     // "\\?\C:\..." names the same path with the length limit lifted.
-    if (IsSeparator(p[0]) && IsSeparator(p[1]) && p[2] == u'?' && IsSeparator(p[3]))
+    if (IsPathSeparator(p[0]) && IsPathSeparator(p[1]) && p[2] == u'?' && IsPathSeparator(p[3]))
         p += 4;
-    if (IsSeparator(p[0]) && IsSeparator(p[1]))
+    if (IsPathSeparator(p[0]) && IsPathSeparator(p[1]))
         return ERROR_BAD_PATHNAME;
     WCHAR drive;
     std::vector<std::u16string> parts;
@@ -151,14 +151,14 @@ DWORD NormalizeWindowsPath(const WCHAR* path, std::u16string* full)
         drive = crt::towupper(p[0]);
         p += 2;
         // "C:name" is relative to the current directory when it is on that drive.
-        if (!IsSeparator(*p) && current.size() >= 2 && current[0] == drive) {
+        if (!IsPathSeparator(*p) && current.size() >= 2 && current[0] == drive) {
             DWORD e = AppendComponents(current.c_str() + 2, &parts);
             if (e != ERROR_SUCCESS)
                 return e;
         }
     } else {
         drive = current.empty() ? u'C' : current[0];
-        if (!IsSeparator(*p)) {
+        if (!IsPathSeparator(*p)) {
             DWORD e = AppendComponents(current.c_str() + 2, &parts);
             if (e != ERROR_SUCCESS)
                 return e;

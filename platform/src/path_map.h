@@ -11,6 +11,19 @@
 
 namespace winplat {
 
+// "\" and "/" both separate the components of a Windows path.
+bool IsPathSeparator(WCHAR c);
+
+// A character Windows refuses in file names (controls, <>:"|?*); the
+// separators are not counted.
+bool IsBadNameCharacter(WCHAR c);
+
+// The host user's home folder: $HOME, else the password database's.
+std::string HostHomeFolder();
+
+// Creates a host folder and every missing folder above it (0755).
+void MakeHostFolders(const std::string& path);
+
 // The platform's root folder: $WINPLAT_ROOT, else ~/.local/share/winplat.
 // The folder and its drive_c are created when missing.
 std::string PlatformRoot();

@@ -4,33 +4,16 @@
 // what a caller applies (the DACL set on a registry key, the privileges
 // switched on a token) so that tests can read it back; nothing is enforced
 // with them.
+#include "winplat/access_rights.h"
 #include "winplat/token.h"
 #include "winplat/types.h"
 
-typedef DWORD ACCESS_MASK;
-typedef ACCESS_MASK* PACCESS_MASK;
 typedef DWORD SECURITY_INFORMATION;
 typedef SECURITY_INFORMATION* PSECURITY_INFORMATION;
 typedef PVOID PSECURITY_DESCRIPTOR;
 typedef WORD SECURITY_DESCRIPTOR_CONTROL;
 
-// Standard and generic access rights.
-#define DELETE 0x00010000
-#define READ_CONTROL 0x00020000
-#define WRITE_DAC 0x00040000
-#define WRITE_OWNER 0x00080000
-#define SYNCHRONIZE 0x00100000
-#define STANDARD_RIGHTS_REQUIRED 0x000F0000
-#define STANDARD_RIGHTS_READ READ_CONTROL
-#define STANDARD_RIGHTS_WRITE READ_CONTROL
-#define STANDARD_RIGHTS_EXECUTE READ_CONTROL
-#define STANDARD_RIGHTS_ALL 0x001F0000
-#define ACCESS_SYSTEM_SECURITY 0x01000000
-#define MAXIMUM_ALLOWED 0x02000000
-#define GENERIC_READ 0x80000000u
-#define GENERIC_WRITE 0x40000000
-#define GENERIC_EXECUTE 0x20000000
-#define GENERIC_ALL 0x10000000
+// Standard and generic access rights: winplat/access_rights.h.
 
 // Parts of a security descriptor.
 #define OWNER_SECURITY_INFORMATION 0x00000001

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "winplat/errors.h"
 #include "winplat/kernel.h"
 #include "winplat/registry.h"
 #include "winplat/security.h"
@@ -145,6 +146,23 @@ int CountGdiplusStartups();
 // The next `count` creations (and clones) of objects of the kind answer
 // OutOfMemory; 0 ends the failing.
 void FailGdiplusCreations(GdiplusObjectKind kind, int count);
+// Files. Every file handle of the process counts together:
+// - Writes (WriteFile) fail with `error` once `bytes` more bytes have been
+//   written: the write that crosses the limit stores the bytes below it,
+//   reports them in its count and fails; later writes store nothing.
+// - Reads (ReadFile) likewise after `bytes` more bytes.
+// - Seeks (SetFilePointer, SetFilePointerEx) fail with `error` after `seeks`
+//   more have succeeded, leaving the file pointer where it was.
+// ClearFileFaults ends them all.
+void FailFileWritesAfter(ULONGLONG bytes, DWORD error = ERROR_DISK_FULL);
+void FailFileReadsAfter(ULONGLONG bytes, DWORD error = ERROR_READ_FAULT);
+void FailFileSeeksAfter(DWORD seeks, DWORD error = ERROR_SEEK);
+void ClearFileFaults();
+// File handles (from CreateFileW) open now.
+size_t CountOpenFiles();
+// Keeps file attributes in the store under $WINPLAT_ROOT even where the file
+// system has user extended attributes (for tests of the store).
+void UseAttributeStore(bool on);
 
 }  // namespace test
 }  // namespace winplat

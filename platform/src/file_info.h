@@ -1,0 +1,27 @@
+#pragma once
+// What Windows reports about a host file: its attributes and times.
+#include <sys/stat.h>
+
+#include <string>
+
+#include "file_records.h"
+#include "winplat/types.h"
+
+namespace winplat {
+
+// The FILE_ATTRIBUTE_* bits of a host file with the record kept beside it.
+DWORD AttributesFromHost(const struct stat& st, const FileRecord& record);
+
+struct FileTimes {
+    ULONGLONG creation;  // FILETIME ticks
+    ULONGLONG last_access;
+    ULONGLONG last_write;
+};
+
+// The times of a host file (through fd when it is not -1, else its path):
+// the creation time is the record's when one was set, else the host's birth
+// time where the file system keeps one, else the earlier of the change and
+// modification times.
+FileTimes TimesFromHost(int fd, const std::string& host, const struct stat& st, const FileRecord& record);
+
+}  // namespace winplat

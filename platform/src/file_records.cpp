@@ -1,0 +1,165 @@
+// The record beside a file: a user extended attribute, or a store file
+// under $WINPLAT_ROOT/attributes where the file system has no such
+// attributes (or while a test asks for the store).
+#include "file_records.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "file_errors.h"
+#include "path_map.h"
+#include "winplat/errors.h"
+#include "winplat/testing.h"
+
+namespace winplat {
+namespace {
+
+constexpr char kAttributeName[] = "user.winplat.attributes";
+constexpr uint32_t kRecordVersion = 1;
+
+// The stored form, the same in the extended attribute and in the store.
+struct StoredRecord {
+    uint32_t version;
+    uint32_t attributes;
+    uint64_t creation;
+};
+static_assert(sizeof(StoredRecord) == 16, "stored record layout");
+
+std::atomic<bool> g_force_store{false};
+std::atomic<unsigned> g_store_counter{0};
+
+std::string StoreFolder() { return PlatformRoot() + "/attributes"; }
+
+std::string StorePath(const struct stat& st)
+{
+    char name[64];
+    snprintf(name, sizeof name, "/%llx-%llx", static_cast<unsigned long long>(st.st_dev),
+             static_cast<unsigned long long>(st.st_ino));
+    return StoreFolder() + name;
+}
+
+bool Decode(const StoredRecord& stored, ssize_t length, FileRecord* record)
+{
+    if (length != static_cast<ssize_t>(sizeof stored) || stored.version != kRecordVersion)
+        return false;
+    record->attributes = stored.attributes;
+    record->creation = stored.creation;
+    return true;
+}
+
+bool OwnsReadOnly(const struct stat& st) { return !(st.st_mode & S_IWUSR) && st.st_uid == geteuid(); }
+
+// Runs an extended-attribute change. User attributes need write permission,
+// so a read-only file of our own is made writable for the moment of the
+// change: its read-only state is a Windows attribute, not a lock on its
+// other attributes.
+template <typename Change>
+int ChangeAttribute(int fd, const std::string& host, const struct stat& st, Change change)
+{
+    int r = change();
+    if (r == 0 || errno != EACCES || !OwnsReadOnly(st))
+        return r;
+    mode_t mode = st.st_mode & 07777;
+    int c = fd >= 0 ? fchmod(fd, mode | S_IWUSR) : chmod(host.c_str(), mode | S_IWUSR);
+    if (c != 0)
+        return r;
+    r = change();
+    int saved = errno;
+    if (fd >= 0)
+        fchmod(fd, mode);
+    else
+        chmod(host.c_str(), mode);
+    errno = saved;
+    return r;
+}
+
+DWORD WriteStore(const struct stat& st, const FileRecord& record)
+{
+    std::string path = StorePath(st);
+    if (record.IsEmpty()) {
+        if (unlink(path.c_str()) != 0 && errno != ENOENT)
+            return Win32ErrorFromErrno(errno);
+        return ERROR_SUCCESS;
+    }
+    mkdir(StoreFolder().c_str(), 0700);
+    // Written aside and renamed, so that a reader never sees half a record.
+    char suffix[48];
+    snprintf(suffix, sizeof suffix, ".%d.%u", static_cast<int>(getpid()), g_store_counter++);
+    std::string temp = path + suffix;
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return Win32ErrorFromErrno(errno);
+    StoredRecord stored = {kRecordVersion, record.attributes, record.creation};
+    bool written = write(fd, &stored, sizeof stored) == static_cast<ssize_t>(sizeof stored);
+    int saved = errno;
+    close(fd);
+    if (!written || rename(temp.c_str(), path.c_str()) != 0) {
+        if (written)
+            saved = errno;
+        unlink(temp.c_str());
+        return Win32ErrorFromErrno(saved ? saved : ENOSPC);
+    }
+    return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+FileRecord ReadFileRecord(int fd, const std::string& host, const struct stat& st)
+{
+    FileRecord record;
+    StoredRecord stored;
+    if (!g_force_store) {
+        ssize_t n = fd >= 0 ? fgetxattr(fd, kAttributeName, &stored, sizeof stored)
+                            : getxattr(host.c_str(), kAttributeName, &stored, sizeof stored);
+        if (Decode(stored, n, &record))
+            return record;
+    }
+    int store = open(StorePath(st).c_str(), O_RDONLY | O_CLOEXEC);
+    if (store >= 0) {
+        ssize_t n = read(store, &stored, sizeof stored);
+        close(store);
+        if (!Decode(stored, n, &record))
+            record = FileRecord();
+    }
+    return record;
+}
+
+DWORD WriteFileRecord(int fd, const std::string& host, const struct stat& st, const FileRecord& record)
+{
+    if (!g_force_store) {
+        int r;
+        if (record.IsEmpty()) {
+            r = ChangeAttribute(fd, host, st, [&] {
+                return fd >= 0 ? fremovexattr(fd, kAttributeName) : removexattr(host.c_str(), kAttributeName);
+            });
+            if (r != 0 && errno == ENODATA)
+                r = 0;
+        } else {
+            StoredRecord stored = {kRecordVersion, record.attributes, record.creation};
+            r = ChangeAttribute(fd, host, st, [&] {
+                return fd >= 0 ? fsetxattr(fd, kAttributeName, &stored, sizeof stored, 0)
+                               : setxattr(host.c_str(), kAttributeName, &stored, sizeof stored, 0);
+            });
+        }
+        if (r == 0) {
+            ForgetFileRecord(st);  // a record stored aside earlier is stale now
+            return ERROR_SUCCESS;
+        }
+    }
+    return WriteStore(st, record);
+}
+
+void ForgetFileRecord(const struct stat& st) { unlink(StorePath(st).c_str()); }
+
+namespace test {
+
+void UseAttributeStore(bool on) { g_force_store = on; }
+
+}  // namespace test
+}  // namespace winplat

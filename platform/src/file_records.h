@@ -1,0 +1,41 @@
+#pragma once
+// What a file keeps beside its data: the Windows attributes that the host
+// has no place for (hidden, system, archive, ...; read-only too for a
+// folder) and a creation time set by SetFileTime. The record lives in the
+// user extended attribute "user.winplat.attributes" where the host file
+// system has them, else in a small store under $WINPLAT_ROOT/attributes
+// keyed by device and inode.
+#include <sys/stat.h>
+
+#include <string>
+
+#include "winplat/file.h"
+#include "winplat/types.h"
+
+namespace winplat {
+
+// The attribute bits a record keeps for a file; a folder keeps read-only too
+// (a file's read-only bit is its host permission).
+constexpr DWORD kKeptFileAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                      FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
+                                      FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+constexpr DWORD kKeptFolderAttributes = kKeptFileAttributes | FILE_ATTRIBUTE_READONLY;
+
+struct FileRecord {
+    DWORD attributes = 0;
+    ULONGLONG creation = 0;  // FILETIME ticks; 0 leaves the host's own creation time
+    bool IsEmpty() const { return attributes == 0 && creation == 0; }
+};
+
+// The record of a file, reached through fd when it is not -1, else through
+// its host path; st is its current status. An empty record when it has none.
+FileRecord ReadFileRecord(int fd, const std::string& host, const struct stat& st);
+
+// Stores the record; an empty record removes it. Returns a Win32 error.
+DWORD WriteFileRecord(int fd, const std::string& host, const struct stat& st, const FileRecord& record);
+
+// Drops the stored record of an inode whose last name has gone, so that a
+// later file with the same inode number starts without it.
+void ForgetFileRecord(const struct stat& st);
+
+}  // namespace winplat
