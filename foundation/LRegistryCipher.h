@@ -9,9 +9,10 @@
 // (no terminator) made into an RC4 key by the base cryptographic provider.
 // The pass phrase is the REG_SZ value kPassPhraseName under
 // HKEY_LOCAL_MACHINE\kPassPhraseKey, an installation setting that only an
-// administrator can change; when it is missing or empty the library's
-// default applies. It is read once, when the cipher is made, and never
-// written anywhere else. A value can be deciphered only with the pass phrase
+// administrator can change (the company key, above the product key, which
+// may be opened to everyone); when it is missing or empty the library's
+// default applies. It is read once, when the cipher is made; the library
+// never writes, shows or traces it. A value can be deciphered only with the pass phrase
 // it was enciphered with: another one gives other bytes, not an error.
 //
 // One module-wide instance is made on the first call of Get and kept until
@@ -24,7 +25,7 @@
 class LRegistryCipher
 {
 public:
-    static constexpr const WCHAR* kPassPhraseKey = u"Software\\Wendrak Software\\ZizudeDEZ";
+    static constexpr const WCHAR* kPassPhraseKey = u"Software\\Wendrak Software";
     static constexpr const WCHAR* kPassPhraseName = u"CipherPassPhrase";
 
     // The module-wide cipher, made on the first call; null when it has no
