@@ -23,7 +23,7 @@
 // The size of the bounded readers' buffers, in characters.
 constexpr int kLRegTextSize = 260;
 
-// Its length in bytes without the terminator (characters times 2).
+// The text's length in bytes without its terminator (characters times 2).
 uint64_t LWideByteSize(const WCHAR* text);
 
 // Creates root\keyPath and any missing parents (KEY_SET_VALUE | extra) and
