@@ -1,10 +1,12 @@
 // Registry values: reading, writing, deleting and enumerating. Data goes in
 // and out as the exact bytes given; nothing is terminated or converted.
+#include <atomic>
 #include <cstring>
 
 #include "registry_handles.h"
 #include "winplat/errors.h"
 #include "winplat/registry.h"
+#include "winplat/testing.h"
 
 using winplat::reg::KeyHandle;
 using winplat::reg::KeyId;
@@ -12,6 +14,9 @@ using winplat::reg::Store;
 using winplat::reg::ValueRecord;
 
 namespace {
+
+// The failure a test asked RegSetValueExW to give (0: none).
+std::atomic<DWORD> g_failed_write_error{0};
 
 std::u16string NameOf(LPCWSTR name) { return name ? std::u16string(name) : std::u16string(); }
 
@@ -85,6 +90,8 @@ LSTATUS RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const
     LSTATUS status = ResolveWithAccess(key, KEY_SET_VALUE, &handle);
     if (status != ERROR_SUCCESS)
         return status;
+    if (DWORD failure = g_failed_write_error.load())
+        return static_cast<LSTATUS>(failure);
     return OnExistingKey(handle, true, [&](Store& store) {
         return store.SetValue(handle.key, NameOf(name), type, data, size);
     });
@@ -113,3 +120,11 @@ LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD name_count, LP
         return status;
     return DeliverData(value, type, data, data_size);
 }
+
+namespace winplat {
+namespace test {
+
+void FailRegistryValueWrites(DWORD error) { g_failed_write_error.store(error); }
+
+}  // namespace test
+}  // namespace winplat

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "registry_support.h"
+#include "winplat/testing.h"
 #include "winplat/winplat.h"
 
 namespace {
@@ -200,6 +201,21 @@ TEST_F(RegistryValues, BadArgumentsAndHandles)
     HKEY closed = rtest::CreateKey(HKEY_CURRENT_USER, u"Software\\Closed");
     ASSERT_EQ(RegCloseKey(closed), ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(closed), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(RegistryValues, AFailedWriteLeavesTheOldValue)
+{
+    ASSERT_EQ(rtest::SetBytes(key_, u"v", REG_BINARY, {1}), ERROR_SUCCESS);
+    winplat::test::FailRegistryValueWrites(ERROR_REGISTRY_IO_FAILED);
+    EXPECT_EQ(rtest::SetBytes(key_, u"v", REG_BINARY, {2, 3}), ERROR_REGISTRY_IO_FAILED);
+    EXPECT_EQ(rtest::SetBytes(key_, u"new", REG_BINARY, {4}), ERROR_REGISTRY_IO_FAILED);
+    winplat::test::FailRegistryValueWrites(0);
+    DWORD type = 0;
+    std::vector<BYTE> bytes;
+    ASSERT_EQ(rtest::ReadBytes(key_, u"v", &type, &bytes), ERROR_SUCCESS);
+    EXPECT_EQ(bytes, std::vector<BYTE>{1});
+    EXPECT_EQ(rtest::ReadBytes(key_, u"new", &type, &bytes), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(rtest::SetBytes(key_, u"new", REG_BINARY, {4}), ERROR_SUCCESS);
 }
 
 }  // namespace

@@ -44,6 +44,9 @@ size_t CountOpenRegistryKeys();
 // reading still works. Without a call the environment decides
 // (WINPLAT_HKLM_READONLY=1). Handles opened before keep their rights.
 void SetMachineHiveReadOnly(bool read_only);
+// While `error` is not 0, RegSetValueExW answers it and writes nothing, as a
+// write refused by a full or damaged hive would; 0 lets writes succeed again.
+void FailRegistryValueWrites(DWORD error);
 // The DACL last applied to root\subkey with RegSetKeySecurity, as the raw
 // ACL bytes; false when none was applied (or the key does not exist).
 bool ReadRecordedKeyDacl(HKEY root, const WCHAR* subkey, std::vector<BYTE>* acl);
