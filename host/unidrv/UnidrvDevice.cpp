@@ -1,6 +1,9 @@
 #include "host/unidrv/UnidrvDevice.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 #include "host/unidrv/UnidrvDescribe.h"
 #include "winplat/engine.h"
@@ -11,6 +14,11 @@ namespace {
 // 288 dots per inch in the pixels per metre of a DIB header.
 constexpr LONG kPixelsPerMetre = 11339;
 
+// The devices alive in the process. A DHPDEV is looked up here before it
+// is read, so a foreign pointer is refused without being touched.
+std::mutex g_liveLock;
+std::vector<const UnidrvPdev*> g_live;
+
 }  // namespace
 
 UnidrvDevice::UnidrvDevice(UnidrvCallLog* log) : log_(log), router_(log)
@@ -18,12 +26,16 @@ UnidrvDevice::UnidrvDevice(UnidrvCallLog* log) : log_(log), router_(log)
     pdev_.devobj.dwSize = sizeof(DEVOBJ);
     pdev_.signature = kUnidrvPdevSignature;
     pdev_.device = this;
+    std::lock_guard<std::mutex> lock(g_liveLock);
+    g_live.push_back(&pdev_);
 }
 
 UnidrvDevice::~UnidrvDevice()
 {
     Destroy();
     pdev_.signature = 0;
+    std::lock_guard<std::mutex> lock(g_liveLock);
+    g_live.erase(std::remove(g_live.begin(), g_live.end(), &pdev_), g_live.end());
 }
 
 HRESULT UnidrvDevice::Create(LONG pageWidth, LONG pageHeight, LONG bandHeight)
@@ -83,8 +95,11 @@ void UnidrvDevice::Destroy()
 
 UnidrvDevice* UnidrvDevice::FromDhpdev(DHPDEV dhpdev)
 {
-    UnidrvPdev* pdev = reinterpret_cast<UnidrvPdev*>(dhpdev);
-    return pdev && pdev->signature == kUnidrvPdevSignature ? pdev->device : nullptr;
+    const UnidrvPdev* pdev = reinterpret_cast<const UnidrvPdev*>(dhpdev);
+    std::lock_guard<std::mutex> lock(g_liveLock);
+    if (std::find(g_live.begin(), g_live.end(), pdev) == g_live.end())
+        return nullptr;
+    return pdev->signature == kUnidrvPdevSignature ? pdev->device : nullptr;
 }
 
 UnidrvDevice* UnidrvDevice::FromSurface(SURFOBJ* pso) { return pso ? FromDhpdev(pso->dhpdev) : nullptr; }

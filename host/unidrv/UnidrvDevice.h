@@ -74,7 +74,7 @@ public:
     void MarkBandDrawn() { bandDrawn_ = true; }
 
     // The device of a DHPDEV or of a surface's dhpdev; null when it is not a
-    // live device of the stand-in.
+    // live device of the stand-in (a foreign pointer is not read).
     static UnidrvDevice* FromDhpdev(DHPDEV dhpdev);
     static UnidrvDevice* FromSurface(SURFOBJ* pso);
 
