@@ -19,6 +19,8 @@ struct ModuleFailureCase {
     const char* text;
 };
 
+void PrintTo(const ModuleFailureCase& c, std::ostream* os) { *os << c.name; }
+
 class UnidrvModuleFailure : public testing::TestWithParam<ModuleFailureCase>
 {
 };
@@ -52,6 +54,8 @@ struct PluginFailureCase {
     const char* text;
     std::vector<std::string> methods;  // what the plug-in was asked, in order
 };
+
+void PrintTo(const PluginFailureCase& c, std::ostream* os) { *os << c.name; }
 
 class UnidrvPluginFailure : public testing::TestWithParam<PluginFailureCase>
 {

@@ -148,6 +148,8 @@ struct OrientationCase {
     LONG pageHeight;
 };
 
+void PrintTo(const OrientationCase& c, std::ostream* os) { *os << c.name; }
+
 class UnidrvOrientation : public testing::TestWithParam<OrientationCase>
 {
 };
@@ -188,6 +190,8 @@ struct PreviousDevModeCase {
     DWORD reserved;
     DWORD expectedReserved;  // what the plug-in kept of the earlier part
 };
+
+void PrintTo(const PreviousDevModeCase& c, std::ostream* os) { *os << c.name; }
 
 class UnidrvPreviousDevMode : public testing::TestWithParam<PreviousDevModeCase>
 {

@@ -124,6 +124,8 @@ struct RoutingCase {
     std::vector<ULONG> hooked;
 };
 
+void PrintTo(const RoutingCase& c, std::ostream* os) { *os << c.name; }
+
 class UnidrvRouting : public testing::TestWithParam<RoutingCase>
 {
 };
