@@ -1,8 +1,19 @@
 #include "host/unidrv/UnidrvBandStore.h"
 
+void UnidrvBandStore::Clear()
+{
+    for (UnidrvBandCopy& band : bands_)
+        spare_.push_back(std::move(band));
+    bands_.clear();
+}
+
 size_t UnidrvBandStore::Add(const SURFOBJ* band, LONG top, bool blank)
 {
     UnidrvBandCopy copy;
+    if (!spare_.empty()) {
+        copy = std::move(spare_.back());
+        spare_.pop_back();
+    }
     copy.top = top;
     copy.width = band->sizlBitmap.cx;
     copy.height = band->sizlBitmap.cy;

@@ -19,8 +19,9 @@ struct UnidrvBandCopy {
 class UnidrvBandStore
 {
 public:
-    // Forgets the bands of the previous page.
-    void Clear() { bands_.clear(); }
+    // Forgets the bands of the previous page; their memory is kept for the
+    // bands of the next one.
+    void Clear();
     // Copies a 24-bit top-down band surface; returns its position.
     size_t Add(const SURFOBJ* band, LONG top, bool blank);
     void SetConsumed(size_t band, bool consumed);
@@ -33,4 +34,5 @@ public:
 
 private:
     std::vector<UnidrvBandCopy> bands_;
+    std::vector<UnidrvBandCopy> spare_;
 };
