@@ -14,6 +14,7 @@
 
 #include "winplat/ddi.h"
 
+class UnidrvBandRenderer;
 class UnidrvDevice;
 
 class UnidrvDdi
@@ -34,6 +35,11 @@ private:
     static size_t Enter(UnidrvDevice* device, ULONG index, const std::string& detail,
                         const std::vector<ULONG_PTR>& args);
     static void Leave(UnidrvDevice* device, size_t entry, ULONG_PTR result);
+    // A drawing function: finds the target's device, logs the call, marks
+    // the band drawn and renders through the device's renderer.
+    template <typename... P, typename... A>
+    static BOOL Render(SURFOBJ* target, ULONG index, const std::string& detail,
+                       BOOL (UnidrvBandRenderer::*render)(P...), A... args);
 
     // Documents, pages and bands (UnidrvDdi_document.cpp).
     static BOOL StartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId);

@@ -28,6 +28,7 @@ const char* const UnidrvHost::kOptionalMethods[] = {
     "OutputCharStr",    "SendFontCmd",        "TextOutAsBitmap",   "WritePrinter",
 };
 const size_t UnidrvHost::kOptionalMethodCount = sizeof(kOptionalMethods) / sizeof(kOptionalMethods[0]);
+static_assert(sizeof(UnidrvHost::kOptionalMethods) / sizeof(UnidrvHost::kOptionalMethods[0]) <= 16, "one answer slot per method");
 
 UnidrvHost::UnidrvHost() : device_(&log_) {}
 
@@ -228,9 +229,8 @@ HRESULT UnidrvHost::EnablePdev(const UnidrvHostOptions& options)
     // The plug-in gets a copy of Unidrv's table, so that nothing it does can
     // change the routes of another device.
     const DRVENABLEDATA& own = UnidrvDdi::GetTable();
-    ULONG count = own.c < 48 ? own.c : 48;
-    memcpy(unidrvFunctions_, own.pdrvfn, count * sizeof(DRVFN));
-    unidrvTable_ = DRVENABLEDATA{own.iDriverVersion, count, unidrvFunctions_};
+    unidrvFunctions_.assign(own.pdrvfn, own.pdrvfn + own.c);
+    unidrvTable_ = DRVENABLEDATA{own.iDriverVersion, own.c, unidrvFunctions_.data()};
 
     DEVOBJ* devobj = device_.GetDevObj();
     PDEVOEM pdevOem = nullptr;

@@ -26,6 +26,7 @@
 //
 // One host drives one device context at a time on one thread.
 #include <string>
+#include <vector>
 
 #include "host/unidrv/UnidrvCallLog.h"
 #include "host/unidrv/UnidrvDevMode.h"
@@ -112,7 +113,7 @@ private:
     bool implemented_[16] = {};
     DRVENABLEDATA pluginTable_{};
     DRVENABLEDATA unidrvTable_{};
-    DRVFN unidrvFunctions_[48] = {};
+    std::vector<DRVFN> unidrvFunctions_;
     GDIINFO gdiInfo_{};
     DEVINFO devInfo_{};
     HPALETTE pluginPalette_ = nullptr;  // a default palette the plug-in put in DEVINFO
