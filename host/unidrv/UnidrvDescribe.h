@@ -5,6 +5,7 @@
 
 #include "winplat/ddi.h"
 
+// Cut at 511 characters: log lines are short.
 std::string UnidrvFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // "l,t,r,b", or "null".
