@@ -92,6 +92,16 @@ public:
         return block;
     }
 
+    // Frees the block and takes block (made with new[], or null) in its
+    // place, with count elements in use; the caller guarantees that block
+    // holds them. A growing writer moves its data into a larger block so.
+    void Adopt(T* block, uint64_t count)
+    {
+        delete[] data_;
+        data_ = block;
+        count_ = block ? count : 0;
+    }
+
     // Byte buffers only.
     //
     // Resize: nothing when count equals the current count. Otherwise a new

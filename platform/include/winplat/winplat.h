@@ -1,6 +1,7 @@
 #pragma once
 // Everything the platform offers: include this where Windows code would
 // include its system header.
+#include "winplat/characters.h"
 #include "winplat/codepage.h"
 #include "winplat/com.h"
 #include "winplat/crt.h"

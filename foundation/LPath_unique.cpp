@@ -1,0 +1,91 @@
+// Path strings: names that do not exist yet.
+#include "foundation/LFile.h"
+#include "foundation/LPath.h"
+#include "foundation/LPathBuffer.h"
+#include "winplat/crt.h"
+#include "winplat/kernel.h"
+
+namespace {
+
+// The counter behind the temporary names of this module.
+LONG g_tempNameCounter = 0;
+
+// Every 32-bit counter value is tried at most once.
+constexpr uint64_t kMaxAttempts = 0x100000000ull;
+
+bool Fail(WCHAR* out)
+{
+    out[0] = 0;
+    return false;
+}
+
+bool Take(WCHAR* out, const WCHAR* path)
+{
+    LStrCpyMaxPath(out, path);
+    return true;
+}
+
+}  // namespace
+
+bool LMakeUniqueFileName(WCHAR* out, const WCHAR* folder, const WCHAR* name, const WCHAR* suffix)
+{
+    WCHAR path[MAX_PATH];
+    if (!LJoinPathSuffix(path, folder, name, suffix))
+        return Fail(out);
+    if (!LFile::Exists(path))
+        return Take(out, path);
+    for (uint64_t n = 0; n <= 0xFFFFFFFFu; ++n) {
+        WCHAR number[16];
+        crt::swprintf(number, 16, u"_%u", static_cast<unsigned>(n));
+        LPathBuffer numbered;
+        numbered.Append(name);
+        numbered.Append(number);
+        if (!numbered.IsWhole() || !LJoinPathSuffix(path, folder, numbered.GetText(), suffix))
+            return Fail(out);
+        if (!LFile::Exists(path))
+            return Take(out, path);
+    }
+    return Fail(out);
+}
+
+bool LMakeUniqueTempName(const WCHAR* folder, WCHAR* out, const WCHAR* suffix)
+{
+    WCHAR pattern[64];
+    crt::swprintf(pattern, 64, u"%d-%d-%%d", static_cast<int>(GetCurrentProcessId()),
+                  static_cast<int>(GetCurrentThreadId()));
+    for (uint64_t attempt = 0; attempt < kMaxAttempts; ++attempt) {
+        WCHAR name[64];
+        crt::swprintf(name, 64, pattern, static_cast<int>(InterlockedExchangeAdd(&g_tempNameCounter, 1)));
+        WCHAR path[MAX_PATH];
+        if (!LJoinPathSuffix(path, folder, name, suffix))
+            return Fail(out);
+        if (!LFile::Exists(path))
+            return Take(out, path);
+    }
+    return Fail(out);
+}
+
+bool LMakeNumberedFileName(WCHAR* out, const WCHAR* path)
+{
+    WCHAR candidate[MAX_PATH];
+    if (!LStrCpyMaxPath(candidate, path))
+        return Fail(out);
+    WCHAR folder[MAX_PATH];
+    WCHAR base[MAX_PATH];
+    WCHAR extension[MAX_PATH];
+    LGetFolderPart(folder, candidate);
+    LGetNameWithoutExtension(base, candidate);
+    LGetFileExtension(extension, candidate);
+    if (!LFile::Exists(candidate))
+        return Take(out, candidate);
+    for (int64_t n = 1; n <= 0x7FFFFFFF; ++n) {
+        WCHAR name[MAX_PATH];
+        // A name cut here would come back for every n.
+        if (crt::swprintf(name, MAX_PATH, u"%s (%d)", base, static_cast<int>(n)) < 0 ||
+            !LJoinPathSuffix(candidate, folder, name, extension))
+            return Fail(out);
+        if (!LFile::Exists(candidate))
+            return Take(out, candidate);
+    }
+    return Fail(out);
+}

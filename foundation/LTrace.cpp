@@ -1,0 +1,3 @@
+#include "foundation/LTrace.h"
+
+void LTrace(const char*) {}
