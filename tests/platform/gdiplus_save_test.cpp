@@ -101,6 +101,17 @@ protected:
         return stream.bytes;
     }
 
+    // The reference picture in `format`, at 288 x 144 dpi, saved with the
+    // encoder.
+    std::vector<BYTE> SavePicture(PixelFormat format, int width, int height, const CLSID& encoder,
+                                  const EncoderParameters* parameters = nullptr)
+    {
+        PixelMemory memory = MakeMemory(format, width, height, false, 8);
+        Bitmap bitmap(width, height, memory.stride, format, memory.scan0);
+        EXPECT_EQ(bitmap.SetResolution(288, 144), Ok);
+        return SaveToMemory(bitmap, encoder, parameters);
+    }
+
     CLSID jpeg = GUID_NULL;
     CLSID tiff = GUID_NULL;
     CLSID png = GUID_NULL;
@@ -137,12 +148,9 @@ TEST_F(GdiplusSave, TiffKeepsEveryPixelAndTheResolution)
     const int width = 29, height = 23;
     for (PixelFormat format : kFormats) {
         SCOPED_TRACE(FormatName(format));
-        PixelMemory memory = MakeMemory(format, width, height, false, 8);
-        Bitmap bitmap(width, height, memory.stride, format, memory.scan0);
-        ASSERT_EQ(bitmap.SetResolution(288, 144), Ok);
         vtest::TiffFacts facts;
         std::string message;
-        ASSERT_TRUE(vtest::ReadTiff(SaveToMemory(bitmap, tiff), facts, message)) << message;
+        ASSERT_TRUE(vtest::ReadTiff(SavePicture(format, width, height, tiff), facts, message)) << message;
         EXPECT_EQ(facts.directories, 1);
         EXPECT_EQ(facts.bitsPerSample, 8);
         EXPECT_EQ(facts.photometric, 2) << "RGB";
@@ -161,12 +169,9 @@ TEST_F(GdiplusSave, PngKeepsEveryPixelAndTheResolution)
     const int width = 29, height = 23;
     for (PixelFormat format : kFormats) {
         SCOPED_TRACE(FormatName(format));
-        PixelMemory memory = MakeMemory(format, width, height, false, 8);
-        Bitmap bitmap(width, height, memory.stride, format, memory.scan0);
-        ASSERT_EQ(bitmap.SetResolution(288, 144), Ok);
         vtest::PngFacts facts;
         std::string message;
-        ASSERT_TRUE(vtest::ReadPng(SaveToMemory(bitmap, png), facts, message)) << message;
+        ASSERT_TRUE(vtest::ReadPng(SavePicture(format, width, height, png), facts, message)) << message;
         EXPECT_EQ(facts.bitDepth, 8);
         EXPECT_EQ(facts.colorType, IsAlphaPixelFormat(format) ? 6 : 2) << "RGBA or RGB";
         ASSERT_TRUE(facts.hasPhys);
@@ -183,12 +188,10 @@ TEST_F(GdiplusSave, JpegKeepsTheColoursWithinTheCodecsToleranceAndTheDensity)
     QualityParameter quality(95);
     for (PixelFormat format : kFormats) {
         SCOPED_TRACE(FormatName(format));
-        PixelMemory memory = MakeMemory(format, width, height, false, 4);
-        Bitmap bitmap(width, height, memory.stride, format, memory.scan0);
-        ASSERT_EQ(bitmap.SetResolution(288, 144), Ok);
         vtest::JpegFacts facts;
         std::string message;
-        ASSERT_TRUE(vtest::ReadJpeg(SaveToMemory(bitmap, jpeg, &quality.block), facts, message)) << message;
+        ASSERT_TRUE(vtest::ReadJpeg(SavePicture(format, width, height, jpeg, &quality.block), facts, message))
+            << message;
         EXPECT_TRUE(facts.jfif);
         EXPECT_EQ(facts.densityUnit, 1) << "dots per inch";
         EXPECT_EQ(facts.xDensity, 288);

@@ -22,36 +22,11 @@ public:
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
 
-    UINT GetWidth() const
-    {
-        UINT width = 0;
-        SetStatus(DllExports::GdipGetImageWidth(nativeImage, &width));
-        return width;
-    }
-    UINT GetHeight() const
-    {
-        UINT height = 0;
-        SetStatus(DllExports::GdipGetImageHeight(nativeImage, &height));
-        return height;
-    }
-    PixelFormat GetPixelFormat() const
-    {
-        PixelFormat format = PixelFormatUndefined;
-        SetStatus(DllExports::GdipGetImagePixelFormat(nativeImage, &format));
-        return format;
-    }
-    REAL GetHorizontalResolution() const
-    {
-        REAL resolution = 0;
-        SetStatus(DllExports::GdipGetImageHorizontalResolution(nativeImage, &resolution));
-        return resolution;
-    }
-    REAL GetVerticalResolution() const
-    {
-        REAL resolution = 0;
-        SetStatus(DllExports::GdipGetImageVerticalResolution(nativeImage, &resolution));
-        return resolution;
-    }
+    UINT GetWidth() const { return Read(DllExports::GdipGetImageWidth); }
+    UINT GetHeight() const { return Read(DllExports::GdipGetImageHeight); }
+    PixelFormat GetPixelFormat() const { return Read(DllExports::GdipGetImagePixelFormat); }
+    REAL GetHorizontalResolution() const { return Read(DllExports::GdipGetImageHorizontalResolution); }
+    REAL GetVerticalResolution() const { return Read(DllExports::GdipGetImageVerticalResolution); }
     Status Save(IStream* stream, const CLSID* clsidEncoder, const EncoderParameters* encoderParams = nullptr)
     {
         return SetStatus(DllExports::GdipSaveImageToStream(nativeImage, stream, clsidEncoder, encoderParams));
@@ -60,6 +35,14 @@ public:
 protected:
     Image() = default;
     void SetNativeImage(GpImage* native) { nativeImage = native; }
+    // One value through a flat getter; 0 when the getter fails.
+    template <typename T>
+    T Read(Status(WINAPI* get)(GpImage*, T*)) const
+    {
+        T value = 0;
+        SetStatus(get(nativeImage, &value));
+        return value;
+    }
 
     GpImage* nativeImage = nullptr;
 };
