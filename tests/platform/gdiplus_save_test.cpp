@@ -101,14 +101,15 @@ protected:
         return stream.bytes;
     }
 
-    // The reference picture in `format`, at 288 x 144 dpi, saved with the
-    // encoder.
+    // The reference picture in `format` saved with the encoder, at the
+    // resolution of a 288-dpi page that went through pixels per metre
+    // (11338 x 0.0254) across and at 144.3 dpi down.
     std::vector<BYTE> SavePicture(PixelFormat format, int width, int height, const CLSID& encoder,
                                   const EncoderParameters* parameters = nullptr)
     {
         PixelMemory memory = MakeMemory(format, width, height, false, 8);
         Bitmap bitmap(width, height, memory.stride, format, memory.scan0);
-        EXPECT_EQ(bitmap.SetResolution(288, 144), Ok);
+        EXPECT_EQ(bitmap.SetResolution(287.9852f, 144.3f), Ok);
         return SaveToMemory(bitmap, encoder, parameters);
     }
 
@@ -158,8 +159,8 @@ TEST_F(GdiplusSave, TiffKeepsEveryPixelAndTheResolution)
         EXPECT_EQ(facts.extraSamples, IsAlphaPixelFormat(format) ? std::vector<uint16_t>{2} : std::vector<uint16_t>{})
             << "unassociated alpha";
         EXPECT_EQ(facts.resolutionUnit, 2) << "inch";
-        EXPECT_NEAR(facts.xResolution, 288, 1e-3);
-        EXPECT_NEAR(facts.yResolution, 144, 1e-3);
+        EXPECT_NEAR(facts.xResolution, 287.9852, 1e-3);
+        EXPECT_NEAR(facts.yResolution, 144.3, 1e-3);
         ExpectPixels(facts.image, format, width, height);
     }
 }
@@ -176,8 +177,8 @@ TEST_F(GdiplusSave, PngKeepsEveryPixelAndTheResolution)
         EXPECT_EQ(facts.colorType, IsAlphaPixelFormat(format) ? 6 : 2) << "RGBA or RGB";
         ASSERT_TRUE(facts.hasPhys);
         EXPECT_EQ(facts.physUnit, 1) << "metre";
-        EXPECT_EQ(facts.xPixelsPerUnit, 11339u);  // 288 / 0.0254, rounded
-        EXPECT_EQ(facts.yPixelsPerUnit, 5669u);
+        EXPECT_EQ(facts.xPixelsPerUnit, 11338u);  // dpi / 0.0254, rounded
+        EXPECT_EQ(facts.yPixelsPerUnit, 5681u);
         ExpectPixels(facts.image, format, width, height);
     }
 }
@@ -194,7 +195,7 @@ TEST_F(GdiplusSave, JpegKeepsTheColoursWithinTheCodecsToleranceAndTheDensity)
             << message;
         EXPECT_TRUE(facts.jfif);
         EXPECT_EQ(facts.densityUnit, 1) << "dots per inch";
-        EXPECT_EQ(facts.xDensity, 288);
+        EXPECT_EQ(facts.xDensity, 288) << "rounded";
         EXPECT_EQ(facts.yDensity, 144);
         EXPECT_FALSE(facts.progressive);
         ASSERT_EQ(facts.components, 3);
@@ -310,6 +311,26 @@ TEST_F(GdiplusSave, ReportsAStreamThatRefusesWrites)
         EXPECT_EQ(stream.addRefs, stream.releases);
         EXPECT_EQ(stream.references, 1u);
     }
+}
+
+TEST_F(GdiplusSave, ACodecErrorBecomesAStatus)
+{
+    // JPEG frames are at most 65535 pixels wide: libjpeg stops in
+    // jpeg_start_compress, before anything is written.
+    const int width = 70000;
+    std::vector<BYTE> pixels(size_t(width) * 3, 0x80);
+    Bitmap bitmap(width, 1, (width * 3 + 3) & ~3, PixelFormat24bppRGB, pixels.data());
+    ASSERT_EQ(bitmap.GetLastStatus(), Ok);
+    MemoryStream stream;
+    EXPECT_EQ(bitmap.Save(&stream, &jpeg), GenericError);
+    EXPECT_EQ(stream.writes, 0);
+    EXPECT_EQ(stream.addRefs, stream.releases);
+    EXPECT_EQ(stream.references, 1u);
+    // The same picture is fine for PNG.
+    vtest::PngFacts facts;
+    std::string message;
+    EXPECT_TRUE(vtest::ReadPng(SaveToMemory(bitmap, png), facts, message)) << message;
+    EXPECT_EQ(facts.image.width, width);
 }
 
 TEST_F(GdiplusSave, RefusesBadRequestsWithoutTouchingTheStream)
