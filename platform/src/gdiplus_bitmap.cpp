@@ -2,6 +2,7 @@
 // format and resolution.
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "gdiplus_bitmap_object.h"
 
