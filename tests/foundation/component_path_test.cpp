@@ -8,6 +8,7 @@
 #include "file_support.h"
 #include "foundation/LComponentPath.h"
 #include "registry_support.h"
+#include "support/child_process.h"
 #include "winplat/registry.h"
 
 namespace {
@@ -91,6 +92,18 @@ TEST_F(ComponentPath, NamesThatAddressNoComponentKeyFindNothing)
     EXPECT_EQ(std::u16string(buffer), u"");
     EXPECT_FALSE(LGetComponentPath(regtest::LongText(300).c_str(), buffer));
     EXPECT_EQ(std::u16string(buffer), u"");
+}
+
+TEST_F(ComponentPath, FindsTheZlibThatSetupRegisters)
+{
+    int status = -1;
+    std::string out = vtest::RunCommand(std::string("bash ") + VELLUM_SOURCE_DIR + "/scripts/register-zlib.sh --winreg " +
+                                            VELLUM_BINARY_DIR + "/bin/winreg 2>&1",
+                                        &status);
+    ASSERT_EQ(status, 0) << out;
+    WCHAR buffer[260];
+    EXPECT_TRUE(LGetComponentPath(u"zlib1x64", buffer));
+    EXPECT_EQ(std::u16string(buffer).compare(0, 3, u"Z:\\"), 0);
 }
 
 TEST_F(ComponentPath, TheChecksAnswerTrueWithoutLooking)
