@@ -6,14 +6,20 @@
 // Each operation first builds its key path into a local buffer; an operation
 // whose section addresses no key does what it does for a missing key.
 
+bool LSettingsHive::PathOrDefault(WCHAR* path, const WCHAR* section, const WCHAR* defaultText, WCHAR* buffer) const
+{
+    if (build_(path, section))
+        return true;
+    LStrCpyNW(buffer, defaultText ? defaultText : u"", kLRegTextSize);
+    return false;
+}
+
 void LSettingsHive::GetString(const WCHAR* section, const WCHAR* name, const WCHAR* defaultText,
                               WCHAR* buffer) const
 {
     WCHAR path[kLRegTextSize];
-    if (build_(path, section))
+    if (PathOrDefault(path, section, defaultText, buffer))
         LRegGetString(root_, path, name, defaultText, buffer);
-    else
-        LStrCpyNW(buffer, defaultText ? defaultText : u"", kLRegTextSize);
 }
 
 void LSettingsHive::GetLString(const WCHAR* section, const WCHAR* name, const WCHAR* defaultText,
@@ -56,10 +62,8 @@ void LSettingsHive::GetEncipheredString(const WCHAR* section, const WCHAR* name,
                                         WCHAR* buffer) const
 {
     WCHAR path[kLRegTextSize];
-    if (build_(path, section))
+    if (PathOrDefault(path, section, defaultText, buffer))
         LRegGetEncipheredString(root_, path, name, defaultText, buffer);
-    else
-        LStrCpyNW(buffer, defaultText ? defaultText : u"", kLRegTextSize);
 }
 
 void LSettingsHive::DeleteValue(const WCHAR* section, const WCHAR* name) const

@@ -66,6 +66,10 @@ public:
     void WriteBool(const WCHAR* section, const WCHAR* name, bool value) const;
 
 private:
+    // The section's key path into path; false, with a copy of the default
+    // in buffer, when the section addresses no key.
+    bool PathOrDefault(WCHAR* path, const WCHAR* section, const WCHAR* defaultText, WCHAR* buffer) const;
+
     HKEY root_;
     KeyPathBuilder build_;
 };
