@@ -7,7 +7,7 @@
 #include "foundation/LStrFunctions.h"
 #include "winplat/crt.h"
 
-LSettingsLocation::LSettingsLocation(HKEY root_, const WCHAR* section) : root(root_)
+LSettingsLocation::LSettingsLocation(HKEY hive, const WCHAR* section) : root(hive)
 {
     LStrCpyNW(name, section ? section : u"", kLRegTextSize);
     if (!LGetSettingsKeyPath(keyPath, section))
