@@ -86,6 +86,14 @@ TEST_F(SettingsLocations, RenameMovesTheWholeTree)
     leaf.Rename(u"Tray2");
     EXPECT_EQ(std::u16string(leaf.keyPath), Section(u"Settings\\Printer\\Tray2"));
     EXPECT_TRUE(regtest::Exists(HKEY_LOCAL_MACHINE, leaf.keyPath, u"Paper"));
+
+    // '/' is part of a key's name: the parent is found by '\' alone.
+    MakeSection(HKEY_CURRENT_USER, u"A/B");
+    LSettingsLocation slashed = LSettingsLocation::UserSection(u"A/B");
+    slashed.Rename(u"C");
+    EXPECT_EQ(std::u16string(slashed.keyPath), Section(u"C"));
+    ExpectSection(HKEY_CURRENT_USER, u"C");
+    EXPECT_FALSE(regtest::KeyExists(HKEY_CURRENT_USER, Section(u"A").c_str()));
 }
 
 // Each of these would lose or mix up data if it went ahead, or asks for
