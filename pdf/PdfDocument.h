@@ -14,14 +14,16 @@
 // never holds an entry without an object.
 //
 // Layers: PdfDocument holds the data and the operations and its destructor
-// writes nothing (it releases memory and closes the file); PdfWriter
+// adds nothing to the file (it releases memory and closes the file, with
+// what was written before); PdfWriter
 // (PdfWriter.h) finishes the file in its destructor; PdfDriverWriter
 // (PdfDriverWriter.h) adds the rendering plug-in's flags and a GDI+ session.
 //
 // Failures: nothing here reports to its caller, so that a print job's hooks
 // carry on. The first failure is kept instead (a file that could not be
 // created, a write or a seek that failed, a file grown past what the
-// cross-reference table can address): later writes do nothing, and
+// cross-reference table can address, bookkeeping that found no memory):
+// later writes do nothing, and
 // HasFailed tells the job's owner at the end that the file is not whole.
 //
 // Coordinates: page sizes are in device units at the document's dpi; the
@@ -178,9 +180,11 @@ protected:
     void WriteHeader();
     void WriteScalingObject();
 
-    // The object bookkeeping: the next number with the current offset
-    // recorded (0 when no more numbers can be had; the output is failed);
-    // an object's opening text at the current offset; its closing text.
+    // The object bookkeeping, all of it here: TakeObjectNumber gives the
+    // next number an entry that waits for its object (0 when no number is
+    // left, the output failed then); RecordOffset stores the current offset
+    // in the entry of a number; BeginObject does so and writes "N 0 obj";
+    // EndObject closes the object.
     int32_t TakeObjectNumber();
     bool RecordOffset(int32_t number);
     void BeginObject(int32_t number);

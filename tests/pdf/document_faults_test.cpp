@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "foundation/failing_allocation.h"
 #include "pdf/PdfWriter.h"
 #include "pdf_support.h"
 #include "probe_document.h"
@@ -126,6 +127,23 @@ TEST(DocumentFaults, AFailedWriteIsKeptAndNothingIsWrittenAfterIt)
         }
         EXPECT_EQ(ReadHostFile(out.hostPath).size(), limit);
     }
+}
+
+TEST(DocumentFaults, BookkeepingThatCannotGrowFailsTheDocument)
+{
+    // An object without its cross-reference entry would make every later
+    // entry name the wrong object.
+    OutputFile out = pdftest::MakeOutputFile("no-memory.pdf");
+    PdfWriter document(out.windowsPath.c_str(), 0);
+    while (document.GetNextObjectNumber() <= 1024)
+        document.WriteObject("<<>>", -1);
+    EXPECT_FALSE(document.HasFailed());
+    {
+        vtest::FailingAllocations failing;
+        document.WriteObject("<<>>", -1);  // its entry starts a new block
+    }
+    EXPECT_TRUE(document.HasFailed());
+    EXPECT_FALSE(document.FinishDocument());
 }
 
 TEST(DocumentFaults, AFailedPatchIsReported)
