@@ -9,11 +9,11 @@ LSTATUS LRegKey::Open(HKEY root, const WCHAR* keyPath, REGSAM access)
     return status;
 }
 
-LSTATUS LRegKey::Create(HKEY root, const WCHAR* keyPath, REGSAM access)
+LSTATUS LRegKey::Create(HKEY root, const WCHAR* keyPath, REGSAM access, DWORD* disposition)
 {
     Close();
     LSTATUS status =
-        RegCreateKeyExW(root, keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &key_, nullptr);
+        RegCreateKeyExW(root, keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &key_, disposition);
     if (status != ERROR_SUCCESS)
         key_ = nullptr;
     return status;

@@ -18,7 +18,9 @@ public:
     LSTATUS Open(HKEY root, const WCHAR* keyPath, REGSAM access);
     // RegCreateKeyExW(root, keyPath, REG_OPTION_NON_VOLATILE, access): the key
     // and any missing parents are created, an existing key is opened.
-    LSTATUS Create(HKEY root, const WCHAR* keyPath, REGSAM access);
+    // disposition (may be null) receives REG_CREATED_NEW_KEY or
+    // REG_OPENED_EXISTING_KEY on success.
+    LSTATUS Create(HKEY root, const WCHAR* keyPath, REGSAM access, DWORD* disposition = nullptr);
     // Null while no key is held.
     HKEY Get() const { return key_; }
     void Close();

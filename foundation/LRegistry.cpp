@@ -121,6 +121,15 @@ bool LRegKeyExists(HKEY root, const WCHAR* keyPath, REGSAM extra)
     return key.Open(root, keyPath, KEY_QUERY_VALUE | extra) == ERROR_SUCCESS;
 }
 
+bool LRegValueExists(HKEY root, const WCHAR* keyPath, const WCHAR* name)
+{
+    LRegKey key;
+    if (key.Open(root, keyPath, KEY_QUERY_VALUE) != ERROR_SUCCESS)
+        return false;
+    DWORD size = 0;
+    return RegQueryValueExW(key.Get(), name, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
+}
+
 bool LRegValueContains(HKEY root, const WCHAR* keyPath, const WCHAR* name, const WCHAR* text)
 {
     LString value;

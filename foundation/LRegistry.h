@@ -53,6 +53,10 @@ bool LRegGetDword(HKEY root, const WCHAR* keyPath, const WCHAR* name, int32_t de
 // Whether root\keyPath opens for KEY_QUERY_VALUE | extra.
 bool LRegKeyExists(HKEY root, const WCHAR* keyPath, REGSAM extra);
 
+// Whether the value exists, of any type and length: root\keyPath opens for
+// KEY_QUERY_VALUE and the value's size can be queried.
+bool LRegValueExists(HKEY root, const WCHAR* keyPath, const WCHAR* name);
+
 // Whether the text value (of any length; "" when missing) contains text,
 // letter case counting. An empty text is found in any value.
 bool LRegValueContains(HKEY root, const WCHAR* keyPath, const WCHAR* name, const WCHAR* text);

@@ -8,8 +8,12 @@ packages=(
   build-essential cmake pkg-config
   # platform layer: the registry and CryptoAPI
   libsqlite3-dev nettle-dev
+  # platform layer: the GDI+ image encoders
+  libjpeg62-turbo-dev libtiff-dev libpng-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # cjpeg, the JPEG baseline of the encoder benchmark
+  libjpeg-turbo-progs
   # localedef's sources, for the test that formats under a comma locale
   locales
 )

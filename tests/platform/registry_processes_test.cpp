@@ -2,7 +2,6 @@
 // that never sees half a value, several writers losing nothing; and a module
 // still loaded when its process ends hears of it.
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,11 +10,10 @@
 #include <sstream>
 
 #include "registry_support.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "winplat/testing.h"
 #include "winplat/winplat.h"
-
-extern char** environ;
 
 namespace {
 
@@ -26,34 +24,12 @@ constexpr DWORD kBigSize = 65536;
 constexpr int kOverwrites = 150;
 constexpr int kValuesPerWriter = 40;
 
-// Starts this test program again to run the child test below in `mode`,
-// sharing this process's registry.
 pid_t StartChild(const std::string& mode, int id)
 {
-    setenv("WINPLAT_TEST_SHARED_ROOT", getenv("WINPLAT_ROOT"), 1);
-    setenv("WINPLAT_TEST_CHILD_MODE", mode.c_str(), 1);
-    setenv("WINPLAT_TEST_CHILD_ID", std::to_string(id).c_str(), 1);
-    char self[4096];
-    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0)
-        return -1;
-    self[length] = 0;
-    std::string filter = "--gtest_filter=ChildProcess.DISABLED_Run";
-    char also[] = "--gtest_also_run_disabled_tests";
-    char* argv[] = {self, &filter[0], also, nullptr};
-    pid_t pid = -1;
-    if (posix_spawn(&pid, self, nullptr, nullptr, argv, environ) != 0)
-        return -1;
-    return pid;
+    return vtest::StartChildTest("ChildProcess.DISABLED_Run", mode, id);
 }
 
-int WaitChild(pid_t pid)
-{
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int WaitChild(pid_t pid) { return vtest::WaitForChild(pid); }
 
 DWORD WriterValue(int id, int i) { return static_cast<DWORD>(id * 1000 + i); }
 
@@ -71,20 +47,18 @@ void WriteValues(int id)
 // The child's side; run only by StartChild.
 TEST(ChildProcess, DISABLED_Run)
 {
-    const char* root = getenv("WINPLAT_TEST_SHARED_ROOT");
-    const char* mode = getenv("WINPLAT_TEST_CHILD_MODE");
-    ASSERT_TRUE(root && mode);
-    setenv("WINPLAT_ROOT", root, 1);
-    int id = atoi(getenv("WINPLAT_TEST_CHILD_ID"));
-    if (std::string(mode) == "overwrite") {
+    std::string mode;
+    int id = 0;
+    ASSERT_TRUE(vtest::ShareParentRoot(&mode, &id));
+    if (mode == "overwrite") {
         HKEY key = rtest::CreateKey(HKEY_CURRENT_USER, kSettings, KEY_SET_VALUE);
         for (int i = 0; i < kOverwrites; ++i)
             ASSERT_EQ(rtest::SetBytes(key, u"Big", REG_BINARY, std::vector<BYTE>(kBigSize, static_cast<BYTE>(i))),
                       ERROR_SUCCESS);
         RegCloseKey(key);
-    } else if (std::string(mode) == "values") {
+    } else if (mode == "values") {
         WriteValues(id);
-    } else if (std::string(mode) == "load-probe") {
+    } else if (mode == "load-probe") {
         ASSERT_NE(LoadLibraryW(u"winplat_probe.dll"), nullptr);  // and never freed
     }
 }

@@ -1,12 +1,11 @@
 #pragma once
 // Small helpers of the registry, loader and winreg tests.
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <sys/wait.h>
 
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "winplat/registry.h"
 
 namespace rtest {
@@ -56,22 +55,9 @@ inline LSTATUS ReadBytes(HKEY key, const WCHAR* name, DWORD* type, std::vector<B
 
 inline std::string WinregTool() { return std::string(VELLUM_BINARY_DIR) + "/bin/winreg"; }
 
-// Runs a shell command; its standard output, and its exit status in *status.
 inline std::string RunCommand(const std::string& command, int* status)
 {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        *status = -1;
-        return output;
-    }
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    int raw = pclose(pipe);
-    *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return output;
+    return vtest::RunCommand(command, status);
 }
 
 }  // namespace rtest

@@ -9,9 +9,13 @@
 //   buffers InsufficientBuffer.
 // - A creation that fails leaves *out null.
 // - Enumeration values outside their enumeration answer InvalidParameter.
-// - Every Gdip...Create... and Clone is undone by the matching Delete.
+// - Every Gdip...Create... and Clone is undone by the matching Delete (for
+//   images: GdipDisposeImage).
 #include "winplat/gdiplus_enums.h"
+#include "winplat/gdiplus_imaging.h"
 #include "winplat/gdiplus_types.h"
+
+struct IStream;
 
 namespace Gdiplus {
 
@@ -270,6 +274,46 @@ Status WINAPI GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* 
 Status WINAPI GdipCloneFontFamily(GpFontFamily* fontFamily, GpFontFamily** clone);
 Status WINAPI GdipDeleteFontFamily(GpFontFamily* fontFamily);
 Status WINAPI GdipGetFamilyName(const GpFontFamily* family, WCHAR name[LF_FACESIZE], LANGID language);
+
+// Image encoders: BMP, JPEG, GIF, TIFF and PNG, in that order. The size is
+// the whole block GdipGetImageEncoders fills: the array of records, then
+// their strings and signature bytes. GdipGetImageEncoders wants the count
+// that GdipGetImageEncodersSize answers (InvalidParameter otherwise) and at
+// least its size (InsufficientBuffer otherwise).
+Status WINAPI GdipGetImageEncodersSize(UINT* numEncoders, UINT* size);
+Status WINAPI GdipGetImageEncoders(UINT numEncoders, UINT size, ImageCodecInfo* encoders);
+
+// Bitmaps. With scan0 the bitmap is laid over the caller's pixels without a
+// copy: they must stay alive until the bitmap is disposed, and Save encodes
+// what they hold at that moment. stride is the byte distance from one row of
+// the picture to the next, a multiple of 4 at least as large as a row; a
+// negative stride means bottom-up memory, with scan0 at the picture's top row
+// (the last row in memory). Without scan0 the bitmap owns zeroed pixels and
+// stride is not used. Offered formats: PixelFormat16bppRGB555, 16bppRGB565,
+// 16bppARGB1555, 24bppRGB, 32bppRGB, 32bppARGB and 32bppPARGB; the other
+// public formats answer NotImplemented, other values InvalidParameter. A new
+// bitmap has 96 dpi in both directions.
+Status WINAPI GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0,
+                                        GpBitmap** bitmap);
+Status WINAPI GdipDisposeImage(GpImage* image);
+Status WINAPI GdipGetImageWidth(GpImage* image, UINT* width);
+Status WINAPI GdipGetImageHeight(GpImage* image, UINT* height);
+Status WINAPI GdipGetImagePixelFormat(GpImage* image, PixelFormat* format);
+Status WINAPI GdipGetImageHorizontalResolution(GpImage* image, REAL* resolution);
+Status WINAPI GdipGetImageVerticalResolution(GpImage* image, REAL* resolution);
+// Dots per inch, each above 0.
+Status WINAPI GdipBitmapSetResolution(GpBitmap* bitmap, REAL xdpi, REAL ydpi);
+
+// Encodes the image with the encoder of that CLSID and writes it
+// sequentially at the stream's current position. The stream is never read
+// nor sought; it holds a reference for the call only. UnknownImageFormat for
+// a CLSID that names no encoder; NotImplemented for the BMP and GIF
+// encoders; Win32Error when the stream refuses a write (what was written
+// stays). Parameters (may be null): EncoderQuality (one Long, 0 to 100,
+// default 75) for JPEG; categories an encoder does not take are ignored, a
+// malformed value of one it takes answers InvalidParameter.
+Status WINAPI GdipSaveImageToStream(GpImage* image, IStream* stream, const CLSID* clsidEncoder,
+                                    const EncoderParameters* encoderParams);
 
 }  // namespace DllExports
 }  // namespace Gdiplus
