@@ -51,9 +51,10 @@ public:
 
     // The device context and its bands (COemUni2_pdev.cpp).
     // Declares a 24-bit BGR raster printer of 288 dpi, records the
-    // orientation when LayoutLock is "0", and makes the device's OemPdev
-    // with Unidrv's entry points; E_OUTOFMEMORY, with nothing changed, when
-    // the OemPdev cannot be made.
+    // orientation when LayoutLock is "0" (not on 32-bit Windows 7 while a
+    // job is being rendered), and makes the device's OemPdev with Unidrv's
+    // entry points; E_OUTOFMEMORY, with nothing changed, when the OemPdev
+    // cannot be made.
     HRESULT STDMETHODCALLTYPE EnablePDEV(PDEVOBJ pdevobj, PWSTR pPrinterName, ULONG cPatterns,
                                          HSURF* phsurfPatterns, ULONG cjGdiInfo, GDIINFO* pGdiInfo, ULONG cjDevInfo,
                                          DEVINFO* pDevInfo, DRVENABLEDATA* pded, PDEVOEM* pDevOem) override;

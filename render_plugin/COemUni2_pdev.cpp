@@ -35,9 +35,8 @@ bool IsThirtyTwoBitWindows7()
 }
 
 // While LayoutLock is false, the orientation of the DEVMODE becomes the
-// job's Landscape setting, once. There, while a job is being rendered
-// (Tcf), the orientation of that job has been recorded already and a new
-// device context must not replace it.
+// job's Landscape setting, once. On 32-bit Windows 7 a device context made
+// while a job is being rendered (Tcf) leaves the recorded orientation alone.
 void RecordOrientation(const DEVOBJ* pdevobj)
 {
     if (IsThirtyTwoBitWindows7() && LUserSettings::ReadInt(kOemSettingsSection, kOemTcf, 0) != 0)

@@ -14,10 +14,11 @@
 //
 // Per page: the StartPage hook sets the band top to 0 and may switch capture
 // on (it stays on for the device context); the first band taken restarts the
-// counters; the SendPage hook reads the page (HasCapturedPage, then the
-// counters and the buffer) and ends it (EndCapturedPage); the EndDoc hook
-// frees the buffer (FreeCaptureBuffer). Unidrv calls one device context one
-// at a time, so there is no lock.
+// counters; the SendPage hook reads the page only while HasCapturedPage
+// answers true (the first GetCaptureBytes bytes of the buffer are then the
+// page, GetCaptureRows rows of the first band's width) and ends it
+// (EndCapturedPage); the EndDoc hook frees the buffer (FreeCaptureBuffer).
+// Unidrv calls one device context one at a time, so there is no lock.
 #include "foundation/LArray.h"
 #include "winplat/ddi.h"
 #include "winplat/gdi_records.h"
@@ -81,8 +82,8 @@ public:
 
     // The first band of the current page has arrived.
     bool IsCaptureStarted() const { return captureStarted_; }
-    // Every band of the current page was stored: the first CaptureRows x
-    // stride bytes of the buffer are the page.
+    // Every band of the current page was stored: the first GetCaptureBytes
+    // bytes of the buffer are the page.
     bool HasCapturedPage() const
     {
         return captureStarted_ && !captureLost_ && captureRows_ > 0 && captureBuffer_.GetCount() >= captureBytes_;

@@ -20,6 +20,7 @@ struct PageCase {
     LONG height;
     LONG bandHeight;
     ULONG bands;
+    ULONG blankBands;  // nothing is drawn below row 180
 };
 
 void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
@@ -28,13 +29,14 @@ class CapturedPage : public testing::TestWithParam<PageCase>
 {
 };
 
-// Colours across band boundaries, and a band left blank where the page has one.
+// Colours across a band boundary, and nothing from row 180 down.
 UnidrvPageProgram Drawing(LONG width, LONG height, COLORREF colour)
 {
+    const LONG bottom = height < 180 ? height : 180;
     UnidrvPageProgram page;
-    page.AddFillRect(RECTL{0, 0, width, height > 100 ? 100 : height}, colour);
-    page.AddFillRect(RECTL{width / 3, 20, width, height}, 0x00123456).mix = R2_XORPEN;
-    page.AddLine(POINTL{1, height - 1}, POINTL{width - 1, 0}, 0x000000FF);
+    page.AddFillRect(RECTL{0, 0, width, bottom < 100 ? bottom : 100}, colour);
+    page.AddFillRect(RECTL{width / 3, 20, width, bottom}, 0x00123456).mix = R2_XORPEN;
+    page.AddLine(POINTL{1, bottom - 1}, POINTL{width - 1, 0}, 0x000000FF);
     return page;
 }
 
@@ -56,8 +58,12 @@ TEST_P(CapturedPage, EqualsTheBandsUnidrvRenderedByteForByte)
         LONG width = 0, height = 0, stride = 0;
         ASSERT_TRUE(host.GetBandStore().AssemblePage(&pixels, &width, &height, &stride));
         ASSERT_EQ(host.GetBandStore().GetBands().size(), c.bands);
-        for (const UnidrvBandCopy& band : host.GetBandStore().GetBands())
+        ULONG blank = 0;
+        for (const UnidrvBandCopy& band : host.GetBandStore().GetBands()) {
             EXPECT_TRUE(band.consumed);
+            blank += band.blank ? 1 : 0;
+        }
+        EXPECT_EQ(blank, c.blankBands);
 
         ASSERT_TRUE(pdev->HasCapturedPage());
         EXPECT_EQ(pdev->GetCaptureRows(), static_cast<DWORD>(c.height));
@@ -74,10 +80,11 @@ TEST_P(CapturedPage, EqualsTheBandsUnidrvRenderedByteForByte)
     host.EndDoc();
 }
 
+// Widths of 201 and 203 pixels leave padding at the end of every row.
 INSTANTIATE_TEST_SUITE_P(Pages, CapturedPage,
-                         testing::Values(PageCase{"ThreeBands", 201, 250, 100, 3},
-                                         PageCase{"SevenBands", 203, 650, 100, 7},
-                                         PageCase{"OneBand", 200, 60, 100, 1}),
+                         testing::Values(PageCase{"ThreeBands", 201, 250, 100, 3, 1},
+                                         PageCase{"SevenBands", 203, 650, 100, 7, 5},
+                                         PageCase{"OneBand", 200, 60, 100, 1, 0}),
                          [](const testing::TestParamInfo<PageCase>& info) { return info.param.name; });
 
 TEST(Capture, BandsArrivingWhileCaptureIsOffAreConsumedAndNotKept)
