@@ -40,9 +40,8 @@ ULONG OemEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
     return OemCallUnidrv<INDEX_DrvEscape>(OemPdev::FromSurface(pso), pso, iEsc, cjIn, pvIn, cjOut, pvOut);
 }
 
-BOOL OemQueryDeviceSupport(SURFOBJ* pso, XLATEOBJ* pxlo, XFORMOBJ* pxo, ULONG iType, ULONG cjIn, PVOID pvIn,
-                           ULONG cjOut, PVOID pvOut)
+BOOL OemQueryDeviceSupport(SURFOBJ*, XLATEOBJ*, XFORMOBJ*, ULONG, ULONG, PVOID, ULONG, PVOID)
 {
-    return OemCallUnidrv<INDEX_DrvQueryDeviceSupport>(OemPdev::FromSurface(pso), pso, pxlo, pxo, iType, cjIn, pvIn,
-                                                      cjOut, pvOut);
+    // The printer supports no device-specific queries; Unidrv is not asked.
+    return FALSE;
 }

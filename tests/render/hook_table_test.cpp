@@ -34,7 +34,8 @@ struct HookArgs {
 struct HookCase {
     ULONG index;
     // Whether the hook passes the call on to Unidrv. Every hook does until
-    // the job lifecycle takes the page and document calls over.
+    // the job lifecycle takes the page and document calls over, except the
+    // device-support query, which answers FALSE itself.
     bool forwarded;
     // What the hook answers when it cannot reach Unidrv.
     LONG_PTR failure;
@@ -120,7 +121,7 @@ std::vector<HookCase> AllHooks()
         {INDEX_DrvNextBand, true, FALSE, [](UnidrvDdiRouter& r, HookArgs& a) { r.NextBand(a.pso, &a.points[0]); }},
         {INDEX_DrvEscape, true, kError,
          [](UnidrvDdiRouter& r, HookArgs& a) { r.Escape(a.pso, 8, 4, a.buffer, 8, a.buffer + 8); }},
-        {INDEX_DrvQueryDeviceSupport, true, FALSE,
+        {INDEX_DrvQueryDeviceSupport, false, FALSE,
          [](UnidrvDdiRouter& r, HookArgs& a) {
              r.QueryDeviceSupport(a.pso, nullptr, nullptr, 2, 4, a.buffer, 16, a.buffer + 16);
          }},
