@@ -8,6 +8,8 @@ packages=(
   build-essential cmake pkg-config
   # platform layer: the registry and CryptoAPI
   libsqlite3-dev nettle-dev
+  # print host: the band renderer
+  libcairo2-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # localedef's sources, for the test that formats under a comma locale
