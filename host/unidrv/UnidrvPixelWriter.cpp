@@ -1,5 +1,8 @@
 #include "host/unidrv/UnidrvPixelWriter.h"
 
+#include <cstdint>
+#include <cstring>
+
 UnidrvPixelWriter::UnidrvPixelWriter(UnidrvRasterOp op, ULONG colour) : op_(op), copy_(op.IsCopy())
 {
     pen_[0] = static_cast<BYTE>(colour);
@@ -11,19 +14,6 @@ UnidrvPixelWriter::UnidrvPixelWriter(UnidrvRasterOp op, ULONG colour) : op_(op),
         for (int dest = 0; dest < 256; ++dest)
             table_[channel][dest] = op_.Apply(pen_[channel], static_cast<BYTE>(dest));
     }
-}
-
-void UnidrvPixelWriter::WritePixel(BYTE* pixel) const
-{
-    if (copy_) {
-        pixel[0] = pen_[0];
-        pixel[1] = pen_[1];
-        pixel[2] = pen_[2];
-        return;
-    }
-    pixel[0] = table_[0][pixel[0]];
-    pixel[1] = table_[1][pixel[1]];
-    pixel[2] = table_[2][pixel[2]];
 }
 
 void UnidrvPixelWriter::WriteSpan(BYTE* row, LONG left, LONG right) const
@@ -39,10 +29,20 @@ void UnidrvPixelWriter::WriteMasked(BYTE* row, const BYTE* mask, LONG left, LONG
 {
     if (WritesNothing())
         return;
-    BYTE* pixel = row + static_cast<LONG_PTR>(left) * 3;
-    for (LONG x = left; x < right; ++x, pixel += 3) {
+    LONG x = left;
+    while (x < right) {
+        // Most of a drawing's box is uncovered: eight mask bytes at a time.
+        if (right - x >= 8) {
+            uint64_t eight;
+            memcpy(&eight, mask + x, sizeof eight);
+            if (eight == 0) {
+                x += 8;
+                continue;
+            }
+        }
         BYTE m = mask[x];
         if (m >= low && m <= high)
-            WritePixel(pixel);
+            WritePixel(row + static_cast<LONG_PTR>(x) * 3);
+        ++x;
     }
 }

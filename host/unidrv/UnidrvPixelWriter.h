@@ -20,7 +20,18 @@ public:
     // The pixels of a row from left to right - 1 whose mask value lies in
     // low..high; mask holds one byte per pixel of the same row.
     void WriteMasked(BYTE* row, const BYTE* mask, LONG left, LONG right, BYTE low, BYTE high) const;
-    void WritePixel(BYTE* pixel) const;
+    void WritePixel(BYTE* pixel) const
+    {
+        if (copy_) {
+            pixel[0] = pen_[0];
+            pixel[1] = pen_[1];
+            pixel[2] = pen_[2];
+            return;
+        }
+        pixel[0] = table_[0][pixel[0]];
+        pixel[1] = table_[1][pixel[1]];
+        pixel[2] = table_[2][pixel[2]];
+    }
 
 private:
     UnidrvRasterOp op_;
