@@ -4,13 +4,11 @@
 // renderer costs per page, next to the same page with the solid renderer
 // (which fills bounding boxes and skips strokes: the host's own share) and
 // with cosmetic strokes.
-#include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <random>
 
-#include "host/unidrv/UnidrvHost.h"
 #include "host/unidrv/UnidrvSolidRenderer.h"
+#include "unidrv_bench_host.h"
 
 namespace {
 
@@ -47,39 +45,14 @@ UnidrvPageProgram PolygonPage(bool geometric)
     return page;
 }
 
-void PlayPages(benchmark::State& state, UnidrvBandRenderer* renderer, bool geometric)
-{
-    UnidrvHostOptions options;
-    options.moduleName = u"vellum_test_plugin";
-    options.paper = kUnidrvPaperLetter;
-    options.bandHeight = 100;
-    options.renderer = renderer;
-    UnidrvHost host;
-    if (FAILED(host.Load(options))) {
-        state.SkipWithError(host.GetErrorText());
-        return;
-    }
-    host.StartDoc(u"Benchmark", 1);
-    UnidrvPageProgram page = PolygonPage(geometric);
-    for (auto _ : state) {
-        if (FAILED(host.PrintPage(page))) {
-            state.SkipWithError(host.GetErrorText());
-            break;
-        }
-        host.GetCallLog().Clear();
-    }
-    host.EndDoc();
-    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
+void BM_PolygonPageCairo(benchmark::State& state) { PlayLetterPages(state, PolygonPage(true), nullptr); }
 
-void BM_PolygonPageCairo(benchmark::State& state) { PlayPages(state, nullptr, true); }
-
-void BM_PolygonPageCairoCosmetic(benchmark::State& state) { PlayPages(state, nullptr, false); }
+void BM_PolygonPageCairoCosmetic(benchmark::State& state) { PlayLetterPages(state, PolygonPage(false), nullptr); }
 
 void BM_PolygonPageSolid(benchmark::State& state)
 {
     UnidrvSolidRenderer solid;
-    PlayPages(state, &solid, true);
+    PlayLetterPages(state, PolygonPage(true), &solid);
 }
 
 }  // namespace

@@ -66,20 +66,42 @@ UnidrvCairoRenderer::Area UnidrvCairoRenderer::ReadClip(SURFOBJ* pso, CLIPOBJ* p
     return failed ? Area::Failed : Area::Missed;
 }
 
-void UnidrvCairoRenderer::ClipMask(cairo_t* cr)
+UnidrvCairoRenderer::Area UnidrvCairoRenderer::BeginDrawing(SURFOBJ* pso, CLIPOBJ* pco, const RECTL& reach,
+                                                            cairo_t** cr)
 {
-    if (!clip_.HasPath())
-        return;
-    // DEST_IN keeps the mask inside the path and clears it elsewhere in the
-    // context's clip (the box).
-    cairo_new_path(cr);
-    cairo_identity_matrix(cr);
+    Area area = ReadClip(pso, pco, reach);
+    if (area != Area::Ready)
+        return area;
+    *cr = mask_.Begin(pso->sizlBitmap.cx, pso->sizlBitmap.cy, clip_.GetBox());
+    return *cr ? Area::Ready : Area::Failed;
+}
+
+bool UnidrvCairoRenderer::EndDrawing(cairo_t* cr)
+{
+    if (clip_.HasPath()) {
+        // DEST_IN keeps the mask inside the path and clears it elsewhere in
+        // the context's clip (the box's rows).
+        cairo_new_path(cr);
+        cairo_identity_matrix(cr);
+        clip_.GetPath().AppendTo(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_set_source_rgba(cr, 0, 0, 0, 1);
+        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+        cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
+    return mask_.End();
+}
+
+bool UnidrvCairoRenderer::MaskClipPath(SURFOBJ* pso)
+{
+    cairo_t* cr = mask_.Begin(pso->sizlBitmap.cx, pso->sizlBitmap.cy, clip_.GetBox());
+    if (!cr)
+        return false;
     clip_.GetPath().AppendTo(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    cairo_set_source_rgba(cr, 0, 0, 0, 1);
-    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
     cairo_fill(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    return mask_.End();
 }
 
 void UnidrvCairoRenderer::Apply(SURFOBJ* pso, const UnidrvPixelWriter& writer, BYTE low, BYTE high)
@@ -108,13 +130,7 @@ BOOL UnidrvCairoRenderer::FillArea(SURFOBJ* pso, CLIPOBJ* pco, const RECTL& area
         }
         return TRUE;
     }
-    cairo_t* cr = mask_.Begin(pso->sizlBitmap.cx, pso->sizlBitmap.cy, clip_.GetBox());
-    if (!cr)
-        return FALSE;
-    clip_.GetPath().AppendTo(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    cairo_fill(cr);
-    if (!mask_.End())
+    if (!MaskClipPath(pso))
         return FALSE;
     Apply(pso, writer, 1, 255);
     return TRUE;
@@ -176,16 +192,8 @@ BOOL UnidrvCairoRenderer::GradientFill(SURFOBJ* psoDest, CLIPOBJ* pco, XLATEOBJ*
             return FALSE;
         if (clip == Area::Missed)
             continue;
-        if (clip_.HasPath()) {
-            cairo_t* cr = mask_.Begin(psoDest->sizlBitmap.cx, psoDest->sizlBitmap.cy, clip_.GetBox());
-            if (!cr)
-                return FALSE;
-            clip_.GetPath().AppendTo(cr);
-            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-            cairo_fill(cr);
-            if (!mask_.End())
-                return FALSE;
-        }
+        if (clip_.HasPath() && !MaskClipPath(psoDest))
+            return FALSE;
         // Each pixel takes the colour at its centre: the 16-bit channels
         // interpolated, their high bytes stored. Only the visible part of
         // the gradient is worked out.

@@ -98,11 +98,17 @@ private:
     // misses what is left of the band, Failed when the clip's path could
     // not be had.
     Area ReadClip(SURFOBJ* pso, CLIPOBJ* pco, const RECTL& reach);
+    // ReadClip, then the mask over the clip's box, cleared, in *cr; Failed
+    // also when the mask cannot be had.
+    Area BeginDrawing(SURFOBJ* pso, CLIPOBJ* pco, const RECTL& reach, cairo_t** cr);
+    // Cuts the mask to the clip's path and ends the drawing; false when
+    // cairo failed.
+    bool EndDrawing(cairo_t* cr);
+    // The clip's path alone into the mask over the clip's box.
+    bool MaskClipPath(SURFOBJ* pso);
     // Strokes the path read into path_ into the mask at full coverage.
     void StrokeInto(cairo_t* cr, XFORMOBJ* pxo, const LINEATTRS* attrs);
     void StrokeThin(const LINEATTRS* attrs);
-    // Cuts the mask to the clip's path, when it has one.
-    void ClipMask(cairo_t* cr);
     // Applies a writer to the pixels of the clip's rectangles whose mask
     // level lies in low..high.
     void Apply(SURFOBJ* pso, const UnidrvPixelWriter& writer, BYTE low, BYTE high);

@@ -169,17 +169,14 @@ BOOL UnidrvCairoRenderer::FillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRU
     UnidrvPixelWriter writer = MakeWriter(UnidrvRasterOp::FromMix(mix), pbo);
     if (writer.WritesNothing() || !path_.Read(ppo) || path_.IsEmpty())
         return TRUE;
-    Area clip = ReadClip(pso, pco, path_.GetPixelBounds());
-    if (clip != Area::Ready)
-        return clip == Area::Missed;
-    cairo_t* cr = mask_.Begin(pso->sizlBitmap.cx, pso->sizlBitmap.cy, clip_.GetBox());
-    if (!cr)
-        return FALSE;
+    cairo_t* cr = nullptr;
+    Area area = BeginDrawing(pso, pco, path_.GetPixelBounds(), &cr);
+    if (area != Area::Ready)
+        return area == Area::Missed;
     path_.AppendTo(cr);
     cairo_set_fill_rule(cr, flOptions == FP_WINDINGMODE ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     cairo_fill(cr);
-    ClipMask(cr);
-    if (!mask_.End())
+    if (!EndDrawing(cr))
         return FALSE;
     Apply(pso, writer, 1, 255);
     return TRUE;
@@ -193,15 +190,12 @@ BOOL UnidrvCairoRenderer::StrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, X
     UnidrvPixelWriter writer = MakeWriter(UnidrvRasterOp::FromMix(mix), pbo);
     if (writer.WritesNothing() || !path_.Read(ppo) || path_.IsEmpty())
         return TRUE;
-    Area clip = ReadClip(pso, pco, StrokeReach(pxo, plineattrs));
-    if (clip != Area::Ready)
-        return clip == Area::Missed;
-    cairo_t* cr = mask_.Begin(pso->sizlBitmap.cx, pso->sizlBitmap.cy, clip_.GetBox());
-    if (!cr)
-        return FALSE;
+    cairo_t* cr = nullptr;
+    Area area = BeginDrawing(pso, pco, StrokeReach(pxo, plineattrs), &cr);
+    if (area != Area::Ready)
+        return area == Area::Missed;
     StrokeInto(cr, pxo, plineattrs);
-    ClipMask(cr);
-    if (!mask_.End())
+    if (!EndDrawing(cr))
         return FALSE;
     Apply(pso, writer, 1, 255);
     return TRUE;
@@ -222,12 +216,10 @@ BOOL UnidrvCairoRenderer::StrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ*
     const RECTL inside = path_.GetPixelBounds();
     reach = RECTL{std::min(reach.left, inside.left), std::min(reach.top, inside.top),
                   std::max(reach.right, inside.right), std::max(reach.bottom, inside.bottom)};
-    Area clip = ReadClip(pso, pco, reach);
-    if (clip != Area::Ready)
-        return clip == Area::Missed;
-    cairo_t* cr = mask_.Begin(pso->sizlBitmap.cx, pso->sizlBitmap.cy, clip_.GetBox());
-    if (!cr)
-        return FALSE;
+    cairo_t* cr = nullptr;
+    Area area = BeginDrawing(pso, pco, reach, &cr);
+    if (area != Area::Ready)
+        return area == Area::Missed;
     // The fill at a level of its own, the stroke over it at full coverage:
     // every pixel is changed once, by the stroke where it covers the fill.
     if (!fill.WritesNothing()) {
@@ -238,8 +230,7 @@ BOOL UnidrvCairoRenderer::StrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ*
     }
     if (!stroke.WritesNothing())
         StrokeInto(cr, pxo, plineattrs);
-    ClipMask(cr);
-    if (!mask_.End())
+    if (!EndDrawing(cr))
         return FALSE;
     Apply(pso, fill, 1, 254);
     Apply(pso, stroke, 255, 255);
@@ -261,18 +252,15 @@ BOOL UnidrvCairoRenderer::LineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG
     x2 = clamp(x2);
     y2 = clamp(y2);
     RECTL reach{std::min(x1, x2) - 1, std::min(y1, y2) - 1, std::max(x1, x2) + 2, std::max(y1, y2) + 2};
-    Area clip = ReadClip(pso, pco, reach);
-    if (clip != Area::Ready)
-        return clip == Area::Missed;
-    cairo_t* cr = mask_.Begin(pso->sizlBitmap.cx, pso->sizlBitmap.cy, clip_.GetBox());
-    if (!cr)
-        return FALSE;
+    cairo_t* cr = nullptr;
+    Area area = BeginDrawing(pso, pco, reach, &cr);
+    if (area != Area::Ready)
+        return area == Area::Missed;
     thin_.Start(nullptr);
     thin_.Draw(POINTFIX{LTOFX(x1), LTOFX(y1)}, POINTFIX{LTOFX(x2), LTOFX(y2)}, mask_.Pixels(), mask_.Stride(),
                clip_.GetBox());
     mask_.Touched(clip_.GetBox());
-    ClipMask(cr);
-    if (!mask_.End())
+    if (!EndDrawing(cr))
         return FALSE;
     Apply(pso, writer, 1, 255);
     return TRUE;

@@ -61,6 +61,26 @@ inline bool RenderPage(const UnidrvPageProgram& program, LONG width, LONG height
     return true;
 }
 
+// Renders a program onto a page as large as an expected picture (rows of
+// equal length, each ending in a newline) in bands of bandHeight rows and
+// returns the page's picture; empty, with the reason in *error, when the
+// host failed.
+inline std::string RenderPicture(const UnidrvPageProgram& program, const std::string& expected, LONG bandHeight,
+                                 const std::map<ULONG, char>& legend, std::string* error)
+{
+    size_t end = expected.find('\n');
+    if (end == std::string::npos || end == 0) {
+        *error = "the expected picture has no rows";
+        return "";
+    }
+    LONG width = static_cast<LONG>(end);
+    LONG height = static_cast<LONG>(expected.size() / (end + 1));
+    RenderedPage page;
+    if (!RenderPage(program, width, height, bandHeight, &page, error))
+        return "";
+    return page.Picture(legend);
+}
+
 // Joins picture rows, one string a row, into a Picture's text.
 inline std::string Rows(std::initializer_list<const char*> rows)
 {

@@ -57,12 +57,9 @@ TEST_P(UnidrvCairoShape, CoversExactlyThePixelsWhoseCentresLieInside)
     const ShapeCase& c = GetParam();
     UnidrvPageProgram program;
     c.draw(&program);
-    LONG width = static_cast<LONG>(c.picture.find('\n'));
-    LONG height = static_cast<LONG>(c.picture.size()) / (width + 1);
-    RenderedPage page;
     std::string error;
-    ASSERT_TRUE(RenderPage(program, width, height, height, &page, &error)) << error;
-    EXPECT_EQ(page.Picture({{kWhite, '.'}, {kRedPixel, '#'}}), c.picture);
+    EXPECT_EQ(vtest::RenderPicture(program, c.picture, 100, {{kWhite, '.'}, {kRedPixel, '#'}}, &error), c.picture)
+        << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(

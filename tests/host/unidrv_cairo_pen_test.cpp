@@ -181,12 +181,10 @@ TEST_P(UnidrvCairoThinLine, LightsOnePixelAStepWithoutTheLast)
     const ThinCase& c = GetParam();
     UnidrvPageProgram program;
     c.draw(&program);
-    LONG width = static_cast<LONG>(c.picture.find('\n'));
-    LONG height = static_cast<LONG>(c.picture.size()) / (width + 1);
-    RenderedPage page;
     std::string error;
-    ASSERT_TRUE(RenderPage(program, width, height, 4, &page, &error)) << error;
-    EXPECT_EQ(page.Picture({{kWhite, '.'}, {kRedPixel, '#'}, {0x00FFFF, 'x'}}), c.picture);
+    EXPECT_EQ(vtest::RenderPicture(program, c.picture, 4, {{kWhite, '.'}, {kRedPixel, '#'}, {0x00FFFF, 'x'}}, &error),
+              c.picture)
+        << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
