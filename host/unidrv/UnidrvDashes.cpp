@@ -16,7 +16,8 @@ bool UnidrvDashes::Start(const LINEATTRS* attrs)
     travelled_ = 0;
     cuts_ = 0;
     startGap_ = false;
-    if (!attrs || !attrs->pstyle || attrs->cstyle == 0)
+    // GDI's styles have at most 16 entries; a longer one is drawn solid.
+    if (!attrs || !attrs->pstyle || attrs->cstyle == 0 || attrs->cstyle > 64)
         return false;
     // An odd count takes two rounds before it repeats.
     const ULONG count = attrs->cstyle % 2 ? attrs->cstyle * 2 : attrs->cstyle;

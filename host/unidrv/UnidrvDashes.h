@@ -29,8 +29,8 @@ public:
     };
 
     // Takes the style of a geometric line; false when it has none (or one
-    // without length, or with a length that is negative or not a number),
-    // which draws the line solid.
+    // without length, more than 64 entries, or a length that is negative
+    // or not a number), which draws the line solid.
     bool Start(const LINEATTRS* attrs);
     // The device-to-world transform of lengths: (x, y) to
     // (a x + c y, b x + d y).

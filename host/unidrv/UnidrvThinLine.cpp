@@ -31,7 +31,8 @@ void UnidrvThinLine::Start(const LINEATTRS* attrs)
         mode_ = Mode::Alternate;
         return;
     }
-    if (!attrs->pstyle || attrs->cstyle == 0)
+    // GDI's styles have at most 16 entries; a longer one is drawn solid.
+    if (!attrs->pstyle || attrs->cstyle == 0 || attrs->cstyle > 64)
         return;
     // An odd count takes two rounds before it repeats.
     ULONG count = attrs->cstyle;
@@ -54,7 +55,7 @@ void UnidrvThinLine::Start(const LINEATTRS* attrs)
     period_ = end;
     startGap_ = (attrs->fl & LA_STARTGAP) != 0;
     ULONG state = static_cast<ULONG>(attrs->elStyleState.l);
-    position_ = static_cast<LONGLONG>(state >> 16) * den_ + (state & 0xFFFF);
+    position_ = (static_cast<LONGLONG>(state >> 16) * den_ + (state & 0xFFFF)) % period_;
 }
 
 void UnidrvThinLine::ResetStyle() { position_ = 0; }
@@ -123,5 +124,6 @@ void UnidrvThinLine::Draw(POINTFIX a, POINTFIX b, BYTE* mask, LONG stride, const
         LONGLONG x = xMajor ? i : j, y = xMajor ? j : i;
         mask[y * stride + x] = 255;
     }
-    position_ += count * step;
+    // Kept within one period, so that no length of path overflows it.
+    position_ = (position_ + count * step) % (mode_ == Mode::Styled ? period_ : 2);
 }

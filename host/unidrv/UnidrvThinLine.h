@@ -18,7 +18,8 @@
 // anew at a figure that asks for it (PD_RESETSTYLE). LA_ALTERNATE lights
 // every other pixel. elStyleState gives where the first figure starts in
 // the style: its high word in style units, its low word in
-// 1/denStyleStep units.
+// 1/denStyleStep units. A style of more than 64 entries (GDI makes at most
+// 16), or with an entry outside 0 to 65535 units, is drawn solid.
 #include <vector>
 
 #include "winplat/ddi.h"
