@@ -10,6 +10,8 @@ packages=(
   libsqlite3-dev nettle-dev
   # platform layer: the GDI+ image encoders
   libjpeg62-turbo-dev libtiff-dev libpng-dev
+  # print host: the band renderer
+  libcairo2-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # cjpeg, the JPEG baseline of the encoder benchmark

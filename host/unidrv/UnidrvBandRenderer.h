@@ -13,6 +13,11 @@ class UnidrvBandRenderer
 public:
     virtual ~UnidrvBandRenderer() = default;
 
+    // The device's GDIINFO as the plug-in's EnablePDEV left it, told once the
+    // device is enabled (a renderer takes the style steps of cosmetic lines
+    // from it).
+    virtual void SetDeviceInfo(const GDIINFO& gdiInfo) {}
+
     // Makes the whole band white before anything is drawn on it.
     virtual void EraseBand(SURFOBJ* band) = 0;
 

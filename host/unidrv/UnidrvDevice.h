@@ -16,7 +16,7 @@
 #include "host/unidrv/UnidrvCallLog.h"
 #include "host/unidrv/UnidrvDdiRouter.h"
 #include "host/unidrv/UnidrvPdev.h"
-#include "host/unidrv/UnidrvSolidRenderer.h"
+#include "host/unidrv/UnidrvCairoRenderer.h"
 #include "winplat/printoem.h"
 
 class UnidrvDevice
@@ -44,9 +44,9 @@ public:
     UnidrvDdiRouter& GetRouter() { return router_; }
     UnidrvBandStore& GetBandStore() { return bands_; }
 
-    // The renderer Unidrv's drawing functions use; null selects the solid
-    // renderer. The caller keeps a renderer of its own alive.
-    void SetRenderer(UnidrvBandRenderer* renderer) { renderer_ = renderer ? renderer : &solid_; }
+    // The renderer Unidrv's drawing functions use; null selects the device's
+    // own cairo renderer. The caller keeps a renderer of its own alive.
+    void SetRenderer(UnidrvBandRenderer* renderer) { renderer_ = renderer ? renderer : &cairo_; }
     UnidrvBandRenderer& GetRenderer() { return *renderer_; }
     // The plug-in whose ImageProcessing receives the finished bands; null
     // hands them to nobody.
@@ -86,8 +86,8 @@ private:
     UnidrvCallLog* log_;
     UnidrvDdiRouter router_;
     UnidrvBandStore bands_;
-    UnidrvSolidRenderer solid_;
-    UnidrvBandRenderer* renderer_ = &solid_;
+    UnidrvCairoRenderer cairo_;
+    UnidrvBandRenderer* renderer_ = &cairo_;
     IPrintOemUni2* imageProcessing_ = nullptr;
     bool keepBands_ = true;
 

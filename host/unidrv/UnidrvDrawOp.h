@@ -35,6 +35,8 @@ struct UnidrvBrush {
 };
 
 // The pen of strokes: geometric of the given width, or cosmetic (one pixel).
+// A geometric pen's width and style are world units, which xform takes to
+// device units (its offsets are not used).
 struct UnidrvPen {
     bool geometric = false;
     FLOATL width = 1.0f;
@@ -43,6 +45,8 @@ struct UnidrvPen {
     FLOATL miterLimit = 10.0f;
     std::vector<FLOAT_LONG> style;  // dash and gap lengths; empty: a solid line
     bool startGap = false;
+    bool alternate = false;         // a cosmetic pen lighting every other pixel
+    XFORML xform = {1, 0, 0, 1, 0, 0};
 };
 
 struct UnidrvDrawOp {

@@ -110,6 +110,7 @@ HRESULT UnidrvHost::Load(const UnidrvHostOptions& options)
         return Fail(hr, error_);
 
     device_.SetRenderer(options.renderer);
+    device_.GetRenderer().SetDeviceInfo(gdiInfo_);
     device_.SetKeepBandCopies(options.keepBandCopies);
     device_.SetImageProcessing(IsMethodImplemented("ImageProcessing") ? plugin_.GetObject() : nullptr);
     return S_OK;

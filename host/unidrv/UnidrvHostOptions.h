@@ -30,8 +30,9 @@ struct UnidrvHostOptions {
     // An earlier DEVMODE of the printer, its private bytes after it; null
     // for a new one.
     const DEVMODEW* devMode = nullptr;
-    // The renderer behind Unidrv's drawing functions; null for the solid
-    // renderer. The caller keeps it alive while the host is loaded.
+    // The renderer behind Unidrv's drawing functions; null for the cairo
+    // renderer (UnidrvCairoRenderer). The caller keeps it alive while the
+    // host is loaded.
     UnidrvBandRenderer* renderer = nullptr;
     // Whether the host keeps a copy of every band of the current page.
     bool keepBandCopies = true;

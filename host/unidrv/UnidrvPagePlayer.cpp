@@ -1,8 +1,10 @@
 #include "host/unidrv/UnidrvPagePlayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "host/unidrv/UnidrvDescribe.h"
+#include "host/unidrv/UnidrvStrokeBounds.h"
 #include "winplat/engine_build.h"
 
 using winplat::engine::PathBuilder;
@@ -53,6 +55,32 @@ RECTL PathBounds(const PathBuilder& path)
     if (!any)
         return RECTL{0, 0, 0, 0};
     return RECTL{FXTOLFLOOR(left), FXTOLFLOOR(top), FXTOLCEILING(right), FXTOLCEILING(bottom)};
+}
+
+RECTL Union(const RECTL& a, const RECTL& b)
+{
+    return RECTL{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                 std::max(a.bottom, b.bottom)};
+}
+
+// What a geometric pen may cover along the path, curves by their points:
+// half its width (never below a device pixel) on each side, stretched by
+// the pen's transform.
+RECTL StrokeBounds(const PathBuilder& path, const UnidrvPen& pen)
+{
+    const XFORML& m = pen.xform;
+    double stretch = UnidrvStrokeBounds::LargestStretch(m.eM11, m.eM12, m.eM21, m.eM22);
+    double halfWidth = std::max(pen.width * stretch, 1.0) / 2.0;
+    UnidrvStrokeBounds bounds(std::isfinite(halfWidth) ? halfWidth : 0, pen.join, pen.endCap, pen.miterLimit);
+    for (const PathFigure& figure : path.Figures()) {
+        bounds.MoveTo(figure.start.x / 16.0, figure.start.y / 16.0);
+        for (const PathRun& run : figure.runs) {
+            for (const POINTFIX& point : run.points)
+                bounds.LineTo(point.x / 16.0, point.y / 16.0);
+        }
+        bounds.EndFigure(figure.closed);
+    }
+    return bounds.GetPixels();
 }
 
 // The same figures dy device units higher up.
@@ -154,10 +182,13 @@ RECTL UnidrvPagePlayer::GetBounds(const UnidrvDrawOp& op)
         return PathBounds(op.path);
     case UnidrvDrawKind::StrokePath:
     case UnidrvDrawKind::StrokeAndFillPath: {
-        // Half the pen on each side of the path, and a pixel for rounding.
-        LONG reach = op.pen.geometric ? static_cast<LONG>(op.pen.width / 2.0f + 0.999f) + 1 : 1;
+        // Half the pen on each side of the path, and a pixel for rounding;
+        // a geometric pen's miter tips and square caps may reach further.
+        float width = std::isfinite(op.pen.width) ? std::min(std::max(op.pen.width, 0.0f), 1e6f) : 0.0f;
+        LONG reach = op.pen.geometric ? static_cast<LONG>(width / 2.0f + 0.999f) + 1 : 1;
         RECTL r = PathBounds(op.path);
-        return RECTL{r.left - reach, r.top - reach, r.right + reach, r.bottom + reach};
+        r = RECTL{r.left - reach, r.top - reach, r.right + reach, r.bottom + reach};
+        return op.pen.geometric ? Union(r, StrokeBounds(op.path, op.pen)) : r;
     }
     case UnidrvDrawKind::Line:
         return RECTL{std::min(op.from.x, op.to.x), std::min(op.from.y, op.to.y), std::max(op.from.x, op.to.x) + 1,
@@ -267,6 +298,8 @@ HRESULT UnidrvPagePlayer::PlayOp(const UnidrvDrawOp& op, SURFOBJ* band, LONG top
     std::vector<FLOAT_LONG> style = op.pen.style;
     if (!style.empty())
         winplat::engine::SetLineStyle(&line, style.data(), static_cast<ULONG>(style.size()), op.pen.startGap);
+    if (op.pen.alternate && !op.pen.geometric)
+        line.fl |= LA_ALTERNATE;
 
     switch (op.kind) {
     case UnidrvDrawKind::FillRect: {
@@ -288,7 +321,7 @@ HRESULT UnidrvPagePlayer::PlayOp(const UnidrvDrawOp& op, SURFOBJ* band, LONG top
     case UnidrvDrawKind::StrokePath:
         objects.strokeBrush = MakeBrush(op.strokeBrush);
         objects.path = MoveUp(op.path, top).Create();
-        objects.xform = winplat::engine::CreateXformObj(XFORML{1, 0, 0, 1, 0, 0});
+        objects.xform = winplat::engine::CreateXformObj(op.pen.xform);
         if (!objects.strokeBrush || !objects.path || !objects.xform)
             return E_OUTOFMEMORY;
         ddi.StrokePath(band, objects.path, objects.clip, objects.xform, objects.strokeBrush, &brushOrigin, &line,
@@ -298,7 +331,7 @@ HRESULT UnidrvPagePlayer::PlayOp(const UnidrvDrawOp& op, SURFOBJ* band, LONG top
         objects.brush = MakeBrush(op.brush);
         objects.strokeBrush = MakeBrush(op.strokeBrush);
         objects.path = MoveUp(op.path, top).Create();
-        objects.xform = winplat::engine::CreateXformObj(XFORML{1, 0, 0, 1, 0, 0});
+        objects.xform = winplat::engine::CreateXformObj(op.pen.xform);
         if (!objects.brush || !objects.strokeBrush || !objects.path || !objects.xform)
             return E_OUTOFMEMORY;
         ddi.StrokeAndFillPath(band, objects.path, objects.clip, objects.xform, objects.strokeBrush, &line,

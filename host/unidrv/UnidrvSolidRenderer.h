@@ -6,8 +6,8 @@
 // as its bounds) and to the band; the sixteen binary raster operations and
 // the ternary ones without a source are applied bit for bit. Everything else
 // (strokes, lines, glyphs, bitmaps, blends, gradients) draws nothing and
-// succeeds. A real rasteriser replaces this class behind
-// UnidrvBandRenderer.
+// succeeds. The host draws with UnidrvCairoRenderer unless told to use this
+// one (UnidrvHostOptions::renderer), as tests of the band sequence may be.
 #include "host/unidrv/UnidrvBandRenderer.h"
 
 class UnidrvSolidRenderer : public UnidrvBandRenderer

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr const WCHAR* kWindowsFolder = u"C:\\Windows";
+
 struct Environment {
     std::mutex lock;
     bool seeded = false;
@@ -27,9 +29,9 @@ std::vector<std::pair<std::u16string, std::u16string>>& Variables(Environment& e
         environment.seeded = true;
         environment.variables = {
             {u"SystemDrive", u"C:"},
-            {u"SystemRoot", u"C:\\Windows"},
+            {u"SystemRoot", kWindowsFolder},
             {u"USERNAME", winplat::CurrentUserName()},
-            {u"windir", u"C:\\Windows"},
+            {u"windir", kWindowsFolder},
         };
     }
     return environment.variables;
@@ -87,4 +89,13 @@ BOOL SetEnvironmentVariableW(LPCWSTR name, LPCWSTR value)
     if (value)
         variables.emplace_back(name, value);
     return TRUE;
+}
+
+UINT GetWindowsDirectoryW(LPWSTR buffer, UINT size)
+{
+    UINT length = static_cast<UINT>(crt::wcslen(kWindowsFolder));
+    if (!buffer || size <= length)
+        return length + 1;
+    memcpy(buffer, kWindowsFolder, (length + 1) * sizeof(WCHAR));
+    return length;
 }

@@ -6,6 +6,7 @@
 
 #include "host/host_fixture.h"
 #include "host/unidrv/UnidrvPagePlayer.h"
+#include "host/unidrv/UnidrvSolidRenderer.h"
 
 namespace {
 
@@ -37,8 +38,11 @@ class UnidrvSolidFill : public testing::TestWithParam<FillCase>
 TEST_P(UnidrvSolidFill, FillsWhatTheOperationCovers)
 {
     const FillCase& c = GetParam();
+    UnidrvSolidRenderer solid;
+    UnidrvHostOptions options = vtest::TestPluginOptions(100, 100, 100);
+    options.renderer = &solid;
     UnidrvHost host;
-    ASSERT_EQ(host.Load(vtest::TestPluginOptions(100, 100, 100)), S_OK) << host.GetErrorText();
+    ASSERT_EQ(host.Load(options), S_OK) << host.GetErrorText();
     UnidrvPageProgram page;
     c.draw(&page);
     ASSERT_EQ(host.PrintPage(page), S_OK) << host.GetErrorText();

@@ -122,3 +122,14 @@ TEST(Environment, SizesSettingAndRemoving)
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     }
 }
+
+TEST(Environment, TheWindowsFolderStaysWhereWindirFirstPointed)
+{
+    ASSERT_TRUE(SetEnvironmentVariableW(u"windir", u"D:\\Elsewhere"));
+    WCHAR folder[16] = {u'x', 0};
+    EXPECT_EQ(GetWindowsDirectoryW(folder, 10), 11u) << "too small: the size needed";
+    EXPECT_EQ(std::u16string(folder), u"x");
+    EXPECT_EQ(GetWindowsDirectoryW(nullptr, 0), 11u);
+    EXPECT_EQ(GetWindowsDirectoryW(folder, 11), 10u);
+    EXPECT_EQ(std::u16string(folder), u"C:\\Windows");
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The band renderer Unidrv's drawing functions use by default: it draws as
+// GDI does, without anti-aliasing, into the 24-bit BGR band.
+//
+// Every drawing is rasterised by cairo into an 8-bit coverage mask over the
+// part of the band it may touch (UnidrvBandMask), cut to the clip
+// (UnidrvClipArea: rectangles, or a path applied to the mask), and the
+// covered pixels are then changed by the foreground raster operation of the
+// MIX or ROP4 with the brush's colour (UnidrvPixelWriter): R2_COPYPEN stores
+// the colour, R2_NOTCOPYPEN its inverse, R2_XORPEN exclusive-ors it in,
+// R2_BLACK and R2_WHITE need no colour, R2_NOP changes nothing, and the
+// other ROP2 codes work bit by bit. Pixel centres are the integer points of
+// device space (see UnidrvPathReader).
+//
+// - FillPath: the path by the even-odd rule, or the winding rule for
+//   FP_WINDINGMODE.
+// - StrokePath: a geometric pen (LA_GEOMETRIC) is stroked by cairo with its
+//   width, end caps, joins, miter limit and style, all in world units
+//   through the XFORMOBJ's linear part (a pen narrower than a pixel on the
+//   device is drawn one pixel wide); a cosmetic pen draws one-pixel lines
+//   with its style (UnidrvThinLine). A styled geometric line goes on with
+//   its style from figure to figure unless a figure starts it anew.
+// - StrokeAndFillPath: the fill under the stroke, each pixel changed once,
+//   both with the fill mix; the stroke in pboStroke's colour.
+// - LineTo: a solid cosmetic line.
+// - BitBlt without a source, Paint, and TextOut's opaque rectangle: brush
+//   fills of their rectangle or clip region.
+// - GradientFill: rectangles (GRADIENT_FILL_RECT_H and _V), each channel
+//   interpolated from one edge's colour to the other's.
+// - AlphaBlend: the engine's EngAlphaBlend.
+//
+// A brush without a solid colour draws nothing where the operation needs
+// the colour. Glyphs, bitmaps (CopyBits, the stretch blits, PlgBlt,
+// TransparentBlt, BitBlt with a source), gradient triangles and the
+// background mix draw nothing. Every drawing answers FALSE on a surface
+// other than a 24-bit bitmap or when cairo runs out of memory, TRUE else.
+#include <vector>
+
+#include "host/unidrv/UnidrvBandMask.h"
+#include "host/unidrv/UnidrvBandRenderer.h"
+#include "host/unidrv/UnidrvClipArea.h"
+#include "host/unidrv/UnidrvDashes.h"
+#include "host/unidrv/UnidrvPathReader.h"
+#include "host/unidrv/UnidrvPixelWriter.h"
+#include "host/unidrv/UnidrvThinLine.h"
+
+class UnidrvCairoRenderer : public UnidrvBandRenderer
+{
+public:
+    void SetDeviceInfo(const GDIINFO& gdiInfo) override;
+    void EraseBand(SURFOBJ* band) override;
+
+    BOOL BitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclTrg,
+                POINTL* pptlSrc, POINTL* pptlMask, BRUSHOBJ* pbo, POINTL* pptlBrush, ROP4 rop4) override;
+    BOOL CopyBits(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDest,
+                  POINTL* pptlSrc) override;
+    BOOL Paint(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix) override;
+    BOOL FillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix,
+                  FLONG flOptions) override;
+    BOOL StrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
+                    LINEATTRS* plineattrs, MIX mix) override;
+    BOOL StrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pboStroke,
+                           LINEATTRS* plineattrs, BRUSHOBJ* pboFill, POINTL* pptlBrushOrg, MIX mixFill,
+                           FLONG flOptions) override;
+    BOOL LineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG x2, LONG y2, RECTL* prclBounds,
+                MIX mix) override;
+    BOOL TextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* prclExtra, RECTL* prclOpaque,
+                 BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL* pptlOrg, MIX mix) override;
+    BOOL StretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
+                    COLORADJUSTMENT* pca, POINTL* pptlHTOrg, RECTL* prclDest, RECTL* prclSrc, POINTL* pptlMask,
+                    ULONG iMode) override;
+    BOOL StretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
+                       COLORADJUSTMENT* pca, POINTL* pptlHTOrg, RECTL* prclDest, RECTL* prclSrc, POINTL* pptlMask,
+                       ULONG iMode, BRUSHOBJ* pbo, ROP4 rop4) override;
+    BOOL PlgBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMsk, CLIPOBJ* pco, XLATEOBJ* pxlo,
+                COLORADJUSTMENT* pca, POINTL* pptlBrushOrg, POINTFIX* pptfx, RECTL* prcl, POINTL* pptl,
+                ULONG iMode) override;
+    BOOL AlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDest,
+                    RECTL* prclSrc, BLENDOBJ* pBlendObj) override;
+    BOOL GradientFill(SURFOBJ* psoDest, CLIPOBJ* pco, XLATEOBJ* pxlo, TRIVERTEX* pVertex, ULONG nVertex,
+                      PVOID pMesh, ULONG nMesh, RECTL* prclExtents, POINTL* pptlDitherOrg, ULONG ulMode) override;
+    BOOL TransparentBlt(SURFOBJ* psoDst, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDst,
+                        RECTL* prclSrc, ULONG iTransColor, ULONG ulReserved) override;
+
+private:
+    // The mask level of a fill under a stroke; the stroke's is 255.
+    static constexpr BYTE kFillUnderStroke = 128;
+
+    enum class Area { Missed, Ready, Failed };
+
+    // A 24-bit bitmap with its bits.
+    static bool IsDrawable(const SURFOBJ* pso);
+    // The writer of an operation with a brush's colour; one that writes
+    // nothing when the operation needs a colour the brush does not have.
+    static UnidrvPixelWriter MakeWriter(UnidrvRasterOp op, BRUSHOBJ* pbo);
+
+    // Reads the clip for a drawing within reach: Missed when the drawing
+    // misses what is left of the band, Failed when the clip's path could
+    // not be had.
+    Area ReadClip(SURFOBJ* pso, CLIPOBJ* pco, const RECTL& reach);
+    // ReadClip, then the mask over the clip's box, cleared, in *cr; Failed
+    // also when the mask cannot be had.
+    Area BeginDrawing(SURFOBJ* pso, CLIPOBJ* pco, const RECTL& reach, cairo_t** cr);
+    // Cuts the mask to the clip's path and ends the drawing; false when
+    // cairo failed.
+    bool EndDrawing(cairo_t* cr);
+    // The clip's path alone into the mask over the clip's box.
+    bool MaskClipPath(SURFOBJ* pso);
+    // Strokes the path read into path_ into the mask at full coverage.
+    void StrokeInto(cairo_t* cr, XFORMOBJ* pxo, const LINEATTRS* attrs);
+    void StrokeThin(const LINEATTRS* attrs);
+    // Applies a writer to the pixels of the clip's rectangles whose mask
+    // level lies in low..high.
+    void Apply(SURFOBJ* pso, const UnidrvPixelWriter& writer, BYTE low, BYTE high);
+    // Fills the clip area of an integer rectangle (band pixels) with a writer.
+    BOOL FillArea(SURFOBJ* pso, CLIPOBJ* pco, const RECTL& area, const UnidrvPixelWriter& writer);
+    RECTL StrokeReach(XFORMOBJ* pxo, const LINEATTRS* attrs) const;
+
+    UnidrvBandMask mask_;
+    UnidrvClipArea clip_;
+    UnidrvPathReader path_;
+    UnidrvThinLine thin_;
+    UnidrvDashes dashes_;
+    std::vector<POINTFIX> polyline_;
+    std::vector<UnidrvDashes::Dash> pieces_;
+};
