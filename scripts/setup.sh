@@ -18,6 +18,13 @@ packages=(
   libjpeg-turbo-progs
   # localedef's sources, for the test that formats under a comma locale
   locales
+  # the zlib DLL of the PDF writer (the host's libz), and zlib linked into
+  # the PDF tests to inflate what the writer deflated
+  zlib1g zlib1g-dev
+  # the real readers that check the PDF files: qpdf, pdfinfo, mutool
+  qpdf
+  poppler-utils
+  mupdf-tools
 )
 
 missing=()

@@ -1,0 +1,261 @@
+#pragma once
+// PdfDocument: one PDF 1.4 file, written while a print job arrives. The
+// document owns its output file from construction on and writes every
+// object the moment it is complete; memory holds only the current content
+// piece, the current page's short lists and one offset per object, however
+// many pages the file gets. Lines end in CR LF throughout.
+//
+// Objects are numbered in the order in which they are written or reserved:
+// entry i of the cross-reference bookkeeping belongs to object i + 1 and
+// holds the file offset at which its "N 0 obj" begins. A number may be
+// reserved first (ReserveObjectNumber) and its object written later
+// (WriteObject with that number); a number reserved and never written gets
+// a null object when the file is finished, so the cross-reference table
+// never holds an entry without an object.
+//
+// Layers: PdfDocument holds the data and the operations and its destructor
+// adds nothing to the file (it releases memory and closes the file, with
+// what was written before); PdfWriter
+// (PdfWriter.h) finishes the file in its destructor; PdfDriverWriter
+// (PdfDriverWriter.h) adds the rendering plug-in's flags and a GDI+ session.
+//
+// Failures: nothing here reports to its caller, so that a print job's hooks
+// carry on. The first failure is kept instead (a file that could not be
+// created, a write or a seek that failed, a file grown past what the
+// cross-reference table can address, bookkeeping that found no memory):
+// later writes do nothing, and
+// HasFailed tells the job's owner at the end that the file is not whole.
+//
+// Coordinates: page sizes are in device units at the document's dpi; the
+// drawing operations take points with the origin at the top left, turned
+// upward by FlipYToPage. At a dpi other than 72 object 1 scales device
+// units to points for every page.
+//
+// One thread at a time.
+#include <cstdint>
+
+#include "foundation/LArray.h"
+#include "foundation/LList.h"
+#include "foundation/LOwner.h"
+#include "foundation/LResult.h"
+#include "foundation/LStrFunctions.h"
+#include "foundation/LStringA.h"
+#include "pdf/PdfFormBox.h"
+#include "pdf/PdfOutput.h"
+#include "pdf/PdfResourceEntry.h"
+#include "pdf/PdfResourceName.h"
+#include "pdf/PdfVector.h"
+#include "pdf/ZlibModule.h"
+#include "winplat/types.h"
+
+class PdfDocument
+{
+public:
+    // The sharing-violation budget for creating the output file.
+    static constexpr DWORD kCreateBudget = 5000;
+    // The largest offset the cross-reference table's ten digits hold.
+    static constexpr uint64_t kMaxXrefOffset = 9999999999ull;
+    // Width of the /Parent placeholder of a page: room for any object number.
+    static constexpr int kParentFieldWidth = 10;
+
+    // Creates (or truncates) the file at path and writes the header. The
+    // page size and dpi come from the page format code (PdfPageFormat.h);
+    // a code it does not know gives 595 x 842 at 72 dpi. When the file
+    // cannot be created the size stays 0 x 0, nothing is ever written and
+    // HasFailed is true.
+    PdfDocument(const WCHAR* path, int32_t formatCode);
+    // The same with a paper of the paper-size table in device units at dpi:
+    // orientation 1 is landscape; a paper whose size comes out 0 is A4 (5);
+    // a dpi that is not above 0 is 72.
+    PdfDocument(const WCHAR* path, int32_t paperId, int32_t orientation, int32_t dpi);
+    virtual ~PdfDocument();
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+
+    // ---- State ---------------------------------------------------------------
+
+    // The output file is open (created and not yet finished).
+    bool IsFileOpen() const { return outputFile.IsOpen(); }
+    // The file could not be created, or something could not be written: the
+    // file on disk is not a whole document.
+    bool HasFailed() const { return outputFile.HasFailed(); }
+    // Content streams are deflated (the zlib DLL was found).
+    bool IsCompressing() const { return compress; }
+    int32_t GetDpi() const { return dpi; }
+
+    // ---- Page size and coordinates -------------------------------------------
+
+    void SetPageWidth(int32_t width) { pageWidth = width; }
+    void SetPageHeight(int32_t height) { pageHeight = height; }
+    int32_t GetPageWidth() const { return pageWidth; }
+    int32_t GetPageHeight() const { return pageHeight; }
+    int32_t GetWidth() const { return pageWidth; }
+    // y := H - y, H the page height, or the open form's height while a form
+    // is recorded.
+    void FlipYToPage(int32_t& y) const;
+    void FlipYToPage(double& y) const;
+    void FlipYToPage(float& y) const;
+
+    // ---- Objects and streams -------------------------------------------------
+
+    // The number the next object written or reserved gets.
+    int32_t GetNextObjectNumber() const { return nextObjectNumber; }
+    // number -1: a new object "N 0 obj<body>\r\nendobj\r\n" under the next
+    // number. A reserved number n: the same text with n, its offset filled
+    // in at its own place. Any other number writes nothing.
+    void WriteObject(const char* body, int32_t number);
+    // Takes the next number without writing; the caller writes its object
+    // later with WriteObject.
+    int32_t ReserveObjectNumber();
+    // A new stream object: "N 0 obj<dictionary>\r\nstream\r\n", the bytes
+    // unaltered, "\r\nendstream\r\nendobj\r\n". The dictionary gives the
+    // length itself.
+    void WriteStreamObject(const char* dictionary, const void* bytes, uint64_t size);
+    // One content piece of the open page (nothing without an open page; the
+    // text goes to the open form instead while one is recorded): a stream
+    // object, deflated when `deflate` is set and compression succeeds,
+    // referenced from the page's /Contents in writing order.
+    void WriteContent(const char* content, bool deflate);
+    // Deflates size bytes into out (zlib format, as /FlateDecode reads it).
+    // The zlib module is made on the first call when the DLL is registered.
+    // kDone with out holding the bytes; kFailed without zlib or when
+    // deflate fails.
+    LResult Compress(const void* bytes, uint64_t size, LArray<unsigned char>& out);
+
+    // "q" / "Q" as content pieces of their own. A path piece still open is
+    // written first, with its painting operator, so that it is neither lost
+    // nor drawn inside the new state.
+    void SaveGraphicsState();
+    void RestoreGraphicsState();
+
+    // ---- The path piece --------------------------------------------------------
+    // The operators of one vector drawing are collected in pathBuffer and
+    // written together as one content piece.
+
+    // With a page open and no piece open: an empty piece is opened.
+    void BeginPath();
+    void BeginPathIfNeeded();
+    // With a page and a piece open: the pending stroke ("S") is added, the
+    // piece written (deflated when asked) and closed.
+    void FlushPath(bool deflate);
+    // FlushPath with the document's compression, when a piece is open.
+    void FlushPathIfOpen();
+    // "S\r\n" when segments wait for their painting operator.
+    void StrokePending();
+
+    // ---- Resource lists and small text helpers ----------------------------
+
+    // Whether an item of that name is in the list (exact bytes).
+    static bool ContainsName(const LList<PdfResourceName>& list, const char* name);
+    // The object number of the item of that name, null when there is none.
+    static int32_t* FindObjectNumber(const LList<PdfResourceName>& list, const char* name);
+    static bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+    // text without its spaces ("Times New Roman" gives "TimesNewRoman"),
+    // cut to 259 bytes, into out[260].
+    static void CopyWithoutSpaces(char* out, const char* text);
+    // The byte at index, 0 past the end.
+    static BYTE GetByteAt(const LArray<unsigned char>& bytes, uint64_t index);
+
+    // ---- Pages ---------------------------------------------------------------
+
+    // Opens a page (nothing when one is open): the page's lists, resource
+    // flags and text state start afresh. Drawing between pages is dropped.
+    void BeginPage();
+    // Writes the open page's object (nothing when no page is open).
+    void EndPage();
+    bool IsPageOpen() const { return pageOpen; }
+    // Pages ended so far.
+    uint64_t GetPageCount() const { return pageList.GetCount(); }
+
+    // The catalog, after the page tree.
+    virtual void WriteCatalog();
+
+protected:
+    // The index of "Courier" among the standard fonts.
+    static constexpr int32_t kCourierFontIndex = 8;
+
+    // Sets the fields every constructor starts from.
+    void InitialiseFields();
+    // The header, then the scaling object when dpi is not 72.
+    void WriteHeader();
+    void WriteScalingObject();
+
+    // The object bookkeeping, all of it here: TakeObjectNumber gives the
+    // next number an entry that waits for its object (0 when no number is
+    // left, the output failed then); RecordOffset stores the current offset
+    // in the entry of a number; BeginObject does so and writes "N 0 obj";
+    // EndObject closes the object.
+    int32_t TakeObjectNumber();
+    bool RecordOffset(int32_t number);
+    void BeginObject(int32_t number);
+    void EndObject();
+
+    // The page object of the open page.
+    void WritePage();
+    // The finishing steps, in the order PdfWriter::FinishDocument runs them.
+    void WritePageTree();
+    void WriteUnwrittenObjects();
+    void WriteXref();
+    void WriteTrailer();
+    void PatchParentReferences();
+
+    // A page dimension in points, rounded as the MediaBox wants it.
+    int32_t ToMediaBoxUnits(int32_t units) const;
+
+    // ---- Data ---------------------------------------------------------------
+
+    int32_t pageWidth = 0;
+    int32_t pageHeight = 0;
+    LOwner<ZlibModule> zlib;
+    bool zlibLookedUp = false;
+    PdfOutput outputFile;
+    int32_t nextObjectNumber = 1;
+    bool finished = false;
+
+    // Forms: while one is recorded, content goes to formContent and y is
+    // turned against its height.
+    bool formOpen = false;
+    PdfFormBox currentForm;
+    LStringA formContent;
+
+    // One offset per object number (entry i for object i + 1), -1 while a
+    // reserved number waits for its object.
+    PdfVector<int64_t> xrefList;
+    int64_t xrefOffset = -1;
+    int32_t catalogNumber = -1;
+    int32_t pageTreeNumber = -1;
+    // The pages' object numbers in page order, and the file offset of each
+    // page's /Parent placeholder.
+    PdfVector<int32_t> pageList;
+    PdfVector<uint64_t> parentPositions;
+
+    // The open page: its resource entries and content-stream numbers.
+    LList<PdfResourceEntry> pageXObjects;
+    LList<PdfResourceEntry> pageFonts;
+    LList<PdfResourceEntry> pageExtGStates;
+    LList<PdfResourceEntry> pagePatterns;
+    PdfVector<int32_t> pageContents;
+
+    // Text state, reset by every page.
+    bool trueTypeSelected = false;
+    char fontName[kLNameSize] = {};
+    float fontSize = 12;
+    int32_t standardFontIndex = kCourierFontIndex;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+
+    // Drawing state.
+    double fillColour[3] = {0, 0, 0};
+    bool fillColourWritten = true;
+    bool pageOpen = false;
+    bool usesImageB = false;
+    bool usesImageC = false;
+    bool usesText = false;
+    bool pathOpen = false;
+    LStringA pathBuffer;
+    bool strokePending = false;
+
+    int32_t dpi = 72;
+    bool compress = false;
+};

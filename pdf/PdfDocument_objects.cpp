@@ -1,0 +1,133 @@
+// PdfDocument: object numbers, the offsets of the cross-reference table,
+// objects, streams and content pieces. Every object of the file is opened
+// by BeginObject, which records its offset: the bookkeeping lives here.
+#include <new>
+
+#include "foundation/LFormatString.h"
+#include "foundation/LNullProgress.h"
+#include "pdf/PdfDocument.h"
+
+namespace {
+
+// The offset of a number reserved and not yet written.
+constexpr int64_t kUnwritten = -1;
+
+}  // namespace
+
+int32_t PdfDocument::TakeObjectNumber()
+{
+    // Numbers stay in sequence even when the table cannot grow: the output
+    // is failed then, and nothing more reaches the file.
+    if (nextObjectNumber == INT32_MAX) {
+        outputFile.Fail();
+        return 0;
+    }
+    if (!xrefList.Append(kUnwritten))
+        outputFile.Fail();
+    return nextObjectNumber++;
+}
+
+bool PdfDocument::RecordOffset(int32_t number)
+{
+    if (number < 1 || static_cast<uint64_t>(number) > xrefList.GetCount())
+        return false;
+    uint64_t offset = outputFile.GetPosition();
+    // The table's ten digits address offsets up to kMaxXrefOffset.
+    if (offset > kMaxXrefOffset)
+        outputFile.Fail();
+    xrefList[static_cast<uint64_t>(number) - 1] = static_cast<int64_t>(offset);
+    return true;
+}
+
+void PdfDocument::BeginObject(int32_t number)
+{
+    if (RecordOffset(number))
+        outputFile.WriteFormat("%d 0 obj", number);
+}
+
+void PdfDocument::EndObject() { outputFile.WriteText("\r\nendobj\r\n"); }
+
+int32_t PdfDocument::ReserveObjectNumber() { return TakeObjectNumber(); }
+
+void PdfDocument::WriteObject(const char* body, int32_t number)
+{
+    if (number == -1)
+        number = TakeObjectNumber();
+    else if (number < 1 || number >= nextObjectNumber)
+        return;  // never reserved: its entry does not exist
+    BeginObject(number);
+    outputFile.WriteText(body);
+    EndObject();
+}
+
+void PdfDocument::WriteStreamObject(const char* dictionary, const void* bytes, uint64_t size)
+{
+    BeginObject(TakeObjectNumber());
+    outputFile.WriteText(dictionary);
+    outputFile.WriteText("\r\nstream\r\n");
+    outputFile.Write(bytes, size);
+    outputFile.WriteText("\r\nendstream");
+    EndObject();
+}
+
+void PdfDocument::WriteContent(const char* content, bool deflate)
+{
+    if (!pageOpen)
+        return;
+    if (formOpen) {
+        formContent.Append(content);
+        return;
+    }
+    uint64_t length = LStrLenA(content);
+    if (length == 0)
+        return;
+    int32_t number = nextObjectNumber;
+    char dictionary[64];
+    LArray<unsigned char> packed;
+    if (deflate && Compress(content, length, packed) == LResult::kDone) {
+        LFormatString(dictionary, sizeof dictionary, "<</Filter/FlateDecode /Length %llu>>",
+                      static_cast<unsigned long long>(packed.GetCount()));
+        WriteStreamObject(dictionary, packed.GetData(), packed.GetCount());
+    } else {
+        LFormatString(dictionary, sizeof dictionary, "<</Length %llu>>", static_cast<unsigned long long>(length));
+        WriteStreamObject(dictionary, content, length);
+    }
+    if (!pageContents.Append(number))
+        outputFile.Fail();
+}
+
+LResult PdfDocument::Compress(const void* bytes, uint64_t size, LArray<unsigned char>& out)
+{
+    if (!zlibLookedUp) {
+        zlibLookedUp = true;
+        if (IsZlibAvailable())
+            zlib.Reset(new (std::nothrow) ZlibModule);
+    }
+    if (!zlib.IsSet() || !zlib.Get()->IsLoaded())
+        return LResult::kFailed;
+    LNullProgress progress;
+    return zlib.Get()->Deflate(bytes, size, &progress, out);
+}
+
+void PdfDocument::WriteUnwrittenObjects()
+{
+    // A number reserved for an object that never came (a font that could
+    // not be embedded) still needs an object behind its entry.
+    for (uint64_t i = 0; i < xrefList.GetCount(); ++i) {
+        if (xrefList[i] == kUnwritten)
+            WriteObject(" null", static_cast<int32_t>(i + 1));
+    }
+}
+
+void PdfDocument::WriteXref()
+{
+    xrefOffset = static_cast<int64_t>(outputFile.GetPosition());
+    outputFile.WriteText("xref\r\n");
+    outputFile.WriteFormat("0 %llu\r\n", static_cast<unsigned long long>(xrefList.GetCount() + 1));
+    outputFile.WriteText("0000000000 65535 f\r\n");
+    for (uint64_t i = 0; i < xrefList.GetCount(); ++i) {
+        if (xrefList[i] < 0)
+            outputFile.Fail();
+        outputFile.WriteFormat("%.10lld 00000 n\r\n", static_cast<long long>(xrefList[i]));
+    }
+}

@@ -1,0 +1,145 @@
+#include "pdf/ZlibModule.h"
+
+#include <cstring>
+
+#include "foundation/LCheckedAlloc.h"
+#include "foundation/LComponentPath.h"
+#include "foundation/LNumeric.h"
+#include "foundation/LPath.h"
+#include "foundation/LProgress.h"
+#include "winplat/loader.h"
+
+const WCHAR kZlibComponentName[] = u"zlib1x64";
+
+namespace {
+
+// The zlib version the module asks for. zlib accepts any version of the
+// same major number; the size of the record is what it checks closely.
+constexpr char kRequestedVersion[] = "1.2.8";
+
+template <typename F>
+bool Bind(HMODULE module, const char* name, F& function)
+{
+    // Through the generic function type, which converts to any other.
+    function = reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+    return function != nullptr;
+}
+
+// Moves out's first `used` bytes into a block one step larger than
+// capacity; false, with out unchanged, when the block cannot be had.
+bool GrowOutput(LArray<unsigned char>& out, uint64_t used, uint64_t& capacity)
+{
+    uint64_t larger = capacity + ZlibModule::kOutputStep;
+    unsigned char* block = static_cast<unsigned char*>(LCheckedAlloc(larger));
+    if (!block)
+        return false;
+    memcpy(block, out.GetData(), used);
+    out.Adopt(block, used);
+    capacity = larger;
+    return true;
+}
+
+}  // namespace
+
+bool IsZlibAvailable()
+{
+    WCHAR path[MAX_PATH];
+    return LGetComponentPath(kZlibComponentName, path);
+}
+
+LResult CheckZlibAvailable(LProgress& progress)
+{
+    if (!IsZlibAvailable())
+        return LResult::kFailed;
+    return progress.IsCancelled() ? LResult::kCancelled : LResult::kDone;
+}
+
+ZlibModule::ZlibModule()
+{
+    WCHAR path[MAX_PATH];
+    if (!LGetComponentPath(kZlibComponentName, path))
+        return;
+    module = LoadLibraryW(path);
+    if (!module)
+        return;
+    // Every name is looked up, so that a missing one leaves no half-bound
+    // module behind.
+    bool bound = Bind(module, "deflateInit_", deflateInit_);
+    bound = Bind(module, "deflate", deflate) && bound;
+    bound = Bind(module, "deflateEnd", deflateEnd) && bound;
+    bound = Bind(module, "inflateInit_", inflateInit_) && bound;
+    bound = Bind(module, "inflate", inflate) && bound;
+    bound = Bind(module, "inflateEnd", inflateEnd) && bound;
+    if (bound) {
+        loaded = true;
+        return;
+    }
+    FreeLibrary(module);
+    module = nullptr;
+    deflateInit_ = nullptr;
+    deflate = nullptr;
+    deflateEnd = nullptr;
+    inflateInit_ = nullptr;
+    inflate = nullptr;
+    inflateEnd = nullptr;
+}
+
+ZlibModule::~ZlibModule()
+{
+    if (loaded) {
+        FreeLibrary(module);
+        module = nullptr;
+    }
+}
+
+LResult ZlibModule::Deflate(const void* input, uint64_t size, LProgress* progress, LArray<unsigned char>& out)
+{
+    if (!loaded || size > UINT32_MAX)
+        return LResult::kFailed;
+    // Deflate's output exceeds its input by a few bytes per 16 KiB block at
+    // worst, so this first block takes the whole output of an input up to
+    // nearly one step; longer ones grow a step at a time.
+    uint64_t capacity = LMin(size + size / 16 + 64, kOutputStep);
+    if (!out.Reallocate(capacity))
+        return LResult::kFailed;
+    out.SetCount(0);
+
+    zlibdll::Stream stream;
+    memset(&stream, 0, sizeof stream);
+    if (deflateInit_(&stream, zlibdll::kBestCompression, kRequestedVersion, static_cast<int>(sizeof stream)) !=
+        zlibdll::kOk)
+        return LResult::kFailed;
+    stream.next_in = static_cast<const unsigned char*>(input);
+    stream.avail_in = static_cast<uint32_t>(size);
+
+    int32_t status = LResult::kDone;
+    for (;;) {
+        if (progress && progress->IsCancelled()) {
+            status = LResult::kCancelled;
+            break;
+        }
+        if (stream.total_out > capacity ||
+            (stream.total_out == capacity && !GrowOutput(out, stream.total_out, capacity))) {
+            status = LResult::kFailed;
+            break;
+        }
+        uint64_t readBefore = stream.total_in;
+        uint64_t writtenBefore = stream.total_out;
+        stream.next_out = out.At(stream.total_out);
+        stream.avail_out = static_cast<uint32_t>(LMin(capacity - stream.total_out, UINT32_MAX));
+        int result = deflate(&stream, zlibdll::kFinish);
+        if (result == zlibdll::kStreamEnd)
+            break;
+        // Every error ends the loop, and so does a call that moved nothing:
+        // with output room and the whole input given, zlib always moves on.
+        if (result != zlibdll::kOk || (stream.total_in == readBefore && stream.total_out == writtenBefore)) {
+            status = LResult::kFailed;
+            break;
+        }
+    }
+    deflateEnd(&stream);
+    if (status == LResult::kDone && stream.total_out > capacity)
+        status = LResult::kFailed;
+    out.SetCount(status == LResult::kDone ? stream.total_out : 0);
+    return status;
+}

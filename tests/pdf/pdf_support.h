@@ -1,0 +1,80 @@
+#pragma once
+// Helpers of the PDF writer tests: output files under drive C: with their
+// host paths for the real readers, the readers themselves (qpdf, pdfinfo,
+// mutool) run as programs, the cross-reference check, the host's zlib
+// registered as the zlib DLL, and inflating streams back with the host's
+// zlib linked into the test.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "winplat/registry.h"
+#include "winplat/types.h"
+
+namespace pdftest {
+
+// A file in the test's drive C: (the test process's own platform root).
+struct OutputFile {
+    std::u16string windowsPath;  // "C:\name"
+    std::string hostPath;        // the same file on the host
+};
+OutputFile MakeOutputFile(const std::string& name);
+
+// The whole file, "" when it cannot be read.
+std::string ReadHostFile(const std::string& path);
+bool HostFileExists(const std::string& path);
+
+// What a program printed and how it ended.
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+// Runs a command line through the shell, with both outputs kept.
+ToolRun RunCommand(const std::string& commandLine);
+// Whether a program is on PATH; a test that needs it fails with a clear
+// message (see ExpectReadersPresent) instead of skipping.
+bool HasTool(const char* name);
+// Fails the test unless qpdf, pdfinfo and mutool are all on PATH.
+void ExpectReadersPresent();
+
+// The checks of the real readers, each reported through gtest:
+// qpdf --check exits 0 and prints no warning;
+void ExpectQpdfClean(const std::string& hostPath);
+// mutool draw renders every page without a word on standard error;
+void ExpectMutoolRenders(const std::string& hostPath);
+// pdfinfo's page count and the size of every page, in points (at least
+// one page: poppler opens no document without one).
+struct PageSize {
+    int width;
+    int height;
+};
+void ExpectPdfinfoPages(const std::string& hostPath, int pages, PageSize size);
+
+// Every in-use entry of the cross-reference table points at "N 0 obj" of
+// its own number, the table starts where startxref says and has as many
+// entries as the trailer's /Size. Works on the file's tail and a read at
+// each offset, so large files need no copy in memory.
+void ExpectXrefPointsAtObjects(const std::string& hostPath);
+
+// The bytes between "N 0 obj" and the following "endobj", "" when absent.
+std::string ObjectText(const std::string& file, int number);
+// The stream data of object N, cut at its /Length.
+std::string StreamData(const std::string& file, int number);
+// Inflates zlib-format bytes with the host's zlib; false when they are not
+// a whole zlib stream.
+bool Inflate(const std::string& packed, std::string* out);
+
+// The host's libz as a Windows path ("Z:\...\libz.so.1"), found from the
+// zlib linked into the test.
+std::u16string HostZlibWindowsPath();
+// A module of the build's library folder as a Windows path.
+std::u16string BuildModuleWindowsPath(const std::string& fileName);
+// Records path as the zlib DLL's component path, under HKLM or HKCU.
+void RegisterZlibPath(HKEY root, const std::u16string& path);
+// The host's zlib registered as setup does it.
+inline void RegisterHostZlib() { RegisterZlibPath(HKEY_LOCAL_MACHINE, HostZlibWindowsPath()); }
+
+}  // namespace pdftest

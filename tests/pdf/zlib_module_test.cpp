@@ -1,0 +1,234 @@
+// The zlib module: finding and binding the zlib DLL through the registry,
+// deflating with the host's zlib (inflated back by the zlib linked into the
+// test), the output growing past one step, and every way deflate can fail
+// ending in a failure instead of a loop or a write through freed memory.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "foundation/LNullProgress.h"
+#include "foundation/forced_memory.h"
+#include "pdf/ZlibModule.h"
+#include "pdf_support.h"
+#include "winplat/loader.h"
+#include "winplat/testing.h"
+
+namespace {
+
+using pdftest::Inflate;
+using pdftest::RegisterZlibPath;
+using winplat::test::CountLoadedModules;
+
+const char kFakeZlib[] = "libvellum_fake_zlib.so";
+const char kZlibWithoutInflateEnd[] = "libvellum_zlib_without_inflate_end.so";
+
+class CancelledProgress : public LNullProgress
+{
+public:
+    bool IsCancelled() override { return true; }
+};
+
+std::string Deflated(ZlibModule& module, const std::string& input, LResult* result)
+{
+    LArray<unsigned char> out;
+    LNullProgress progress;
+    *result = module.Deflate(input.data(), input.size(), &progress, out);
+    return std::string(reinterpret_cast<const char*>(out.GetConstData()), out.GetCount());
+}
+
+// The fake zlib, loaded by the test as well so that it can be told what to
+// do; the module under test loads the same library (counted once more).
+class FakeZlib
+{
+public:
+    FakeZlib() : module_(LoadLibraryW(pdftest::BuildModuleWindowsPath(kFakeZlib).c_str()))
+    {
+        EXPECT_NE(module_, nullptr) << "build the fake zlib first";
+        Bind("FakeZlibBehave", behave_);
+        Bind("FakeZlibDeflateCalls", deflateCalls_);
+        Bind("FakeZlibEndCalls", endCalls_);
+        RegisterZlibPath(HKEY_LOCAL_MACHINE, pdftest::BuildModuleWindowsPath(kFakeZlib));
+    }
+    ~FakeZlib() { FreeLibrary(module_); }
+
+    void Fill(uint64_t target) { behave_(0, 0, target); }
+    void Answer(int result) { behave_(1, result, 0); }
+    int DeflateCalls() { return deflateCalls_(); }
+    int EndCalls() { return endCalls_(); }
+
+private:
+    template <typename F>
+    void Bind(const char* name, F& function)
+    {
+        function = reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module_, name)));
+        ASSERT_NE(function, nullptr) << name;
+    }
+
+    HMODULE module_;
+    void (*behave_)(int, int, uint64_t) = nullptr;
+    int (*deflateCalls_)() = nullptr;
+    int (*endCalls_)() = nullptr;
+};
+
+TEST(ZlibModule, WithoutARegisteredDllNothingLoadsAndDeflateFails)
+{
+    EXPECT_FALSE(IsZlibAvailable());
+    LNullProgress progress;
+    EXPECT_EQ(CheckZlibAvailable(progress), LResult::kFailed);
+    ZlibModule module;
+    EXPECT_FALSE(module.IsLoaded());
+    LResult result = LResult::kDone;
+    Deflated(module, "text", &result);
+    EXPECT_EQ(result, LResult::kFailed);
+
+    // A registered path whose file is gone counts as no zlib.
+    RegisterZlibPath(HKEY_LOCAL_MACHINE, u"C:\\gone\\zlib1.dll");
+    EXPECT_FALSE(IsZlibAvailable());
+    ZlibModule gone;
+    EXPECT_FALSE(gone.IsLoaded());
+}
+
+TEST(ZlibModule, TheHostZlibDeflatesWhatInflatesBack)
+{
+    pdftest::RegisterHostZlib();
+    ASSERT_TRUE(IsZlibAvailable());
+    LNullProgress progress;
+    EXPECT_EQ(CheckZlibAvailable(progress), LResult::kDone);
+    CancelledProgress cancelled;
+    EXPECT_EQ(CheckZlibAvailable(cancelled), LResult::kCancelled);
+
+    std::string random(3 * 1024 * 1024, '\0');
+    std::mt19937 generator(7);
+    for (char& c : random)
+        c = static_cast<char>(generator());
+    std::string text;
+    while (text.size() < 200000)
+        text += "0.000000 0.000000 m\r\n612.000000 791.000000 l\r\nS\r\n";
+    const struct {
+        const char* name;
+        std::string input;
+    } cases[] = {
+        {"nothing", ""},
+        {"one line", "0 0 m\r\n10 10 l\r\nS\r\n"},
+        {"a long content stream", text},
+        // Incompressible: the output outgrows the first block and a step.
+        {"3 MiB of noise", random},
+    };
+    ZlibModule module;
+    ASSERT_TRUE(module.IsLoaded());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LResult result = LResult::kFailed;
+        std::string packed = Deflated(module, c.input, &result);
+        ASSERT_EQ(result, LResult::kDone);
+        // zlib format: the header of level 9, then data and the Adler-32.
+        ASSERT_GE(packed.size(), 8u);
+        EXPECT_EQ(static_cast<unsigned char>(packed[0]), 0x78);
+        EXPECT_EQ(static_cast<unsigned char>(packed[1]), 0xDA);
+        std::string back;
+        EXPECT_TRUE(Inflate(packed, &back));
+        EXPECT_TRUE(back == c.input) << back.size() << " bytes back of " << c.input.size();
+        if (c.input == random) {
+            EXPECT_GT(packed.size(), ZlibModule::kOutputStep);
+        } else if (c.input == text) {
+            EXPECT_LT(packed.size(), c.input.size() / 20);
+        }
+    }
+}
+
+TEST(ZlibModule, TheDllIsUnloadedWithTheModule)
+{
+    pdftest::RegisterHostZlib();
+    size_t before = CountLoadedModules();
+    {
+        ZlibModule module;
+        EXPECT_TRUE(module.IsLoaded());
+        EXPECT_EQ(CountLoadedModules(), before + 1);
+    }
+    EXPECT_EQ(CountLoadedModules(), before);
+}
+
+TEST(ZlibModule, ADllWithoutInflateEndIsFreedAtOnce)
+{
+    RegisterZlibPath(HKEY_LOCAL_MACHINE, pdftest::BuildModuleWindowsPath(kZlibWithoutInflateEnd));
+    EXPECT_TRUE(IsZlibAvailable());
+    size_t before = CountLoadedModules();
+    ZlibModule module;
+    EXPECT_FALSE(module.IsLoaded());
+    EXPECT_EQ(CountLoadedModules(), before);
+    LResult result = LResult::kDone;
+    Deflated(module, "text", &result);
+    EXPECT_EQ(result, LResult::kFailed);
+}
+
+TEST(ZlibModule, TheMachinesPathIsReadBeforeTheUsers)
+{
+    // A user's value must not choose the code a more privileged process
+    // loads while the machine names one.
+    RegisterZlibPath(HKEY_CURRENT_USER, pdftest::BuildModuleWindowsPath(kZlibWithoutInflateEnd));
+    pdftest::RegisterHostZlib();
+    ZlibModule module;
+    EXPECT_TRUE(module.IsLoaded());
+}
+
+TEST(ZlibModule, TheUsersPathServesWhenTheMachineHasNone)
+{
+    RegisterZlibPath(HKEY_CURRENT_USER, pdftest::HostZlibWindowsPath());
+    ZlibModule module;
+    EXPECT_TRUE(module.IsLoaded());
+}
+
+TEST(ZlibModule, ACancelledProgressStopsDeflate)
+{
+    pdftest::RegisterHostZlib();
+    ZlibModule module;
+    LArray<unsigned char> out;
+    CancelledProgress cancelled;
+    EXPECT_EQ(module.Deflate("text", 4, &cancelled, out), LResult::kCancelled);
+}
+
+TEST(ZlibModule, EveryErrorAnswerEndsDeflateWithAFailure)
+{
+    FakeZlib fake;
+    ZlibModule module;
+    ASSERT_TRUE(module.IsLoaded());
+    // Z_OK here moves nothing: another call would loop for ever.
+    const int answers[] = {-1, -2, -3, -4, -5, -6, 2, 0};
+    for (int answer : answers) {
+        SCOPED_TRACE(answer);
+        fake.Answer(answer);
+        LResult result = LResult::kDone;
+        Deflated(module, "some content", &result);
+        EXPECT_EQ(result, LResult::kFailed);
+        EXPECT_EQ(fake.DeflateCalls(), 1);
+        EXPECT_EQ(fake.EndCalls(), 1);
+    }
+}
+
+TEST(ZlibModule, OutputGrowsAStepAtATimeAndAFailedGrowthStops)
+{
+    FakeZlib fake;
+    ZlibModule module;
+    ASSERT_TRUE(module.IsLoaded());
+    uint64_t target = 3 * ZlibModule::kOutputStep + 17;
+    fake.Fill(target);
+    LResult result = LResult::kFailed;
+    std::string out = Deflated(module, "short", &result);
+    EXPECT_EQ(result, LResult::kDone);
+    EXPECT_EQ(out.size(), target);
+    EXPECT_EQ(out.find_first_not_of('x'), std::string::npos);
+    EXPECT_EQ(fake.EndCalls(), 1);
+
+    // The first block is small for a short input; the step after it is
+    // refused, and deflate is not called again with the old block.
+    vtest::ForcedMemory scarce(vtest::kScarceMemory, vtest::kScarceMemory);
+    fake.Fill(target);
+    Deflated(module, "short", &result);
+    EXPECT_EQ(result, LResult::kFailed);
+    EXPECT_EQ(fake.DeflateCalls(), 1);
+    EXPECT_EQ(fake.EndCalls(), 1);
+}
+
+}  // namespace
