@@ -285,6 +285,17 @@ protected:
     // The index of "Courier" among the standard fonts.
     static constexpr int32_t kCourierFontIndex = 8;
 
+    // The painting of a path in an open piece: "q <colour>" when colourText
+    // is not empty, the segments, the painting operator (with "Q"), then the
+    // piece is written.
+    void PaintPath(const char* colourText, const LGraphicsPath& path, const char* paintOperator);
+    // One point of a segment, y flipped, followed by its operator when one
+    // is given.
+    void AppendPoint(const Gdiplus::PointF& point, const char* pathOperator);
+    static OptionalColour MakeOpaque(const Colour& colour);
+    // Pushes a copy of entry at the front unless the list holds that text.
+    static void AddEntryOnce(LList<PdfResourceEntry>& list, const char* entry);
+
     // Sets the fields every constructor starts from.
     void InitialiseFields();
     // The header, then the scaling object when dpi is not 72.
@@ -328,6 +339,7 @@ protected:
     bool formOpen = false;
     PdfFormBox currentForm;
     LStringA formContent;
+    LList<PdfResourceEntry> formFontList;
 
     // One offset per object number (entry i for object i + 1), -1 while a
     // reserved number waits for its object.

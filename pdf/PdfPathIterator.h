@@ -25,6 +25,8 @@ public:
     // Copies the path's types and points; a copy that cannot be had gives a
     // walk without segments.
     explicit PdfPathIterator(const LGraphicsPath& path);
+    // The same over count point types and points of the caller's.
+    PdfPathIterator(const BYTE* pointTypes, const Gdiplus::PointF* pathPoints, int32_t count);
     virtual ~PdfPathIterator() = default;
     PdfPathIterator(const PdfPathIterator&) = delete;
     PdfPathIterator& operator=(const PdfPathIterator&) = delete;
@@ -40,6 +42,9 @@ public:
     void Next();
 
 private:
+    // Takes copies of count types and points; nothing when they cannot be
+    // had.
+    void Assign(const BYTE* pointTypes, const Gdiplus::PointF* pathPoints, int32_t count);
     BYTE TypeAt(int32_t index) const { return types.GetConstData()[index]; }
 
     LArray<BYTE> types;

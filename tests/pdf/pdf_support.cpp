@@ -251,6 +251,30 @@ std::string StreamData(const std::string& file, int number)
     return object.substr(start + 10, static_cast<size_t>(length));
 }
 
+std::vector<std::string> PageContentPieces(const std::string& file)
+{
+    std::vector<std::string> pieces;
+    size_t page = file.find("<</Type/Page /Parent");
+    size_t contents = page == std::string::npos ? page : file.find("/Contents [", page);
+    if (contents == std::string::npos)
+        return pieces;
+    size_t end = file.find(']', contents);
+    std::istringstream list(file.substr(contents + 11, end - contents - 11));
+    int number = 0;
+    std::string generation;
+    std::string reference;
+    while (list >> number >> generation >> reference) {
+        if (number == 1 && file.find("0 0 cm\r\nq") != std::string::npos)
+            continue;
+        std::string data = StreamData(file, number);
+        std::string plain = data;
+        if (ObjectText(file, number).find("/FlateDecode") != std::string::npos && !Inflate(data, &plain))
+            plain.clear();
+        pieces.push_back(plain);
+    }
+    return pieces;
+}
+
 bool Inflate(const std::string& packed, std::string* out)
 {
     z_stream stream{};

@@ -63,6 +63,10 @@ void ExpectXrefPointsAtObjects(const std::string& hostPath);
 std::string ObjectText(const std::string& file, int number);
 // The stream data of object N, cut at its /Length.
 std::string StreamData(const std::string& file, int number);
+// The content pieces of the first page in /Contents order (the scaling
+// object left out), each inflated when it was deflated; a piece that
+// cannot be read is "".
+std::vector<std::string> PageContentPieces(const std::string& file);
 // Inflates zlib-format bytes with the host's zlib; false when they are not
 // a whole zlib stream.
 bool Inflate(const std::string& packed, std::string* out);
