@@ -16,14 +16,6 @@ float ToPoints(FIX value, int offset, bool whole)
     return static_cast<float>((device + offset) / kDeviceUnitsPerPoint);
 }
 
-LPointF MakePoint(float x, float y)
-{
-    LPointF point;
-    point.SetX(x);
-    point.SetY(y);
-    return point;
-}
-
 }  // namespace
 
 bool PathObjToGraphicsPath(LGraphicsPath& path, PATHOBJ* ppo, int offsetX, int offsetY)
@@ -41,7 +33,8 @@ bool PathObjToGraphicsPath(LGraphicsPath& path, PATHOBJ* ppo, int offsetX, int o
         return true;
     }
     const bool whole = (ppo->fl & PO_ALL_INTEGERS) != 0;
-    LArray<LPointF> points(kFirstBufferPoints);
+    // x, y pairs, as the path takes them.
+    LArray<float> points(2 * kFirstBufferPoints);
     if (!points.IsSet())
         return false;
     bool subpathEnded = true;
@@ -51,25 +44,30 @@ bool PathObjToGraphicsPath(LGraphicsPath& path, PATHOBJ* ppo, int offsetX, int o
         PATHDATA data{};
         // The batch that comes with FALSE is the last one and may hold points.
         more = PATHOBJ_bEnum(ppo, &data) != FALSE;
-        if (data.count > points.GetCount()) {
-            points.Reallocate(data.count);
-            if (!points.IsSet())
+        const uint64_t needed = 2 * static_cast<uint64_t>(data.count);
+        if (needed > points.GetCount()) {
+            if (!points.Reallocate(needed))
                 return false;
+            points.SetCount(needed);
         }
-        for (ULONG i = 0; i < data.count; ++i)
-            *points.At(i) = MakePoint(ToPoints(data.pptfx[i].x, offsetX, whole),
-                                      ToPoints(data.pptfx[i].y, offsetY, whole));
+        float* xy = points.GetData();
+        for (ULONG i = 0; i < data.count; ++i) {
+            xy[2 * i] = ToPoints(data.pptfx[i].x, offsetX, whole);
+            xy[2 * i + 1] = ToPoints(data.pptfx[i].y, offsetY, whole);
+        }
         if ((data.flags & PD_BEGINSUBPATH) || subpathEnded)
             path.StartFigure();
         if (data.count > 0) {
             const int count = static_cast<int>(data.count);
             if (!(data.flags & PD_BEZIERS)) {
-                path.AddLines(points.GetData(), count);
+                path.AddLines(xy, count);
             } else if (data.flags & PD_BEGINSUBPATH) {
-                path.AddBeziers(points.GetData(), count);
+                path.AddBeziers(xy, count);
             } else {
                 for (int i = 0; i + 2 < count; i += 3)
-                    path.AddBezierFromLastPoint(*points.At(i), *points.At(i + 1), *points.At(i + 2));
+                    path.AddBezierFromLastPoint(LPointF(xy[2 * i], xy[2 * i + 1]),
+                                                LPointF(xy[2 * i + 2], xy[2 * i + 3]),
+                                                LPointF(xy[2 * i + 4], xy[2 * i + 5]));
             }
         }
         if (data.flags & PD_CLOSEFIGURE)
