@@ -10,14 +10,12 @@ namespace {
 // The job identifier the spooler gives the one job the host prints.
 constexpr DWORD kJobId = 1;
 
-void HandOverSettings(const PrintJob& job, const PrintRunOptions& options)
+void HandOverSettings(const PrintRunOptions& options)
 {
     if (options.setOutput)
         PutPrintFileName(PrintWindowsPath(options.output));
     if (options.setPaper)
         PutPrintPaperSize(options.paperSize);
-    else if (!job.pages.empty())
-        PutPrintPaperSize(static_cast<DWORD>(job.pages[0].paperId));
     PutPrintRasterPages(options.raster);
 }
 
@@ -42,7 +40,7 @@ std::string DescribeOutputFailure(const std::u16string& path)
 PrintResult PlayPrintJob(const PrintJob& job, const PrintRunOptions& options)
 {
     PrintResult result;
-    HandOverSettings(job, options);
+    HandOverSettings(options);
 
     UnidrvHostOptions hostOptions;
     hostOptions.moduleName = options.moduleName;

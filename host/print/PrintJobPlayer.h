@@ -20,7 +20,8 @@ struct PrintRunOptions {
     bool setOutput = false;
     std::string output;
     // PaperSize, when set, as given (the plug-in takes values outside 1..22
-    // for A4). When not set, the job's first page's paper is handed over.
+    // for A4). It is the PDF's paper; a page's own paper is the one the
+    // application lays the page out on.
     bool setPaper = false;
     DWORD paperSize = 0;
     // The DEVMODE's orientation: landscape or portrait.

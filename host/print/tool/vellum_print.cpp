@@ -29,7 +29,7 @@ const char kUsage[] =
     "  --output PATH        the output file (FileName); its extension chooses the\n"
     "                       kind; default: Untitled.pdf in the Documents folder\n"
     "  --paper NAME|ID      the PDF's paper (PaperSize), e.g. a4, usletter, 18;\n"
-    "                       default: the first page's paper\n"
+    "                       default: as set before, else A4\n"
     "  --landscape          print in landscape orientation\n"
     "  --raster             store PDF pages as images of the rendered page\n"
     "  --registry-root DIR  the platform's folder (default $WINPLAT_ROOT)\n"
