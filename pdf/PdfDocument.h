@@ -285,6 +285,10 @@ protected:
     // The index of "Courier" among the standard fonts.
     static constexpr int32_t kCourierFontIndex = 8;
 
+    // Nothing for a colour whose flag is 0; else the colour operator text
+    // into colourText[260] and the piece opened. Whether there is a piece
+    // to paint in (a page is open).
+    bool BeginPainting(const OptionalColour& colour, char* colourText, bool stroke);
     // The painting of a path in an open piece: "q <colour>" when colourText
     // is not empty, the segments, the painting operator (with "Q"), then the
     // piece is written.

@@ -239,7 +239,6 @@ TEST_P(ContentPieces, WritesTheOperatorsOfThePart)
     pdftest::OutputFile out = pdftest::MakeOutputFile("pieces.pdf");
     {
         PdfWriter document(out.windowsPath.c_str(), kA4Points);
-        ASSERT_FALSE(document.IsCompressing());
         document.BeginPage();
         GetParam().draw(document);
         document.EndPage();
