@@ -2,7 +2,7 @@
 // content piece, and the path's segments as path operators.
 //
 // A piece is laid out so that every operator stands where PDF allows it
-// (ISO 32000 8.2, figure 9): line state first, then "q" with the colour
+// (ISO 32000-1, 8.2): line state first, then "q" with the colour
 // and ExtGState, then the path object (construction operators and one
 // painting operator), then "Q".
 #include <new>
