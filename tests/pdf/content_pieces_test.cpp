@@ -234,7 +234,7 @@ protected:
     LGdiplusSession gdiplus;
 };
 
-TEST_P(ContentPieces, WritesTheOperatorsOfThePart)
+TEST_P(ContentPieces, WritesItsOperatorsByteForByte)
 {
     pdftest::OutputFile out = pdftest::MakeOutputFile("pieces.pdf");
     {
