@@ -59,3 +59,14 @@ constexpr uint16_t LSwapBytesU16(uint16_t value)
 
 // A 16-bit value in big-endian order; the host is little-endian.
 constexpr uint16_t LHostToBigEndianU16(uint16_t value) { return LSwapBytesU16(value); }
+
+// low when v is not above low, high when v is not below high, else v (a v
+// that is not a number gives low).
+inline float LClampFloat(float v, float low, float high)
+{
+    if (!(v > low))
+        return low;
+    if (!(v < high))
+        return high;
+    return v;
+}

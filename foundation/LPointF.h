@@ -7,6 +7,7 @@ class LPointF
 {
 public:
     LPointF() = default;
+    LPointF(float x, float y) : x_(x), y_(y) {}
 
     float X() const { return x_; }
     float Y() const { return y_; }

@@ -3,6 +3,8 @@
 // Nothing requires left <= right or top <= bottom: the width and height of a
 // reversed rectangle are negative.
 struct LRectF {
+    // All zero.
+    LRectF() : left(0), top(0), right(0), bottom(0) {}
     LRectF(float left, float top, float right, float bottom)
         : left(left), top(top), right(right), bottom(bottom)
     {

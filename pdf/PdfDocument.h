@@ -36,10 +36,16 @@
 
 #include "foundation/LArray.h"
 #include "foundation/LList.h"
+#include "foundation/LMatrix4.h"
 #include "foundation/LOwner.h"
 #include "foundation/LResult.h"
 #include "foundation/LStrFunctions.h"
 #include "foundation/LStringA.h"
+#include "imaging/LGraphicsPath.h"
+#include "pdf/AlphaColour.h"
+#include "pdf/Colour.h"
+#include "pdf/LineStyle.h"
+#include "pdf/OptionalColour.h"
 #include "pdf/PdfFormBox.h"
 #include "pdf/PdfOutput.h"
 #include "pdf/PdfResourceEntry.h"
@@ -143,6 +149,111 @@ public:
     // "S\r\n" when segments wait for their painting operator.
     void StrokePending();
 
+    // ---- Raw writers: append to the path piece, no flip ----------------------
+    // The state writers (width, style, colours, dashes) first stroke what is
+    // pending, so that they never land inside a path object. The move-to
+    // and line-to writers need an open piece; a line-to never strokes (its
+    // last argument has no effect).
+
+    // "%f w"
+    void WriteLineWidth(double width);
+    // "%f w %d J %d j [%f M] <dash> d" from the style, dash lengths in
+    // multiples of width.
+    void WriteLineStyle(double width, const LineStyle& style);
+    // "%f %f %f RG" / "%f %f %f rg", channels 0..1.
+    void WriteStrokeColour(double red, double green, double blue);
+    void WriteFillColour(double red, double green, double blue);
+    // "[%f %f] 0 d"; "[] 0 d" when both print as 0.
+    void WriteDashPattern(double dash, double gap);
+    // "[] 0 d"
+    void WriteSolidDash();
+    void WriteMoveToInt(int32_t x, int32_t y, bool strokeFirst);
+    void WriteMoveTo(double x, double y, bool strokeFirst);
+    void WriteLineToInt(int32_t x, int32_t y, bool unused);
+    void WriteLineTo(double x, double y, bool unused);
+    void WriteCurveTo(double x1, double y1, double x2, double y2, double x3, double y3);
+    // The quadratic curve from (x0, y0) over (cx, cy) to (x2, y2) as a cubic.
+    void WriteQuadraticCurveTo(double x0, double y0, double cx, double cy, double x2, double y2);
+    // "re" then "f" / "S".
+    void WriteFilledRectangle(double x, double y, double width, double height);
+    void WriteStrokedRectangle(double x, double y, double width, double height);
+    // Fills what is pending ("f"), then FlushPath.
+    void FillPendingAndFlush(bool deflate);
+    // Clips to what is pending ("W n"); false when nothing was pending.
+    bool ClipPending();
+    // Appends "%f %f %f %f %f %f Tm\r\n" from m(0,0), m(0,1), m(1,0),
+    // m(1,1), m(3,0), m(3,1) to target.
+    static void WriteTextMatrix(LStringA& target, const LMatrix4& m);
+
+    // ---- Page-space path operations ------------------------------------------
+    // Positions in points from the top left, y downwards; y is flipped. The
+    // piece is opened when needed.
+
+    // A move-to (stroking what is pending first) and a line-to, painted by
+    // the next state change, painting operation or flush.
+    void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void PathMoveToInt(int32_t x, int32_t y, bool strokeFirst);
+    void PathLineToInt(int32_t x, int32_t y, bool unused);
+    void PathMoveTo(double x, double y, bool strokeFirst);
+    void PathLineTo(double x, double y, bool unused);
+    void PathCurveTo(double x1, double y1, double x2, double y2, double x3, double y3);
+    // A filled rectangle in the fill colour (channels 0..1), only while the
+    // output file is open.
+    void FillRectangle(double red, double green, double blue, int32_t x, int32_t y, int32_t width, int32_t height);
+
+    // ---- Colour state ----------------------------------------------------------
+
+    // The text and fill colour of what follows; the open piece is written
+    // first.
+    void SetColour(const Colour& colour);
+    // Stores the fill colour (channels 0..1) when it differs; writes no
+    // operator (the text writer writes "rg" while the colour is not yet in
+    // effect).
+    void SetFillColour(double red, double green, double blue);
+    // The colour of text; the open piece is written first.
+    void SetTextColour(const Colour& colour);
+    void SetBackgroundColour(double red, double green, double blue);
+    // The colour operator text (at most 259 bytes) into text[260]: an opaque
+    // colour as "%f %f %f RG" (stroke) or "rg"; any other alpha writes an
+    // ExtGState object of its own and adds " /An gs". The open piece is
+    // written first.
+    void MakeColourOperator(const AlphaColour& colour, char* text, bool stroke);
+    // "" unless the colour's flag is exactly 1; then MakeColourOperator.
+    void MakeOptionalColourOperator(const OptionalColour& colour, char* text, bool stroke);
+
+    // ---- Painting a path: each writes one content piece ----------------------
+    // The fill mode of the path chooses the rule: "f*" / "W* n" for
+    // alternate, "f" / "W n" for winding. A colour whose flag is 0 draws
+    // nothing. Colour and ExtGState are set inside "q" before the path and
+    // undone by "Q" after its painting operator; width and dash stay in
+    // effect for the rest of the page. Without an open page nothing is
+    // written (a translucent colour still writes its ExtGState object).
+
+    // style null: a solid line.
+    void StrokePath(const OptionalColour& colour, const LGraphicsPath& path, float width, const LineStyle* style);
+    void StrokePathWithColour(const Colour& colour, const LGraphicsPath& path, float width,
+                              const LineStyle* style);
+    void StrokePathSolid(const OptionalColour& colour, const LGraphicsPath& path, float width);
+    // Dash and gap in multiples of width.
+    void StrokePathDashed(const OptionalColour& colour, const LGraphicsPath& path, float width, float dash,
+                          float gap);
+    void FillPath(const OptionalColour& colour, const LGraphicsPath& path);
+    void FillPathWithColour(const Colour& colour, const LGraphicsPath& path);
+    // Intersects the clip with the path; bracket it with SaveGraphicsState
+    // and RestoreGraphicsState.
+    void ClipPath(const LGraphicsPath& path);
+    // The path's segments ("m", "l", "c", "h"), y flipped, appended to the
+    // open piece; they wait for their painting operator.
+    void AppendPath(const LGraphicsPath& path);
+
+    // A font entry "/Name N 0 R" of the page's resources (and of the open
+    // form's), added once.
+    void AddFontResource(const char* entry);
+
+    // The colours the text writer draws with (channels 0..1).
+    const double* GetTextColour() const { return textColour; }
+    const double* GetBackgroundColour() const { return backgroundColour; }
+
     // ---- Resource lists and small text helpers ----------------------------
 
     // Whether an item of that name is in the list (exact bytes).
@@ -173,6 +284,21 @@ public:
 protected:
     // The index of "Courier" among the standard fonts.
     static constexpr int32_t kCourierFontIndex = 8;
+
+    // Nothing for a colour whose flag is 0; else the colour operator text
+    // into colourText[260] and the piece opened. Whether there is a piece
+    // to paint in (a page is open).
+    bool BeginPainting(const OptionalColour& colour, char* colourText, bool stroke);
+    // The painting of a path in an open piece: "q <colour>" when colourText
+    // is not empty, the segments, the painting operator (with "Q"), then the
+    // piece is written.
+    void PaintPath(const char* colourText, const LGraphicsPath& path, const char* paintOperator);
+    // One point of a segment, y flipped, followed by its operator when one
+    // is given.
+    void AppendPoint(const Gdiplus::PointF& point, const char* pathOperator);
+    static OptionalColour MakeOpaque(const Colour& colour);
+    // Pushes a copy of entry at the front unless the list holds that text.
+    static void AddEntryOnce(LList<PdfResourceEntry>& list, const char* entry);
 
     // Sets the fields every constructor starts from.
     void InitialiseFields();
@@ -217,6 +343,7 @@ protected:
     bool formOpen = false;
     PdfFormBox currentForm;
     LStringA formContent;
+    LList<PdfResourceEntry> formFontList;
 
     // One offset per object number (entry i for object i + 1), -1 while a
     // reserved number waits for its object.
@@ -247,6 +374,8 @@ protected:
 
     // Drawing state.
     double fillColour[3] = {0, 0, 0};
+    double textColour[3] = {0, 0, 0};
+    double backgroundColour[3] = {0, 0, 0};
     bool fillColourWritten = true;
     bool pageOpen = false;
     bool usesImageB = false;

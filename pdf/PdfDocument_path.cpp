@@ -46,6 +46,9 @@ void PdfDocument::SaveGraphicsState()
     // appended to the "q" it would lose its stroke and join the clip that
     // follows.
     FlushPathIfOpen();
+    // What the buffer holds without an open piece was drawn while no page
+    // was open: dropped, not written with the "q".
+    pathBuffer.Clear();
     pathBuffer.Append("q\r\n");
     WriteContent(pathBuffer.GetText(), compress);
     pathBuffer.Clear();
@@ -54,6 +57,7 @@ void PdfDocument::SaveGraphicsState()
 void PdfDocument::RestoreGraphicsState()
 {
     FlushPathIfOpen();
+    pathBuffer.Clear();
     pathBuffer.Append("Q\r\n");
     WriteContent(pathBuffer.GetText(), compress);
     pathBuffer.Clear();

@@ -1,0 +1,85 @@
+// PdfDocument: the fill, text and background colours, and the colour
+// operators of the painting operations, translucent ones through an
+// ExtGState object each.
+#include <cfloat>
+#include <cmath>
+#include <new>
+
+#include "foundation/LFormatString.h"
+#include "pdf/PdfDocument.h"
+
+namespace {
+
+double ToChannel(BYTE value) { return value / 255.0; }
+
+}  // namespace
+
+void PdfDocument::SetColour(const Colour& colour)
+{
+    FlushPathIfOpen();
+    SetTextColour(colour);
+    SetFillColour(ToChannel(colour.GetRed()), ToChannel(colour.GetGreen()), ToChannel(colour.GetBlue()));
+}
+
+void PdfDocument::SetFillColour(double red, double green, double blue)
+{
+    double channels[3] = {red, green, blue};
+    bool same = true;
+    for (int i = 0; i < 3; ++i)
+        same = same && std::fabs(channels[i] - fillColour[i]) <= DBL_MIN;
+    if (same)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        fillColour[i] = channels[i];
+        textColour[i] = channels[i];
+    }
+    fillColourWritten = false;
+}
+
+void PdfDocument::SetTextColour(const Colour& colour)
+{
+    FlushPathIfOpen();
+    textColour[0] = ToChannel(colour.GetRed());
+    textColour[1] = ToChannel(colour.GetGreen());
+    textColour[2] = ToChannel(colour.GetBlue());
+}
+
+void PdfDocument::SetBackgroundColour(double red, double green, double blue)
+{
+    backgroundColour[0] = red;
+    backgroundColour[1] = green;
+    backgroundColour[2] = blue;
+}
+
+void PdfDocument::MakeColourOperator(const AlphaColour& colour, char* text, bool stroke)
+{
+    FlushPathIfOpen();
+    double red = ToChannel(colour.GetColour().GetRed());
+    double green = ToChannel(colour.GetColour().GetGreen());
+    double blue = ToChannel(colour.GetColour().GetBlue());
+    const char* colourOperator = stroke ? "RG" : "rg";
+    if (colour.GetAlpha() == AlphaColour::kOpaque) {
+        LFormatString(text, kLNameSize, "%f %f %f %s", red, green, blue, colourOperator);
+        return;
+    }
+    // Each translucent colour gets an ExtGState of its own, named after its
+    // object number.
+    int32_t number = nextObjectNumber;
+    char body[kLNameSize];
+    LFormatString(body, sizeof body, "<</Type /ExtGState /%s %f>> ", stroke ? "CA" : "ca",
+                  ToChannel(colour.GetAlpha()));
+    WriteObject(body, -1);
+    PdfResourceEntry* entry = new (std::nothrow) PdfResourceEntry;
+    if (entry) {
+        LFormatString(entry->text, sizeof entry->text, "/A%d %d 0 R ", number, number);
+        pageExtGStates.PushFront(entry);
+    }
+    LFormatString(text, kLNameSize, "%f %f %f %s /A%d gs", red, green, blue, colourOperator, number);
+}
+
+void PdfDocument::MakeOptionalColourOperator(const OptionalColour& colour, char* text, bool stroke)
+{
+    text[0] = 0;
+    if (colour.IsSet() == 1)
+        MakeColourOperator(colour.GetColour(), text, stroke);
+}

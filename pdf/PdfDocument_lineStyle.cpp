@@ -1,0 +1,162 @@
+// PdfDocument: the line-style operators of a LineStyle: width, cap, join,
+// miter limit and the dash pattern, on one line.
+#include "pdf/PdfDashLength.h"
+#include "pdf/PdfDocument.h"
+
+namespace {
+
+// PDF line caps (ISO 32000-1, 8.4.3.3) and joins (8.4.3.4).
+constexpr int32_t kButtCap = 0;
+constexpr int32_t kRoundCap = 1;
+constexpr int32_t kProjectingCap = 2;
+constexpr int32_t kMiterJoin = 0;
+constexpr int32_t kRoundJoin = 1;
+constexpr int32_t kBevelJoin = 2;
+
+int32_t ToPdfCap(const LineStyle& style)
+{
+    int32_t cap = kButtCap;
+    if (style.GetStartCap() == LineStyle::kCapSquare)
+        cap = kProjectingCap;
+    else if (style.GetStartCap() == LineStyle::kCapRound)
+        cap = kRoundCap;
+    // A dashed line has one cap for all its dashes: the dash cap decides.
+    if (style.GetDashStyle() != LineStyle::kDashSolid) {
+        if (style.GetDashCap() == LineStyle::kDashCapFlat && cap != kProjectingCap)
+            cap = kButtCap;
+        else if (style.GetDashCap() == LineStyle::kDashCapRound)
+            cap = kRoundCap;
+    }
+    return cap;
+}
+
+int32_t ToPdfJoin(int32_t lineJoin)
+{
+    if (lineJoin == LineStyle::kJoinBevel)
+        return kBevelJoin;
+    if (lineJoin == LineStyle::kJoinRound)
+        return kRoundJoin;
+    return kMiterJoin;
+}
+
+// "[] 0 d" stands for a solid line: PDF has no pattern of zero lengths
+// only, and a pattern that "%f" prints as zeros only is written so too.
+constexpr char kSolidDash[] = "[] 0 d";
+
+// The dash operand of the styles dash, dot, dash-dot and dash-dot-dot.
+// Caps other than butt grow every dash by half the width at each end: the
+// capped patterns shorten the dashes, turn dots into zero-length dashes
+// (written as a bare 0) and start half a width early.
+void AppendFixedDash(LStringA& out, int32_t dashStyle, double w, bool capped)
+{
+    double lengths[6];
+    int count = 0;
+    double phase = 0;
+    switch (dashStyle) {
+    case LineStyle::kDashDash:
+        if (capped) {
+            lengths[count++] = 2 * w;
+            phase = -w / 2;
+        } else {
+            lengths[count++] = 3 * w;
+            lengths[count++] = w;
+        }
+        break;
+    case LineStyle::kDashDot:
+        if (capped) {
+            lengths[count++] = 0;
+            lengths[count++] = 2 * w;
+        } else {
+            lengths[count++] = w;
+        }
+        break;
+    case LineStyle::kDashDashDot:
+    case LineStyle::kDashDashDotDot: {
+        int dots = dashStyle == LineStyle::kDashDashDot ? 1 : 2;
+        lengths[count++] = capped ? 2 * w : 3 * w;
+        lengths[count++] = capped ? 2 * w : w;
+        for (int dot = 0; dot < dots; ++dot) {
+            lengths[count++] = capped ? 0 : w;
+            lengths[count++] = capped ? 2 * w : w;
+        }
+        if (capped)
+            phase = -w / 2;
+        break;
+    }
+    default:
+        break;
+    }
+    bool allZero = true;
+    for (int i = 0; i < count; ++i)
+        allZero = allZero && PrintsAsZero(lengths[i]);
+    if (allZero) {
+        out.Append(kSolidDash);
+        return;
+    }
+    out.Append("[");
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            out.Append(" ");
+        if (lengths[i] == 0)
+            out.Append("0");
+        else
+            out.AppendFormat("%f", lengths[i]);
+    }
+    if (phase == 0)
+        out.Append("] 0 d");
+    else
+        out.AppendFormat("] %f d", phase);
+}
+
+// Element i of a custom pattern in points: with caps, dashes (even places)
+// are shortened by the width, not below 0, and gaps lengthened by it.
+double CustomLength(float element, uint64_t i, double w, bool capped)
+{
+    double length = element * w;
+    if (!capped)
+        return length;
+    if (i % 2 == 0)
+        return length - w > 0 ? length - w : 0;
+    return length + w;
+}
+
+// The dash operand of a custom style: each length as "%f ".
+void AppendCustomDash(LStringA& out, const LArray<float>& dashes, double w, bool capped)
+{
+    const float* data = dashes.GetConstData();
+    uint64_t count = data ? dashes.GetCount() : 0;
+    bool allZero = true;
+    for (uint64_t i = 0; i < count; ++i)
+        allZero = allZero && PrintsAsZero(CustomLength(data[i], i, w, capped));
+    if (allZero) {
+        out.Append(kSolidDash);
+        return;
+    }
+    out.Append("[");
+    for (uint64_t i = 0; i < count; ++i)
+        out.AppendFormat("%f ", CustomLength(data[i], i, w, capped));
+    out.Append("] 0 d");
+}
+
+}  // namespace
+
+void PdfDocument::WriteLineStyle(double width, const LineStyle& style)
+{
+    StrokePending();
+    int32_t cap = ToPdfCap(style);
+    int32_t join = ToPdfJoin(style.GetLineJoin());
+    bool capped = cap != kButtCap;
+    LStringA dash;
+    if (style.GetDashStyle() == LineStyle::kDashCustom)
+        AppendCustomDash(dash, style.GetDashArray(), width, capped);
+    else
+        AppendFixedDash(dash, style.GetDashStyle(), width, capped);
+    if (join != kMiterJoin) {
+        pathBuffer.AppendFormat("%f w %d J %d j %s\r\n", width, cap, join, dash.GetText());
+        return;
+    }
+    double miterLimit = style.GetMiterLimit();
+    if (miterLimit < 1.0)
+        miterLimit = 10.0;
+    pathBuffer.AppendFormat("%f w %d J %d j %f M %s\r\n", width, cap, join, miterLimit, dash.GetText());
+}

@@ -1,0 +1,163 @@
+// PdfDocument: stroking, filling and clipping an LGraphicsPath, each as one
+// content piece, and the path's segments as path operators.
+//
+// A piece is laid out so that every operator stands where PDF allows it
+// (ISO 32000-1, 8.2): line state first, then "q" with the colour
+// and ExtGState, then the path object (construction operators and one
+// painting operator), then "Q".
+#include <new>
+
+#include "foundation/LListIterator.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfPathIterator.h"
+
+void PdfDocument::StrokePath(const OptionalColour& colour, const LGraphicsPath& path, float width,
+                             const LineStyle* style)
+{
+    char colourText[kLNameSize];
+    if (!BeginPainting(colour, colourText, true))
+        return;
+    if (style) {
+        WriteLineStyle(width, *style);
+    } else {
+        WriteLineWidth(width);
+        WriteSolidDash();
+    }
+    PaintPath(colourText, path, "S");
+}
+
+void PdfDocument::StrokePathWithColour(const Colour& colour, const LGraphicsPath& path, float width,
+                                       const LineStyle* style)
+{
+    StrokePath(MakeOpaque(colour), path, width, style);
+}
+
+void PdfDocument::StrokePathSolid(const OptionalColour& colour, const LGraphicsPath& path, float width)
+{
+    StrokePath(colour, path, width, nullptr);
+}
+
+void PdfDocument::StrokePathDashed(const OptionalColour& colour, const LGraphicsPath& path, float width, float dash,
+                                   float gap)
+{
+    char colourText[kLNameSize];
+    if (!BeginPainting(colour, colourText, true))
+        return;
+    WriteLineWidth(width);
+    WriteDashPattern(static_cast<double>(dash) * width, static_cast<double>(gap) * width);
+    PaintPath(colourText, path, "S");
+}
+
+void PdfDocument::FillPath(const OptionalColour& colour, const LGraphicsPath& path)
+{
+    char colourText[kLNameSize];
+    if (!BeginPainting(colour, colourText, false))
+        return;
+    // Segments still waiting in the piece are a stroke of their own, not
+    // part of this fill.
+    StrokePending();
+    PaintPath(colourText, path, path.IsWindingFill() ? "f" : "f*");
+}
+
+void PdfDocument::FillPathWithColour(const Colour& colour, const LGraphicsPath& path)
+{
+    FillPath(MakeOpaque(colour), path);
+}
+
+void PdfDocument::ClipPath(const LGraphicsPath& path)
+{
+    BeginPathIfNeeded();
+    if (!pathOpen)
+        return;
+    StrokePending();
+    AppendPath(path);
+    pathBuffer.Append(path.IsWindingFill() ? "W n\r\n" : "W* n\r\n");
+    strokePending = false;
+    FlushPath(compress);
+}
+
+bool PdfDocument::BeginPainting(const OptionalColour& colour, char* colourText, bool stroke)
+{
+    if (colour.IsSet() == 0)
+        return false;
+    // The colour operator comes first: a translucent colour writes its
+    // ExtGState object even when no page is open.
+    MakeOptionalColourOperator(colour, colourText, stroke);
+    BeginPathIfNeeded();
+    return pathOpen;
+}
+
+void PdfDocument::PaintPath(const char* colourText, const LGraphicsPath& path, const char* paintOperator)
+{
+    bool bracketed = colourText[0] != 0;
+    if (bracketed)
+        pathBuffer.AppendFormat("q %s\r\n", colourText);
+    AppendPath(path);
+    pathBuffer.AppendFormat(bracketed ? "%s Q\r\n" : "%s\r\n", paintOperator);
+    strokePending = false;
+    FlushPath(compress);
+}
+
+OptionalColour PdfDocument::MakeOpaque(const Colour& colour)
+{
+    OptionalColour opaque;
+    opaque.SetIsSet(1);
+    opaque.SetColour(AlphaColour(colour, AlphaColour::kOpaque));
+    return opaque;
+}
+
+void PdfDocument::AppendPath(const LGraphicsPath& path)
+{
+    if (!pathOpen)
+        return;
+    strokePending = true;
+    for (PdfPathIterator segment(path); segment.IsValid(); segment.Next()) {
+        const Gdiplus::PointF* points = segment.SegmentPoints();
+        switch (segment.SegmentKind()) {
+        case PdfPathIterator::kClose:
+            pathBuffer.Append("h\r\n");
+            break;
+        case PdfPathIterator::kLine:
+            AppendPoint(points[0], "l");
+            break;
+        case PdfPathIterator::kBezier:
+            AppendPoint(points[0], nullptr);
+            AppendPoint(points[1], nullptr);
+            AppendPoint(points[2], "c");
+            break;
+        default:
+            AppendPoint(points[0], "m");
+            break;
+        }
+    }
+}
+
+void PdfDocument::AppendPoint(const Gdiplus::PointF& point, const char* pathOperator)
+{
+    double y = point.Y;
+    FlipYToPage(y);
+    pathBuffer.AppendFormat("%f %f ", static_cast<double>(point.X), y);
+    if (pathOperator)
+        pathBuffer.AppendFormat("%s ", pathOperator);
+}
+
+void PdfDocument::AddFontResource(const char* entry)
+{
+    AddEntryOnce(pageFonts, entry);
+    if (formOpen)
+        AddEntryOnce(formFontList, entry);
+}
+
+void PdfDocument::AddEntryOnce(LList<PdfResourceEntry>& list, const char* entry)
+{
+    LListIterator<PdfResourceEntry> cursor;
+    for (cursor.Assign(list); cursor.IsValid(); cursor.Next()) {
+        if (LStrEqualA(cursor.Get()->text, entry))
+            return;
+    }
+    PdfResourceEntry* item = new (std::nothrow) PdfResourceEntry;
+    if (!item)
+        return;
+    LCopyName(item->text, entry);
+    list.PushFront(item);
+}
