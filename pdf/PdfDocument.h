@@ -36,9 +36,9 @@
 
 #include "foundation/LArray.h"
 #include "foundation/LList.h"
+#include "foundation/LMatrix4.h"
 #include "foundation/LOwner.h"
 #include "foundation/LResult.h"
-#include "foundation/LMatrix4.h"
 #include "foundation/LStrFunctions.h"
 #include "foundation/LStringA.h"
 #include "imaging/LGraphicsPath.h"
@@ -163,7 +163,7 @@ public:
     // "%f %f %f RG" / "%f %f %f rg", channels 0..1.
     void WriteStrokeColour(double red, double green, double blue);
     void WriteFillColour(double red, double green, double blue);
-    // "[%f %f] 0 d"; "[] 0 d" when both are 0.
+    // "[%f %f] 0 d"; "[] 0 d" when both print as 0.
     void WriteDashPattern(double dash, double gap);
     // "[] 0 d"
     void WriteSolidDash();
@@ -285,6 +285,10 @@ protected:
     // The index of "Courier" among the standard fonts.
     static constexpr int32_t kCourierFontIndex = 8;
 
+    // Nothing for a colour whose flag is 0; else the colour operator text
+    // into colourText[260] and the piece opened. Whether there is a piece
+    // to paint in (a page is open).
+    bool BeginPainting(const OptionalColour& colour, char* colourText, bool stroke);
     // The painting of a path in an open piece: "q <colour>" when colourText
     // is not empty, the segments, the painting operator (with "Q"), then the
     // piece is written.

@@ -1,13 +1,11 @@
 // PdfDocument: the line-style operators of a LineStyle: width, cap, join,
 // miter limit and the dash pattern, on one line.
-#include <cmath>
-
 #include "pdf/PdfDashLength.h"
 #include "pdf/PdfDocument.h"
 
 namespace {
 
-// PDF line caps (ISO 32000 8.4.3.3) and joins (8.4.3.4).
+// PDF line caps (ISO 32000-1, 8.4.3.3) and joins (8.4.3.4).
 constexpr int32_t kButtCap = 0;
 constexpr int32_t kRoundCap = 1;
 constexpr int32_t kProjectingCap = 2;

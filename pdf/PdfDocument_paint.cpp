@@ -2,7 +2,7 @@
 // content piece, and the path's segments as path operators.
 //
 // A piece is laid out so that every operator stands where PDF allows it
-// (ISO 32000 8.2, figure 9): line state first, then "q" with the colour
+// (ISO 32000-1, 8.2): line state first, then "q" with the colour
 // and ExtGState, then the path object (construction operators and one
 // painting operator), then "Q".
 #include <new>
@@ -14,12 +14,8 @@
 void PdfDocument::StrokePath(const OptionalColour& colour, const LGraphicsPath& path, float width,
                              const LineStyle* style)
 {
-    if (colour.IsSet() == 0)
-        return;
     char colourText[kLNameSize];
-    MakeOptionalColourOperator(colour, colourText, true);
-    BeginPathIfNeeded();
-    if (!pathOpen)
+    if (!BeginPainting(colour, colourText, true))
         return;
     if (style) {
         WriteLineStyle(width, *style);
@@ -44,12 +40,8 @@ void PdfDocument::StrokePathSolid(const OptionalColour& colour, const LGraphicsP
 void PdfDocument::StrokePathDashed(const OptionalColour& colour, const LGraphicsPath& path, float width, float dash,
                                    float gap)
 {
-    if (colour.IsSet() == 0)
-        return;
     char colourText[kLNameSize];
-    MakeOptionalColourOperator(colour, colourText, true);
-    BeginPathIfNeeded();
-    if (!pathOpen)
+    if (!BeginPainting(colour, colourText, true))
         return;
     WriteLineWidth(width);
     WriteDashPattern(static_cast<double>(dash) * width, static_cast<double>(gap) * width);
@@ -58,12 +50,8 @@ void PdfDocument::StrokePathDashed(const OptionalColour& colour, const LGraphics
 
 void PdfDocument::FillPath(const OptionalColour& colour, const LGraphicsPath& path)
 {
-    if (colour.IsSet() == 0)
-        return;
     char colourText[kLNameSize];
-    MakeOptionalColourOperator(colour, colourText, false);
-    BeginPathIfNeeded();
-    if (!pathOpen)
+    if (!BeginPainting(colour, colourText, false))
         return;
     // Segments still waiting in the piece are a stroke of their own, not
     // part of this fill.
@@ -86,6 +74,17 @@ void PdfDocument::ClipPath(const LGraphicsPath& path)
     pathBuffer.Append(path.IsWindingFill() ? "W n\r\n" : "W* n\r\n");
     strokePending = false;
     FlushPath(compress);
+}
+
+bool PdfDocument::BeginPainting(const OptionalColour& colour, char* colourText, bool stroke)
+{
+    if (colour.IsSet() == 0)
+        return false;
+    // The colour operator comes first: a translucent colour writes its
+    // ExtGState object even when no page is open.
+    MakeOptionalColourOperator(colour, colourText, stroke);
+    BeginPathIfNeeded();
+    return pathOpen;
 }
 
 void PdfDocument::PaintPath(const char* colourText, const LGraphicsPath& path, const char* paintOperator)

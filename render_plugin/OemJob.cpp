@@ -77,6 +77,8 @@ void OemJob::CreateDocument()
         return;
     document->SetPageWidth(landscape ? height : width);
     document->SetPageHeight(landscape ? width : height);
+    // The page start's text state sets the first font; the document's own
+    // GDI measuring font comes with the text writer.
     document->SetFlags(LUserSettings::ReadInt(kOemSettingsSection, kOemFlags, 0));
     g_document = document;
 }

@@ -81,7 +81,11 @@ PrintResult PlayPrintJob(const PrintJob& job, const PrintRunOptions& options)
     }
     // A page the plug-in refused to start or send means its output is not
     // whole; the output's own failure is the clearer message.
-    if (!pageError.empty() || !ended || !Exists(result.path)) {
+    if (pageError.empty() && ended && !Exists(result.path)) {
+        result.error = "the rendering plug-in wrote no file at " + PrintHostPath(result.path);
+        return result;
+    }
+    if (!pageError.empty() || !ended) {
         result.error = DescribeOutputFailure(result.path);
         if (!pageError.empty() && Exists(result.path))
             result.error += " (" + pageError + ")";

@@ -61,7 +61,7 @@ public:
     // are made anew for the paper in the loaded orientation and the
     // DEVMODE's paper changes. S_OK also when the size stays; the device's
     // failure (UnidrvDevice::Create) when the paper cannot be laid out, with
-    // GetErrorText saying why; E_UNEXPECTED when not loaded or while a band
+    // GetErrorText saying why and the old layout kept; E_UNEXPECTED when not loaded or while a band
     // is being drawn.
     HRESULT SetPaper(const UnidrvPaper& paper);
 

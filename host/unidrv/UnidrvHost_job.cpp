@@ -57,9 +57,16 @@ HRESULT UnidrvHost::SetPaper(const UnidrvPaper& paper)
     if (page.cx == device_.GetPageWidth() && page.cy == device_.GetPageHeight())
         return S_OK;
     LONG bandHeight = GetBandHeight(page.cy, bandRequest_);
+    LONG oldWidth = device_.GetPageWidth();
+    LONG oldHeight = device_.GetPageHeight();
+    LONG oldBandHeight = device_.GetBandHeight();
     HRESULT hr = device_.Create(page.cx, page.cy, bandHeight);
     if (FAILED(hr)) {
         error_ = UnidrvFormat("cannot lay out a page of %dx%d in bands of %d rows", page.cx, page.cy, bandHeight);
+        // The old layout comes back, so that the document can still end.
+        device_.Create(oldWidth, oldHeight, oldBandHeight);
+        if (!pluginPalette_)
+            devInfo_.hpalDefault = device_.GetPalette();
         return hr;
     }
     // What the plug-in's EnablePDEV declared stays; the page size and the

@@ -234,12 +234,11 @@ protected:
     LGdiplusSession gdiplus;
 };
 
-TEST_P(ContentPieces, WritesTheOperatorsOfThePart)
+TEST_P(ContentPieces, WritesItsOperatorsByteForByte)
 {
     pdftest::OutputFile out = pdftest::MakeOutputFile("pieces.pdf");
     {
         PdfWriter document(out.windowsPath.c_str(), kA4Points);
-        ASSERT_FALSE(document.IsCompressing());
         document.BeginPage();
         GetParam().draw(document);
         document.EndPage();

@@ -144,6 +144,42 @@ void ExpectMutoolRenders(const std::string& hostPath)
     EXPECT_EQ(err, "");
 }
 
+long Raster::Pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return -1;
+    size_t at = (static_cast<size_t>(y) * width + x) * 3;
+    auto channel = [&](size_t i) { return static_cast<long>(static_cast<unsigned char>(rgb[at + i])); };
+    return channel(0) << 16 | channel(1) << 8 | channel(2);
+}
+
+Raster RenderFirstPage(const std::string& hostPath)
+{
+    Raster raster;
+    EXPECT_TRUE(HasTool("pdftoppm")) << "pdftoppm is not on PATH: run scripts/setup.sh";
+    std::string prefix = hostPath + ".page";
+    ToolRun run = RunCommand("pdftoppm -r 72 -f 1 -l 1 -singlefile '" + hostPath + "' '" + prefix + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    // P6, width, height, 255, one white-space byte, then the rows.
+    std::string image = ReadHostFile(prefix + ".ppm");
+    std::istringstream header(image);
+    std::string magic;
+    int maximum = 0;
+    if (!(header >> magic >> raster.width >> raster.height >> maximum) || magic != "P6" || maximum != 255) {
+        ADD_FAILURE() << "pdftoppm wrote no P6 image";
+        return Raster();
+    }
+    size_t start = static_cast<size_t>(header.tellg()) + 1;
+    size_t size = static_cast<size_t>(raster.width) * raster.height * 3;
+    if (image.size() < start + size) {
+        ADD_FAILURE() << "pdftoppm's image is cut short";
+        return Raster();
+    }
+    raster.rgb = image.substr(start, size);
+    return raster;
+}
+
 void ExpectPdfinfoPages(const std::string& hostPath, int pages, PageSize size)
 {
     ASSERT_TRUE(HasTool("pdfinfo")) << "pdfinfo is not on PATH: run scripts/setup.sh";

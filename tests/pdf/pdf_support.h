@@ -45,6 +45,17 @@ void ExpectReadersPresent();
 void ExpectQpdfClean(const std::string& hostPath);
 // mutool draw renders every page without a word on standard error;
 void ExpectMutoolRenders(const std::string& hostPath);
+// The first page as pdftoppm renders it at 72 dpi (one pixel a point),
+// 8-bit RGB rows from the top left; empty when it could not be rendered,
+// with pdftoppm's complaint reported through gtest.
+struct Raster {
+    int width = 0;
+    int height = 0;
+    std::string rgb;
+    // The pixel at (x, y) as 0xRRGGBB; -1 outside the raster.
+    long Pixel(int x, int y) const;
+};
+Raster RenderFirstPage(const std::string& hostPath);
 // pdfinfo's page count and the size of every page, in points (at least
 // one page: poppler opens no document without one).
 struct PageSize {

@@ -26,6 +26,8 @@ public:
         strokePending = true;
     }
     bool IsPathOpen() const { return pathOpen; }
+    // The open path piece's text so far.
+    const char* GetPathText() const { return pathBuffer.GetText(); }
 
     void SetProcSets(bool imageB, bool imageC, bool text)
     {
