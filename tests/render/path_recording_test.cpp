@@ -11,68 +11,18 @@
 #include "imaging/LGdiplusSession.h"
 #include "pdf/PdfWriter.h"
 #include "pdf/pdf_support.h"
+#include "render/content_pieces.h"
 #include "render_plugin/OemPathRecording.h"
 #include "winplat/engine.h"
 #include "winplat/engine_build.h"
 
 namespace {
 
+using vtest::ContentPieces;
+using vtest::KindOf;
 using winplat::engine::PathBuilder;
 
 POINTFIX Fix(LONG x, LONG y) { return POINTFIX{LTOFX(x), LTOFX(y)}; }
-
-// The content streams of page 1, in /Contents order, as qpdf decodes them.
-std::vector<std::string> ContentPieces(const std::string& hostPath)
-{
-    std::vector<std::string> pieces;
-    pdftest::ToolRun pages = pdftest::RunCommand("qpdf --show-pages '" + hostPath + "'");
-    EXPECT_EQ(pages.exitCode, 0) << pages.err;
-    std::istringstream lines(pages.out);
-    std::string line;
-    bool inContent = false;
-    while (std::getline(lines, line)) {
-        if (line.find("content:") != std::string::npos) {
-            inContent = true;
-            continue;
-        }
-        if (!inContent)
-            continue;
-        std::istringstream words(line);
-        int number = 0;
-        if (!(words >> number))
-            break;
-        pdftest::ToolRun data = pdftest::RunCommand("qpdf --show-object=" + std::to_string(number) +
-                                                    " --filtered-stream-data '" + hostPath + "'");
-        EXPECT_EQ(data.exitCode, 0) << data.err;
-        pieces.push_back(data.out);
-    }
-    return pieces;
-}
-
-// A piece's kind by its operators: "q", "Q", "clip", "fill", "stroke", or
-// "?" for anything else.
-std::string KindOf(const std::string& piece)
-{
-    std::istringstream words(piece);
-    std::string word;
-    bool clips = false, fills = false, strokes = false;
-    size_t count = 0;
-    while (words >> word) {
-        ++count;
-        clips |= word == "W" || word == "W*";
-        fills |= word == "f" || word == "f*";
-        strokes |= word == "S";
-    }
-    if (count == 1 && (piece == "q\r\n" || piece == "Q\r\n"))
-        return piece.substr(0, 1);
-    if (clips && !fills && !strokes)
-        return "clip";
-    if (fills && !clips && !strokes)
-        return "fill";
-    if (strokes && !clips && !fills)
-        return "stroke";
-    return "?";
-}
 
 // The engine objects of one drawing, freed together.
 struct Objects {
