@@ -187,7 +187,8 @@ void BM_RecordPolygonPages(benchmark::State& state)
         brushes.push_back(winplat::engine::CreateSolidBrushObj(
             op.kind == UnidrvDrawKind::FillPath ? op.brush.colour : op.strokeBrush.colour));
     }
-    CLIPOBJ* clip = winplat::engine::CreateTrivialClip(RECTL{0, 0, kUnidrvPaperLetter.width, kUnidrvPaperLetter.height});
+    const RECTL pageRect{0, 0, kUnidrvPaperLetter.width, kUnidrvPaperLetter.height};
+    CLIPOBJ* clip = winplat::engine::CreateTrivialClip(pageRect);
     LINEATTRS line = winplat::engine::GeometricLineAttrs(3.0f, JOIN_MITER, ENDCAP_BUTT, 10.0f);
     double bytes = 0;
     PageClock clock;

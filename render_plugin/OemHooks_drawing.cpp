@@ -24,6 +24,28 @@ void RecordBandFallback(SURFOBJ* pso, CLIPOBJ* pco, LONG bandTop)
         CopySurfaceRectToPdf(pso, &pco->rclBounds, bandTop);
 }
 
+// A path hook that records before Unidrv renders: record(document, band
+// top) answers whether the drawing became vectors, passOn(pdev) calls
+// Unidrv. Unidrv's failure is FALSE when failUnidrv is set; else TRUE.
+template <typename Record, typename PassOn>
+BOOL RecordThenPassOn(SURFOBJ* pso, CLIPOBJ* pco, bool failUnidrv, Record record, PassOn passOn)
+{
+    OemPdev* pdev = OemPdev::FromSurface(pso);
+    if (!pdev)
+        return FALSE;
+    OemJob::DrawPendingRun();
+    const LONG bandTop = pdev->GetBandTop();
+    bool recorded = false;
+    if (PdfDriverWriter* document = OemGetRecordingDocument())
+        recorded = record(*document, bandTop);
+    const BOOL result = passOn(pdev);
+    if (result == FALSE || result == static_cast<BOOL>(DDI_ERROR))
+        return failUnidrv ? FALSE : TRUE;
+    if (!recorded)
+        RecordBandFallback(pso, pco, bandTop);
+    return TRUE;
+}
+
 }  // namespace
 
 BOOL OemAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDest, RECTL* prclSrc,
@@ -54,21 +76,15 @@ ULONG OemDitherColor(DHPDEV dhpdev, ULONG iMode, ULONG rgb, ULONG* pul)
 BOOL OemFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix,
                  FLONG flOptions)
 {
-    OemPdev* pdev = OemPdev::FromSurface(pso);
-    if (!pdev)
-        return FALSE;
-    OemJob::DrawPendingRun();
-    const LONG bandTop = pdev->GetBandTop();
-    bool recorded = false;
-    PdfDriverWriter* document = OemGetRecordingDocument();
-    if (document && pco)
-        recorded = OemRecordFillPath(*document, bandTop, ppo, pco, pbo, mix, flOptions);
-    BOOL result = OemCallUnidrv<INDEX_DrvFillPath>(pdev, pso, ppo, pco, pbo, pptlBrushOrg, mix, flOptions);
-    if (result == FALSE || result == static_cast<BOOL>(DDI_ERROR))
-        return FALSE;
-    if (!recorded)
-        RecordBandFallback(pso, pco, bandTop);
-    return TRUE;
+    // A fill is recorded only with a clip object, which GDI always gives.
+    return RecordThenPassOn(
+        pso, pco, true,
+        [&](PdfDocument& document, LONG bandTop) {
+            return pco && OemRecordFillPath(document, bandTop, ppo, pco, pbo, mix, flOptions);
+        },
+        [&](OemPdev* pdev) {
+            return OemCallUnidrv<INDEX_DrvFillPath>(pdev, pso, ppo, pco, pbo, pptlBrushOrg, mix, flOptions);
+        });
 }
 
 BOOL OemGradientFill(SURFOBJ* psoDest, CLIPOBJ* pco, XLATEOBJ* pxlo, TRIVERTEX* pVertex, ULONG nVertex, PVOID pMesh,
@@ -135,37 +151,30 @@ BOOL OemStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* px
                           LINEATTRS* plineattrs, BRUSHOBJ* pboFill, POINTL* pptlBrushOrg, MIX mixFill,
                           FLONG flOptions)
 {
-    OemPdev* pdev = OemPdev::FromSurface(pso);
-    if (!pdev)
-        return FALSE;
-    OemJob::DrawPendingRun();
-    const LONG bandTop = pdev->GetBandTop();
-    bool recorded = false;
-    if (PdfDriverWriter* document = OemGetRecordingDocument())
-        recorded = OemRecordStrokeAndFillPath(*document, bandTop, ppo, pco, pboStroke, plineattrs, pboFill, mixFill,
+    return RecordThenPassOn(
+        pso, pco, false,
+        [&](PdfDocument& document, LONG bandTop) {
+            return OemRecordStrokeAndFillPath(document, bandTop, ppo, pco, pboStroke, plineattrs, pboFill, mixFill,
                                               flOptions);
-    if (OemCallUnidrv<INDEX_DrvStrokeAndFillPath>(pdev, pso, ppo, pco, pxo, pboStroke, plineattrs, pboFill,
-                                                  pptlBrushOrg, mixFill, flOptions) &&
-        !recorded)
-        RecordBandFallback(pso, pco, bandTop);
-    return TRUE;
+        },
+        [&](OemPdev* pdev) {
+            return OemCallUnidrv<INDEX_DrvStrokeAndFillPath>(pdev, pso, ppo, pco, pxo, pboStroke, plineattrs,
+                                                             pboFill, pptlBrushOrg, mixFill, flOptions);
+        });
 }
 
 BOOL OemStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
                    LINEATTRS* plineattrs, MIX mix)
 {
-    OemPdev* pdev = OemPdev::FromSurface(pso);
-    if (!pdev)
-        return FALSE;
-    OemJob::DrawPendingRun();
-    const LONG bandTop = pdev->GetBandTop();
-    bool recorded = false;
-    if (PdfDriverWriter* document = OemGetRecordingDocument())
-        recorded = OemRecordStrokePath(*document, bandTop, ppo, pco, pbo, plineattrs, mix);
-    if (OemCallUnidrv<INDEX_DrvStrokePath>(pdev, pso, ppo, pco, pxo, pbo, pptlBrushOrg, plineattrs, mix) &&
-        !recorded)
-        RecordBandFallback(pso, pco, bandTop);
-    return TRUE;
+    return RecordThenPassOn(
+        pso, pco, false,
+        [&](PdfDocument& document, LONG bandTop) {
+            return OemRecordStrokePath(document, bandTop, ppo, pco, pbo, plineattrs, mix);
+        },
+        [&](OemPdev* pdev) {
+            return OemCallUnidrv<INDEX_DrvStrokePath>(pdev, pso, ppo, pco, pxo, pbo, pptlBrushOrg, plineattrs,
+                                                      mix);
+        });
 }
 
 BOOL OemTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* prclExtra, RECTL* prclOpaque,

@@ -11,6 +11,36 @@ int ForegroundMix(MIX mix) { return static_cast<int>(mix & 0xFF); }
 // Whether a clip needs the prologue.
 bool IsClipped(const CLIPOBJ* pco) { return pco && pco->iDComplexity != DC_TRIVIAL; }
 
+// The line's style and width in points, as the writer's strokes take them.
+struct Pen {
+    explicit Pen(const LINEATTRS* la) : width(LineWidthInPoints(la)), given(la != nullptr)
+    {
+        if (la)
+            LineAttrsToPen(style, la);
+    }
+    const LineStyle* Style() const { return given ? &style : nullptr; }
+
+    LineStyle style;
+    float width;
+    bool given;
+};
+
+// The engine path in points, painted by paint(path) inside the clip; with a
+// fill mode the path takes its rule. False when the path cannot be had.
+template <typename Paint>
+bool PaintPath(PdfDocument& document, LONG bandTop, PATHOBJ* ppo, CLIPOBJ* pco, const FLONG* fillMode, Paint paint)
+{
+    LGraphicsPath path;
+    if (!PathObjToGraphicsPath(path, ppo, 0, bandTop))
+        return false;
+    if (fillMode)
+        path.SetFillMode(IsWindingFill(*fillMode));
+    const bool clipped = OemBeginClip(document, bandTop, pco);
+    paint(path);
+    OemEndClip(document, clipped);
+    return true;
+}
+
 }  // namespace
 
 bool OemBeginClip(PdfDocument& document, LONG bandTop, CLIPOBJ* pco)
@@ -41,16 +71,10 @@ bool OemRecordStrokePath(PdfDocument& document, LONG bandTop, PATHOBJ* ppo, CLIP
         return false;
     if (!colour.IsSet())
         return true;
-    LineStyle style;
-    if (plineattrs)
-        LineAttrsToPen(style, plineattrs);
-    LGraphicsPath path;
-    if (!PathObjToGraphicsPath(path, ppo, 0, bandTop))
-        return false;
-    const bool clipped = OemBeginClip(document, bandTop, pco);
-    document.StrokePath(colour, path, LineWidthInPoints(plineattrs), plineattrs ? &style : nullptr);
-    OemEndClip(document, clipped);
-    return true;
+    const Pen pen(plineattrs);
+    return PaintPath(document, bandTop, ppo, pco, nullptr, [&](const LGraphicsPath& path) {
+        document.StrokePath(colour, path, pen.width, pen.Style());
+    });
 }
 
 bool OemRecordFillPath(PdfDocument& document, LONG bandTop, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, MIX mix,
@@ -61,14 +85,8 @@ bool OemRecordFillPath(PdfDocument& document, LONG bandTop, PATHOBJ* ppo, CLIPOB
         return false;
     if (!colour.IsSet())
         return true;
-    LGraphicsPath path;
-    if (!PathObjToGraphicsPath(path, ppo, 0, bandTop))
-        return false;
-    path.SetFillMode(IsWindingFill(flOptions));
-    const bool clipped = OemBeginClip(document, bandTop, pco);
-    document.FillPath(colour, path);
-    OemEndClip(document, clipped);
-    return true;
+    return PaintPath(document, bandTop, ppo, pco, &flOptions,
+                     [&](const LGraphicsPath& path) { document.FillPath(colour, path); });
 }
 
 bool OemRecordStrokeAndFillPath(PdfDocument& document, LONG bandTop, PATHOBJ* ppo, CLIPOBJ* pco,
@@ -82,20 +100,13 @@ bool OemRecordStrokeAndFillPath(PdfDocument& document, LONG bandTop, PATHOBJ* pp
         return false;
     if (!stroke.IsSet() && !fill.IsSet())
         return true;
-    LineStyle style;
-    if (plineattrs)
-        LineAttrsToPen(style, plineattrs);
-    LGraphicsPath path;
-    if (!PathObjToGraphicsPath(path, ppo, 0, bandTop))
-        return false;
-    path.SetFillMode(IsWindingFill(flOptions));
-    const bool clipped = OemBeginClip(document, bandTop, pco);
+    const Pen pen(plineattrs);
     // The fill first and the stroke over it, as GDI paints: the stroke is
     // seen whole. An unset colour draws nothing.
-    document.FillPath(fill, path);
-    document.StrokePath(stroke, path, LineWidthInPoints(plineattrs), plineattrs ? &style : nullptr);
-    OemEndClip(document, clipped);
-    return true;
+    return PaintPath(document, bandTop, ppo, pco, &flOptions, [&](const LGraphicsPath& path) {
+        document.FillPath(fill, path);
+        document.StrokePath(stroke, path, pen.width, pen.Style());
+    });
 }
 
 bool OemRecordLine(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG x2,
@@ -107,8 +118,9 @@ bool OemRecordLine(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, BRUSHOBJ* 
     if (!colour.IsSet())
         return true;
     // In double: a LONG plus the band top may not fit a LONG.
-    const float points[4] = {static_cast<float>(x1 / 4.0), static_cast<float>((static_cast<double>(y1) + bandTop) / 4.0),
-                             static_cast<float>(x2 / 4.0), static_cast<float>((static_cast<double>(y2) + bandTop) / 4.0)};
+    const double top = bandTop;
+    const float points[4] = {static_cast<float>(x1 / 4.0), static_cast<float>((y1 + top) / 4.0),
+                             static_cast<float>(x2 / 4.0), static_cast<float>((y2 + top) / 4.0)};
     LGraphicsPath path;
     path.AddLines(points, 2);
     const bool clipped = OemBeginClip(document, bandTop, pco);
