@@ -127,6 +127,16 @@ double IsDeflated(const std::string& path)
     return text.find("/FlateDecode") != std::string::npos ? 1 : 0;
 }
 
+// The counters of a run that wrote output: its time per page, the file's
+// size and whether its streams were deflated; the file is removed.
+void ReportOutput(benchmark::State& state, const PageClock& clock, const std::string& output)
+{
+    state.counters["ms/page"] = clock.MillisecondsPerPage();
+    state.counters["bytes"] = FileBytes(output);
+    state.counters["deflated"] = IsDeflated(output);
+    remove(output.c_str());
+}
+
 // One job of kPages polygon pages per iteration through a plug-in.
 void PlayPolygonJobs(benchmark::State& state, const WCHAR* module)
 {
@@ -147,7 +157,6 @@ void PlayPolygonJobs(benchmark::State& state, const WCHAR* module)
         state.SkipWithError(host.GetErrorText());
         return;
     }
-    double bytes = 0;
     PageClock clock;
     for (auto _ : state) {
         remove(output.c_str());
@@ -162,12 +171,8 @@ void PlayPolygonJobs(benchmark::State& state, const WCHAR* module)
         }
         host.EndDoc();
         clock.Stop(kPages);
-        bytes = FileBytes(output);
     }
-    state.counters["ms/page"] = clock.MillisecondsPerPage();
-    state.counters["bytes"] = bytes;
-    state.counters["deflated"] = IsDeflated(output);
-    remove(output.c_str());
+    ReportOutput(state, clock, output);
 }
 
 void BM_PluginPathPages(benchmark::State& state) { PlayPolygonJobs(state, u"vellumdrv"); }
@@ -190,7 +195,6 @@ void BM_RecordPolygonPages(benchmark::State& state)
     const RECTL pageRect{0, 0, kUnidrvPaperLetter.width, kUnidrvPaperLetter.height};
     CLIPOBJ* clip = winplat::engine::CreateTrivialClip(pageRect);
     LINEATTRS line = winplat::engine::GeometricLineAttrs(3.0f, JOIN_MITER, ENDCAP_BUTT, 10.0f);
-    double bytes = 0;
     PageClock clock;
     for (auto _ : state) {
         clock.Start();
@@ -208,17 +212,13 @@ void BM_RecordPolygonPages(benchmark::State& state)
             }
         }
         clock.Stop(kPages);
-        bytes = FileBytes(output);
     }
-    state.counters["ms/page"] = clock.MillisecondsPerPage();
-    state.counters["bytes"] = bytes;
-    state.counters["deflated"] = IsDeflated(output);
+    ReportOutput(state, clock, output);
     for (size_t k = 0; k < paths.size(); ++k) {
         winplat::engine::DeletePathObj(paths[k]);
         winplat::engine::DeleteBrushObj(brushes[k]);
     }
     winplat::engine::DeleteClipObj(clip);
-    remove(output.c_str());
 }
 
 // The same polygons on a cairo PDF surface: device units scaled to points,
@@ -227,7 +227,6 @@ void BM_CairoPdfPathPages(benchmark::State& state)
 {
     const std::string output = "/tmp/vellum-bench-cairo.pdf";
     const UnidrvPageProgram page = PolygonPage(true);
-    double bytes = 0;
     PageClock clock;
     for (auto _ : state) {
         clock.Start();
@@ -263,11 +262,8 @@ void BM_CairoPdfPathPages(benchmark::State& state)
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
         clock.Stop(kPages);
-        bytes = FileBytes(output);
     }
-    state.counters["ms/page"] = clock.MillisecondsPerPage();
-    state.counters["bytes"] = bytes;
-    remove(output.c_str());
+    ReportOutput(state, clock, output);
 }
 
 }  // namespace

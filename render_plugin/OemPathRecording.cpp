@@ -35,7 +35,9 @@ bool PaintPath(PdfDocument& document, LONG bandTop, PATHOBJ* ppo, CLIPOBJ* pco, 
         return false;
     if (fillMode)
         path.SetFillMode(IsWindingFill(*fillMode));
-    const bool clipped = OemBeginClip(document, bandTop, pco);
+    bool clipped = false;
+    if (!OemBeginClip(document, bandTop, pco, &clipped))
+        return false;
     paint(path);
     OemEndClip(document, clipped);
     return true;
@@ -43,17 +45,20 @@ bool PaintPath(PdfDocument& document, LONG bandTop, PATHOBJ* ppo, CLIPOBJ* pco, 
 
 }  // namespace
 
-bool OemBeginClip(PdfDocument& document, LONG bandTop, CLIPOBJ* pco)
+bool OemBeginClip(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, bool* clipped)
 {
+    *clipped = false;
     if (!IsClipped(pco))
-        return false;
+        return true;
     LGraphicsPath clip;
     // The engine's clip regions are inside by the winding rule (their
     // rectangles never overlap).
     clip.SetFillMode(true);
-    ClipObjToGraphicsPath(clip, pco, 0, bandTop);
+    if (!ClipObjToGraphicsPath(clip, pco, 0, bandTop))
+        return false;
     document.SaveGraphicsState();
     document.ClipPath(clip);
+    *clipped = true;
     return true;
 }
 
@@ -123,7 +128,9 @@ bool OemRecordLine(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, BRUSHOBJ* 
                              static_cast<float>(x2 / 4.0), static_cast<float>((y2 + top) / 4.0)};
     LGraphicsPath path;
     path.AddLines(points, 2);
-    const bool clipped = OemBeginClip(document, bandTop, pco);
+    bool clipped = false;
+    if (!OemBeginClip(document, bandTop, pco, &clipped))
+        return false;
     document.StrokePath(colour, path, LineWidthInPoints(nullptr), nullptr);
     OemEndClip(document, clipped);
     return true;

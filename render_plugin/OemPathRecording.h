@@ -7,8 +7,9 @@
 // added to band-relative device y.
 //
 // Each answers whether the drawing was recorded as vectors. False means the
-// mix or a brush cannot be drawn as a vector colour (R2_XORPEN, a pattern):
-// the hook then records the rendered band area instead (OemBandFallback.h).
+// mix or a brush cannot be drawn as a vector colour (R2_XORPEN, a pattern),
+// or the path or clip could not be had (no memory): the hook then records
+// the rendered band area instead (OemBandFallback.h).
 // A drawing with no brush to paint with records nothing and answers true.
 #include "pdf/PdfDocument.h"
 #include "winplat/ddi.h"
@@ -27,8 +28,9 @@ bool OemRecordLine(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, BRUSHOBJ* 
                    LONG y2, MIX mix);
 
 // The clip prologue: with a clip that is not trivial, "q" and the clip
-// path; true when it was written, and the drawing must then end with
-// OemEndClip.
-bool OemBeginClip(PdfDocument& document, LONG bandTop, CLIPOBJ* pco);
+// path, and *clipped true: the drawing must then end with OemEndClip.
+// False, with nothing written, when the clip's path cannot be had from the
+// engine: the drawing must not be recorded unclipped.
+bool OemBeginClip(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, bool* clipped);
 // "Q" after a clipped drawing.
 void OemEndClip(PdfDocument& document, bool clipped);

@@ -15,6 +15,7 @@
 #include "render_plugin/OemPathRecording.h"
 #include "winplat/engine.h"
 #include "winplat/engine_build.h"
+#include "winplat/testing.h"
 
 namespace {
 
@@ -140,6 +141,19 @@ const RecordCase kCases[] = {
      true,
      {"stroke"},
      {"2.500000 w", "1.000000 0.000000 1.000000 RG"}},
+    {"a clip the engine cannot give is not recorded unclipped",
+     [](PdfDocument& d, Objects& o) {
+         CLIPOBJ* clip = o.Path();
+         PATHOBJ* square = o.Square();
+         BRUSHOBJ* red = o.Brush(RGB(255, 0, 0));
+         winplat::test::FailEngineCreation(true);
+         const bool recorded = OemRecordFillPath(d, 0, square, clip, red, R2_COPYPEN, FP_WINDINGMODE);
+         winplat::test::FailEngineCreation(false);
+         return recorded;
+     },
+     false,
+     {},
+     {}},
     {"stroke with an exclusive or is not recorded",
      [](PdfDocument& d, Objects& o) {
          LINEATTRS la = Thick();
