@@ -4,6 +4,7 @@
 // vector content (the band fallback places nothing yet).
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ const HookCase kCases[] = {
      R"({"op": "stroke-path", "path": [["rect", 100, 10, 50, 50]], "colour": "#FF0000", "pen": {"width": 2}})", true,
      {}},
 };
+
+void PrintTo(const HookCase& c, std::ostream* os) { *os << c.name; }
 
 class HookRecording : public testing::TestWithParam<HookCase>
 {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,8 @@ const RecordCase kCases[] = {
      {"q", "clip", "stroke", "Q"},
      {"0.250000 w", "0.000000 0.000000 1.000000 RG", "0.000000 591.000000 m", "100.000000 591.000000 l"}},
 };
+
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
 
 class PathRecording : public testing::TestWithParam<RecordCase>
 {
