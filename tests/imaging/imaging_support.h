@@ -1,0 +1,149 @@
+#pragma once
+// Helpers of the imaging tests: a progress that records what it is told and
+// cancels on demand, files read back through the platform, ImageMagick's
+// BMP reader as the independent decoder of BMP files, and small pictures in
+// any pixel format.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "../platform/image_decoders.h"
+#include "foundation/LProgress.h"
+#include "imaging/LImage.h"
+#include "imaging/LPixelWriteIterator.h"
+#include "support/child_process.h"
+#include "winplat/winplat.h"
+
+namespace imagetest {
+
+// Records status texts and progress fractions; answers IsCancelled true
+// from its cancelAfter-th question on (never when negative).
+class RecordingProgress : public LProgress
+{
+public:
+    explicit RecordingProgress(int cancelAfter = -1) : cancelAfter(cancelAfter) {}
+
+    bool IsCancelled() override { return cancelAfter >= 0 && ++questions > cancelAfter; }
+    LResult Sleep(DWORD) override { return LResult::kDone; }
+    LResult Wait(HANDLE, DWORD) override { return LResult::kDone; }
+    LResult WaitAny(LHandleSet&, DWORD) override { return LResult::kDone; }
+    void SetStatusText(const WCHAR* text, uint32_t level) override
+    {
+        statusTexts.push_back(std::u16string(text) + u"@" + char16_t(u'0' + level));
+    }
+    void SetProgress(double fraction) override { fractions.push_back(fraction); }
+
+    int cancelAfter;
+    int questions = 0;
+    std::vector<std::u16string> statusTexts;  // "text@level"
+    std::vector<double> fractions;
+};
+
+// The whole file through the platform; "<missing>" when it cannot be opened.
+inline std::vector<uint8_t> ReadFileBytes(const char16_t* path)
+{
+    std::vector<uint8_t> bytes;
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        ADD_FAILURE() << "cannot open the file";
+        return bytes;
+    }
+    uint8_t buffer[65536];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    CloseHandle(file);
+    return bytes;
+}
+
+// Writes a whole file through the platform (created or truncated).
+inline bool WriteFileBytes(const char16_t* path, const std::vector<uint8_t>& bytes)
+{
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    return ok && written == bytes.size();
+}
+
+// The host path of a file directly under C:\.
+inline std::string HostPathOnC(const std::string& name)
+{
+    const char* root = std::getenv("WINPLAT_ROOT");
+    return std::string(root ? root : "") + "/drive_c/" + name;
+}
+
+// ImageMagick (package imagemagick) reads the BMP file at hostPath; its PPM
+// becomes 8-bit RGB pixels. False, with a message, when it refuses the
+// file. The program is named by its path, since a convert earlier on PATH
+// may be another program.
+inline bool ReadBmp(const std::string& hostPath, vtest::DecodedPixels& image, std::string& message)
+{
+    int status = -1;
+    std::string ppm = vtest::RunCommand("/usr/bin/convert 'bmp:" + hostPath + "' -depth 8 ppm:- 2>/dev/null", &status);
+    if (status != 0) {
+        message = "ImageMagick refused the file (or is not installed)";
+        return false;
+    }
+    // "P6 width height maxval" then the samples; P5 for grey.
+    size_t at = 0;
+    auto token = [&]() {
+        while (at < ppm.size() && (ppm[at] == ' ' || ppm[at] == '\n' || ppm[at] == '\r' || ppm[at] == '\t'))
+            ++at;
+        size_t begin = at;
+        while (at < ppm.size() && !(ppm[at] == ' ' || ppm[at] == '\n' || ppm[at] == '\r' || ppm[at] == '\t'))
+            ++at;
+        return ppm.substr(begin, at - begin);
+    };
+    std::string magic = token();
+    image.width = std::atoi(token().c_str());
+    image.height = std::atoi(token().c_str());
+    int maxval = std::atoi(token().c_str());
+    ++at;
+    if ((magic != "P6" && magic != "P5") || maxval != 255) {
+        message = "unexpected PPM output " + magic + " maxval " + std::to_string(maxval);
+        return false;
+    }
+    const size_t samples = size_t(image.width) * image.height * (magic == "P6" ? 3 : 1);
+    if (ppm.size() - at < samples) {
+        message = "short PPM output";
+        return false;
+    }
+    image.channels = 3;
+    image.pixels.clear();
+    for (size_t i = 0; i < samples; ++i) {
+        uint8_t v = static_cast<uint8_t>(ppm[at + i]);
+        if (magic == "P6")
+            image.pixels.push_back(v);
+        else
+            image.pixels.insert(image.pixels.end(), 3, v);
+    }
+    return true;
+}
+
+// A colour that depends on the position and hits every channel, with an
+// alpha that runs through 0, partial and full values.
+inline LPixelColour TestColour(int x, int y)
+{
+    return LPixelColour(static_cast<uint8_t>(x * 37 + y * 11), static_cast<uint8_t>(255 - x * 13 - y * 29),
+                        static_cast<uint8_t>(x * y * 7 + 60), static_cast<uint8_t>((x + 2 * y) * 41));
+}
+
+// An image of the size and format, every pixel written with TestColour of
+// its picture position through a write iterator.
+inline void PaintTestPicture(LImage& image)
+{
+    const LImageFormat& format = image.GetFormat();
+    LPixelWriteIterator to(image, LImageOrientation::Normal);
+    for (int y = 0; y < format.height; ++y)
+        for (int x = 0; x < format.width; ++x, to.Next())
+            to.Write(TestColour(x, y));
+}
+
+}  // namespace imagetest
