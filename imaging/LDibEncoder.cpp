@@ -60,14 +60,23 @@ void EncodeDibImage(LResult& result, LProgress& progress, LDibSaveData& data)
     }
     const uint64_t rowsStart = file.Tell64();
     LSubRangeProgress rowProgress(&progress, 0.2, 0.8);
+    // Pixels already in the output layout are copied row by row; any other
+    // format is read through the iterator.
+    const bool sameLayout = format.format == data.format;
     for (int32_t y = 0; y < format.height; ++y) {
         unsigned char* out = row.GetData();
-        for (int32_t x = 0; x < format.width; ++x, pixels.Next()) {
-            const LPixelColour colour = pixels.Read();
-            out[0] = colour.blue, out[1] = colour.green, out[2] = colour.red;
-            if (alpha)
-                out[3] = colour.alpha;
-            out += alpha ? 4 : 3;
+        if (sameLayout) {
+            const int64_t memoryRow = format.bottomUp ? y : format.height - 1 - y;
+            std::memcpy(out, image.GetPixels() + memoryRow * format.stride, static_cast<size_t>(pixelBytes));
+            out += pixelBytes;
+        } else {
+            for (int32_t x = 0; x < format.width; ++x, pixels.Next()) {
+                const LPixelColour colour = pixels.Read();
+                out[0] = colour.blue, out[1] = colour.green, out[2] = colour.red;
+                if (alpha)
+                    out[3] = colour.alpha;
+                out += alpha ? 4 : 3;
+            }
         }
         std::memset(out, 0, static_cast<size_t>(rowBytes - pixelBytes));
         if (data.stream->WriteBytes(row.GetData(), static_cast<DWORD>(rowBytes)) != rowBytes) {
