@@ -1,41 +1,33 @@
 #include "imaging/LPixelFormat.h"
 
+namespace {
+
+struct FormatRow {
+    int32_t bitsPerPixel;
+    int32_t bytesPerPixel;  // the stepping width
+};
+
+// By code, 0 to 7.
+const FormatRow kRows[8] = {{32, 4}, {24, 3}, {16, 2}, {16, 2}, {16, 2}, {32, 4}, {4, 1}, {8, 1}};
+
+const FormatRow* RowOf(LPixelFormat format)
+{
+    int32_t code = static_cast<int32_t>(format);
+    return code >= 0 && code < 8 ? &kRows[code] : nullptr;
+}
+
+}  // namespace
+
 int32_t LPixelFormatBitsPerPixel(LPixelFormat format)
 {
-    switch (format) {
-    case LPixelFormat::Bgra32:
-    case LPixelFormat::Rgba32:
-        return 32;
-    case LPixelFormat::Bgr24:
-        return 24;
-    case LPixelFormat::Rgb565:
-    case LPixelFormat::Argb1555:
-    case LPixelFormat::Rgb555:
-        return 16;
-    case LPixelFormat::Packed4:
-        return 4;
-    case LPixelFormat::Channel8:
-        return 8;
-    default:
-        return 0;
-    }
+    const FormatRow* row = RowOf(format);
+    return row ? row->bitsPerPixel : 0;
 }
 
 int32_t LPixelFormatBytesPerPixel(LPixelFormat format)
 {
-    switch (format) {
-    case LPixelFormat::Bgra32:
-    case LPixelFormat::Rgba32:
-        return 4;
-    case LPixelFormat::Bgr24:
-        return 3;
-    case LPixelFormat::Rgb565:
-    case LPixelFormat::Argb1555:
-    case LPixelFormat::Rgb555:
-        return 2;
-    default:
-        return 1;
-    }
+    const FormatRow* row = RowOf(format);
+    return row ? row->bytesPerPixel : 1;
 }
 
 bool LPixelFormatHasBitFields(LPixelFormat format)

@@ -255,7 +255,7 @@ TEST(ImageRecord, DescribesEachFormatInABitmapInfoHeaderThatReadersShowAlike)
             file.insert(file.end(), image.GetPixels(), image.GetPixels() + image.GetFormat().GetByteSize());
             LImageFormat::FreeBitmapInfoHeader(header);
 
-            ASSERT_TRUE(imagetest::WriteFileBytes(u"C:\\header.bmp", file));
+            ASSERT_TRUE(filetest::WriteBytes(u"C:\\header.bmp", std::string(file.begin(), file.end())));
             const std::string path = imagetest::HostPathOnC("header.bmp");
             vtest::DecodedPixels decoded;
             std::string message;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../platform/image_decoders.h"
+#include "foundation/file_support.h"
 #include "foundation/LProgress.h"
 #include "imaging/LImage.h"
 #include "imaging/LPixelWriteIterator.h"
@@ -42,34 +43,13 @@ public:
     std::vector<double> fractions;
 };
 
-// The whole file through the platform; "<missing>" when it cannot be opened.
+// The whole file through the platform; empty when it cannot be opened.
 inline std::vector<uint8_t> ReadFileBytes(const char16_t* path)
 {
-    std::vector<uint8_t> bytes;
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        ADD_FAILURE() << "cannot open the file";
-        return bytes;
-    }
-    uint8_t buffer[65536];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    CloseHandle(file);
-    return bytes;
-}
-
-// Writes a whole file through the platform (created or truncated).
-inline bool WriteFileBytes(const char16_t* path, const std::vector<uint8_t>& bytes)
-{
-    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-    return ok && written == bytes.size();
+    std::string bytes = filetest::ReadBytes(path);
+    if (bytes == "<missing>")
+        return {};
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 // The host path of a file directly under C:\.
