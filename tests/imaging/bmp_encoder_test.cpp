@@ -12,6 +12,7 @@
 #include "foundation/LUserSettings.h"
 #include "imaging/LBmpEncoder.h"
 #include "imaging/LDibEncoder.h"
+#include "imaging/LJpegSettings.h"
 #include "imaging/LPixelIterator.h"
 #include "imaging_support.h"
 #include "winplat/testing.h"
@@ -243,4 +244,39 @@ TEST(BmpEncoder, DibWriterTakesOnly24And32BitOutput)
             EXPECT_EQ(file[43], bottomLeft.alpha);
         }
     }
+}
+
+TEST(BmpEncoder, EncoderSettingsKeepTheirRangesInTheUserSettings)
+{
+    const struct {
+        int32_t quality;
+        int32_t kept;
+    } qualities[] = {{60, 60}, {0, 0}, {100, 100}, {101, 100}, {-1, 100}};
+    for (const auto& q : qualities) {
+        LJpegSettings settings;
+        settings.SetQuality(q.quality);
+        EXPECT_EQ(settings.GetQuality(), q.kept) << q.quality;
+        LUserSettings::WriteInt(u"Images", u"JPEGQuality", q.quality);
+        LJpegSettings loaded;
+        loaded.SetQuality(7);
+        loaded.Load(u"Images");
+        EXPECT_EQ(loaded.GetQuality(), q.kept) << q.quality;
+    }
+    LJpegSettings saved;
+    saved.SetQuality(35);
+    saved.Save(u"Images");
+    EXPECT_EQ(LUserSettings::ReadInt(u"Images", u"JPEGQuality", -5), 35);
+    LJpegSettings missing;
+    missing.Load(u"Elsewhere");
+    EXPECT_EQ(missing.GetQuality(), 100);
+
+    LBmpSettings bmp;
+    bmp.SetPixelFormat(1);
+    bmp.SetPixelFormat(2);  // ignored
+    EXPECT_EQ(bmp.GetPixelFormat(), 1);
+    bmp.Save(u"Images");
+    LBmpSettings loaded;
+    loaded.Load(u"Images");
+    EXPECT_EQ(loaded.GetPixelFormat(), 1);
+    EXPECT_EQ(loaded.GetBackgroundColour(), LPixelColour(255, 255, 255, 255));
 }
