@@ -2,6 +2,7 @@
 
 #include "render_plugin/OemClassFactory.h"
 #include "render_plugin/OemHookTable.h"
+#include "render_plugin/OemJob.h"
 #include "render_plugin/OemModule.h"
 #include "render_plugin/OemStoreDword.h"
 #include "render_plugin/OemUnloadFile.h"
@@ -13,8 +14,12 @@ BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
     if (reason == DLL_PROCESS_ATTACH)
         OemModule::SetInstance(instance);
-    else if (reason == DLL_PROCESS_DETACH)
+    else if (reason == DLL_PROCESS_DETACH) {
+        // A job the spooler never ended still gets a whole file, and its
+        // document's memory back.
+        OemJob::FinishDocument();
         OemDeleteUnloadFile();
+    }
     return TRUE;
 }
 

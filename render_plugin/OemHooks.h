@@ -52,7 +52,13 @@ LONG OemQueryFontData(DHPDEV dhpdev, FONTOBJ* pfo, ULONG iMode, HGLYPH hg, GLYPH
                       ULONG cjSize);
 PVOID OemQueryFontTree(DHPDEV dhpdev, ULONG_PTR iFile, ULONG iFace, ULONG iMode, ULONG_PTR* pid);
 
-// Documents, pages, bands and queries (OemHooks_document.cpp).
+// Documents, pages, bands and queries (OemHooks_document.cpp). The
+// document and page hooks also run the job (OemJob.h): StartDoc names the
+// output and is answered TRUE without Unidrv while a document is open;
+// StartPage makes the PDF document for the first page and begins each page
+// (FALSE when the document's file could not be created); SendPage ends the
+// page, never calling Unidrv (FALSE once the document has failed); EndDoc
+// finishes the document and answers FALSE when its file is not whole.
 BOOL OemStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId);
 BOOL OemEndDoc(SURFOBJ* pso, FLONG fl);
 BOOL OemStartPage(SURFOBJ* pso);

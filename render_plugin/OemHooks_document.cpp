@@ -1,23 +1,98 @@
 // The document, page and band hooks, and the device queries.
+#include "foundation/LUserSettings.h"
+#include "pdf/PdfDriverWriter.h"
 #include "render_plugin/OemHooks.h"
+#include "render_plugin/OemJob.h"
+#include "render_plugin/OemSettingNames.h"
 #include "render_plugin/OemUnidrvCall.h"
 
 BOOL OemStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId)
 {
+    // A document started inside the open one (an application that starts
+    // documents in a loop of its own) adds its pages to it.
+    if (OemJob::GetDocument())
+        return TRUE;
+    OemJob::StartJob(pwszDocName);
     return OemCallUnidrv<INDEX_DrvStartDoc>(OemPdev::FromSurface(pso), pso, pwszDocName, dwJobId);
 }
 
-BOOL OemEndDoc(SURFOBJ* pso, FLONG fl) { return OemCallUnidrv<INDEX_DrvEndDoc>(OemPdev::FromSurface(pso), pso, fl); }
+BOOL OemEndDoc(SURFOBJ* pso, FLONG fl)
+{
+    OemPdev* pdev = OemPdev::FromSurface(pso);
+    LUserSettings::WriteInt(kOemSettingsSection, kOemTcf, 0);
+    bool whole = true;
+    if (OemJob::IsImageOutput()) {
+        OemSendPage(pso);
+    } else {
+        OemJob::DrawPendingRun();
+        whole = OemSendPage(pso) != FALSE;
+        if (PdfDriverWriter* document = OemJob::GetDocument())
+            document->EndPage();
+        whole = OemJob::FinishDocument() && whole;
+    }
+    if (pdev)
+        pdev->FreeCaptureBuffer();
+    BOOL result = OemCallUnidrv<INDEX_DrvEndDoc>(pdev, pso, fl);
+    // A file that is not whole is not a document printed.
+    return whole ? result : FALSE;
+}
 
 BOOL OemStartPage(SURFOBJ* pso)
 {
     OemPdev* pdev = OemPdev::FromSurface(pso);
+    if (OemJob::IsImageOutput()) {
+        OemSendPage(pso);
+        if (pdev)
+            pdev->SetCaptureOn(true);
+    } else {
+        if (OemJob::GetDocument())
+            OemSendPage(pso);
+        else
+            OemJob::CreateDocument();
+        PdfDriverWriter* document = OemJob::GetDocument();
+        // An output file that could not be created fails the page, so that
+        // the job ends instead of drawing into nothing.
+        if (document && document->HasFailed())
+            return FALSE;
+        if (document) {
+            OemJob::BeginPdfPage(*document);
+            if (document->HasRasterPages() && pdev)
+                pdev->SetCaptureOn(true);
+        }
+    }
     if (pdev)
         pdev->SetBandTop(0);
     return OemCallUnidrv<INDEX_DrvStartPage>(pdev, pso);
 }
 
-BOOL OemSendPage(SURFOBJ* pso) { return OemCallUnidrv<INDEX_DrvSendPage>(OemPdev::FromSurface(pso), pso); }
+// Unidrv's DrvSendPage is never called: the page goes to the output file,
+// not to a printer.
+BOOL OemSendPage(SURFOBJ* pso)
+{
+    OemPdev* pdev = OemPdev::FromSurface(pso);
+    PdfDriverWriter* document = OemJob::GetDocument();
+    bool captured = OemJob::IsImageOutput() || (document && document->HasRasterPages());
+    OemJob::DrawPendingRun();
+    if (captured && pdev && pdev->IsCaptureStarted()) {
+        if (pdev->HasCapturedPage()) {
+            if (OemJob::IsImageOutput()) {
+                WCHAR path[MAX_PATH];
+                if (OemJob::MakeOutputFileName(path))
+                    OemJob::SavePageImage(*pdev, path);
+            } else if (document) {
+                OemJob::PlacePageImage(*document, *pdev);
+            }
+        }
+        pdev->EndCapturedPage();
+    } else if (!captured && pdev) {
+        pdev->EndCapturedPage();
+    }
+    // A raster page ends whether or not a band of it was captured, so that
+    // the next page's image never lands on it.
+    if (document)
+        document->EndPage();
+    return pdev && !(document && document->HasFailed()) ? TRUE : FALSE;
+}
 
 BOOL OemStartBanding(SURFOBJ* pso, POINTL* pptl)
 {

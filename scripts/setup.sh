@@ -12,6 +12,8 @@ packages=(
   libjpeg62-turbo-dev libtiff-dev libpng-dev
   # print host: the band renderer
   libcairo2-dev
+  # print host: job files
+  nlohmann-json3-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # cjpeg, the JPEG baseline of the encoder benchmark

@@ -81,6 +81,8 @@ HRESULT UnidrvHost::Load(const UnidrvHostOptions& options)
     QueryInfo();
     QueryMethods();
 
+    orientation_ = options.orientation;
+    bandRequest_ = options.bandHeight;
     SIZEL page = GetPageSize(options.paper, options.orientation);
     hr = device_.Create(page.cx, page.cy, GetBandHeight(page.cy, options.bandHeight));
     if (FAILED(hr))

@@ -56,6 +56,14 @@ public:
     BOOL StartDoc(const WCHAR* docName, DWORD jobId);
     HRESULT PrintPage(const UnidrvPageProgram& page);
     BOOL EndDoc(FLONG flags = 0);
+    // Lays the next pages out on another paper, between pages, as an
+    // application that changes the paper of its device context: the bands
+    // are made anew for the paper in the loaded orientation and the
+    // DEVMODE's paper changes. S_OK also when the size stays; the device's
+    // failure (UnidrvDevice::Create) when the paper cannot be laid out, with
+    // GetErrorText saying why and the old layout kept; E_UNEXPECTED when not loaded or while a band
+    // is being drawn.
+    HRESULT SetPaper(const UnidrvPaper& paper);
 
     const char* GetErrorText() const { return error_.c_str(); }
     UnidrvCallLog& GetCallLog() { return log_; }
@@ -107,6 +115,8 @@ private:
     bool driverEnabled_ = false;
     bool pdevEnabled_ = false;
     bool docOpen_ = false;
+    SHORT orientation_ = DMORIENT_PORTRAIT;
+    LONG bandRequest_ = 0;
 
     DWORD signature_ = 0;
     DWORD version_ = 0;

@@ -122,3 +122,30 @@ TEST(UnidrvLayoutRefused, APageThatCannotBeLaidOutFailsTheLoad)
 }
 
 }  // namespace
+
+// A paper changed between pages lays the next page out anew in the loaded
+// orientation, and the next page is played on it band by band.
+TEST(UnidrvPaperChange, TheNextPageIsLaidOutOnTheNewPaper)
+{
+    UnidrvHostOptions options = TestPluginOptions(200, 250, 0);
+    options.orientation = DMORIENT_LANDSCAPE;
+    UnidrvHost host;
+    ASSERT_EQ(host.Load(options), S_OK) << host.GetErrorText();
+    ASSERT_TRUE(host.StartDoc(u"Papers", 1));
+    ASSERT_EQ(host.SetPaper(UnidrvPaper{300, 120, 9}), S_OK) << host.GetErrorText();
+    EXPECT_EQ(host.GetDevice().GetPageWidth(), 120);
+    EXPECT_EQ(host.GetDevice().GetPageHeight(), 300);
+    EXPECT_EQ(host.GetDevice().GetBandCount(), 10u);
+    EXPECT_EQ(host.GetGdiInfo().ulHorzRes, 120u);
+    EXPECT_EQ(host.GetDevMode().GetPublic()->dmPaperSize, 9);
+    UnidrvPageProgram page;
+    page.AddFillRect(RECTL{0, 0, 120, 300}, 0x00FF0000);
+    ASSERT_EQ(host.PrintPage(page), S_OK) << host.GetErrorText();
+    EXPECT_EQ(host.GetBandStore().GetBands().size(), 10u);
+
+    EXPECT_EQ(host.SetPaper(UnidrvPaper{0, 120, 9}), E_INVALIDARG);
+    EXPECT_STREQ(host.GetErrorText(), "cannot lay out a page of 120x0 in bands of 0 rows");
+    EXPECT_EQ(host.GetDevice().GetPageHeight(), 300) << "the old layout stays";
+    ASSERT_EQ(host.PrintPage(page), S_OK) << host.GetErrorText();
+    EXPECT_TRUE(host.EndDoc());
+}

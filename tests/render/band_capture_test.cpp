@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "host/unidrv/UnidrvDdi.h"
 #include "render/render_fixture.h"
 #include "render_plugin/COemUni2.h"
 #include "render_plugin/OemPdev.h"
@@ -40,11 +41,26 @@ UnidrvPageProgram Drawing(LONG width, LONG height, COLORREF colour)
     return page;
 }
 
+// Routes DrvSendPage to Unidrv's own function: the plug-in's page end
+// consumes the captured page, which this test reads after the page instead.
+void KeepCapturedPages(UnidrvHost& host)
+{
+    const DRVENABLEDATA& unidrv = UnidrvDdi::GetTable();
+    for (ULONG i = 0; i < unidrv.c; ++i) {
+        if (unidrv.pdrvfn[i].iFunc != INDEX_DrvSendPage)
+            continue;
+        DRVENABLEDATA sendPage{unidrv.iDriverVersion, 1, &unidrv.pdrvfn[i]};
+        std::vector<std::string> ignored;
+        host.GetDevice().GetRouter().InstallHooks(sendPage, &ignored);
+    }
+}
+
 TEST_P(CapturedPage, EqualsTheBandsUnidrvRenderedByteForByte)
 {
     const PageCase& c = GetParam();
     UnidrvHost host;
     ASSERT_EQ(host.Load(vtest::RenderOptions(c.width, c.height, c.bandHeight)), S_OK) << host.GetErrorText();
+    KeepCapturedPages(host);
     OemPdev* pdev = vtest::PdevOf(host);
     ASSERT_NE(pdev, nullptr);
     pdev->SetCaptureOn(true);

@@ -115,7 +115,7 @@ std::vector<HookCase> AllHooks()
         {INDEX_DrvStartDoc, true, FALSE, [](UnidrvDdiRouter& r, HookArgs& a) { r.StartDoc(a.pso, a.docName, 17); }},
         {INDEX_DrvEndDoc, true, FALSE, [](UnidrvDdiRouter& r, HookArgs& a) { r.EndDoc(a.pso, 0); }},
         {INDEX_DrvStartPage, true, FALSE, [](UnidrvDdiRouter& r, HookArgs& a) { r.StartPage(a.pso); }},
-        {INDEX_DrvSendPage, true, FALSE, [](UnidrvDdiRouter& r, HookArgs& a) { r.SendPage(a.pso); }},
+        {INDEX_DrvSendPage, false, FALSE, [](UnidrvDdiRouter& r, HookArgs& a) { r.SendPage(a.pso); }},
         {INDEX_DrvStartBanding, true, FALSE,
          [](UnidrvDdiRouter& r, HookArgs& a) { r.StartBanding(a.pso, &a.points[0]); }},
         {INDEX_DrvNextBand, true, FALSE, [](UnidrvDdiRouter& r, HookArgs& a) { r.NextBand(a.pso, &a.points[0]); }},

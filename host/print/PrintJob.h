@@ -1,0 +1,23 @@
+#pragma once
+// A print job as a job file describes it (docs/job-format.md): the document
+// name and the pages, each with its paper and its drawing, already turned
+// into the Unidrv stand-in's page programs in device units.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/unidrv/UnidrvPageProgram.h"
+
+struct PrintJobPage {
+    // The paper-size table's id of the page's paper (1..22).
+    int32_t paperId = 0;
+    UnidrvPageProgram program;
+};
+
+struct PrintJob {
+    // UTF-16 document name for DrvStartDoc; hasDocumentName false hands a
+    // null name over.
+    std::u16string documentName;
+    bool hasDocumentName = false;
+    std::vector<PrintJobPage> pages;
+};

@@ -1,0 +1,120 @@
+#include "host/print/PrintJobOps.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// "fill-rect": a solid rectangle {x, y, width, height} in a colour.
+bool ReadFillRect(const nlohmann::json& op, UnidrvPageProgram* program, std::string* error)
+{
+    static const char* const kFields[] = {"x", "y", "width", "height", "colour", nullptr};
+    double x = 0, y = 0, width = 0, height = 0;
+    COLORREF colour = 0;
+    if (!CheckPrintFields(op, kFields, error) || !ReadPrintNumber(op, "x", &x, error) ||
+        !ReadPrintNumber(op, "y", &y, error) || !ReadPrintNumber(op, "width", &width, error) ||
+        !ReadPrintNumber(op, "height", &height, error) || !ReadPrintColour(op, "colour", &colour, error))
+        return false;
+    if (width < 0 || height < 0) {
+        *error = "\"width\" and \"height\" must not be negative";
+        return false;
+    }
+    RECTL rect{PrintPointsToDevice(x), PrintPointsToDevice(y), PrintPointsToDevice(x + width),
+               PrintPointsToDevice(y + height)};
+    program->AddFillRect(rect, colour);
+    return true;
+}
+
+const PrintJobOp kPrintJobOps[] = {
+    {"fill-rect", ReadFillRect},
+};
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+const PrintJobOp* FindPrintJobOp(const std::string& name)
+{
+    for (const PrintJobOp& op : kPrintJobOps) {
+        if (name == op.name)
+            return &op;
+    }
+    return nullptr;
+}
+
+std::string ListPrintJobOps()
+{
+    std::string list;
+    for (const PrintJobOp& op : kPrintJobOps) {
+        if (!list.empty())
+            list += ", ";
+        list += op.name;
+    }
+    return list;
+}
+
+LONG PrintPointsToDevice(double points)
+{
+    // A coordinate far outside any paper is held at what a LONG holds.
+    double units = std::round(points * 4);
+    if (units > 2e9)
+        return 2000000000;
+    if (units < -2e9)
+        return -2000000000;
+    return static_cast<LONG>(units);
+}
+
+bool ReadPrintNumber(const nlohmann::json& op, const char* key, double* value, std::string* error)
+{
+    auto field = op.find(key);
+    if (field == op.end() || !field->is_number() || !std::isfinite(field->get<double>())) {
+        *error = std::string("\"") + key + "\" must be a number";
+        return false;
+    }
+    *value = field->get<double>();
+    return true;
+}
+
+bool ReadPrintColour(const nlohmann::json& op, const char* key, COLORREF* colour, std::string* error)
+{
+    auto field = op.find(key);
+    const std::string* text = field != op.end() ? field->get_ptr<const std::string*>() : nullptr;
+    int digits[6];
+    bool valid = text && text->size() == 7 && (*text)[0] == '#';
+    for (int i = 0; valid && i < 6; ++i) {
+        digits[i] = HexDigit((*text)[i + 1]);
+        valid = digits[i] >= 0;
+    }
+    if (!valid) {
+        *error = std::string("\"") + key + "\" must be a colour \"#RRGGBB\"";
+        return false;
+    }
+    COLORREF red = static_cast<COLORREF>(digits[0] * 16 + digits[1]);
+    COLORREF green = static_cast<COLORREF>(digits[2] * 16 + digits[3]);
+    COLORREF blue = static_cast<COLORREF>(digits[4] * 16 + digits[5]);
+    *colour = red | (green << 8) | (blue << 16);
+    return true;
+}
+
+bool CheckPrintFields(const nlohmann::json& op, const char* const* known, std::string* error)
+{
+    for (auto it = op.begin(); it != op.end(); ++it) {
+        bool found = it.key() == "op";
+        for (const char* const* name = known; !found && *name; ++name)
+            found = it.key() == *name;
+        if (!found) {
+            *error = "unknown field \"" + it.key() + "\"";
+            return false;
+        }
+    }
+    return true;
+}

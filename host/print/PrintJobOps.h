@@ -1,0 +1,41 @@
+#pragma once
+// The drawing operations of a job file's pages: one table from an "op" name
+// to the function that reads its fields and adds what it draws to the
+// page's program. Coordinates in a job file are points (1/72 in) from the
+// page's top left; the page program takes device units of 288 dpi.
+//
+// To add an operation: write its reader in PrintJobOps.cpp (or a file of
+// its own beside it), give it a row of kPrintJobOps, and document it in
+// docs/job-format.md. A reader answers false with *error naming the field
+// that is wrong; the job reader adds the page and the operation.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "host/unidrv/UnidrvPageProgram.h"
+
+typedef bool (*PrintJobOpReader)(const nlohmann::json& op, UnidrvPageProgram* program, std::string* error);
+
+struct PrintJobOp {
+    const char* name;
+    PrintJobOpReader read;
+};
+
+// The row of an operation name; null for a name the table does not hold.
+const PrintJobOp* FindPrintJobOp(const std::string& name);
+// The names of the table, for messages: "fill-rect, ...".
+std::string ListPrintJobOps();
+
+// ---- Helpers for the readers ------------------------------------------------
+
+// Points to device units, rounded to the nearest unit.
+LONG PrintPointsToDevice(double points);
+// The number field key of op; false, with *error saying so, when it is
+// missing or not a finite number.
+bool ReadPrintNumber(const nlohmann::json& op, const char* key, double* value, std::string* error);
+// The colour field key of op, "#RRGGBB", as a COLORREF (red in the low
+// byte); false with *error when it is missing or not of that form.
+bool ReadPrintColour(const nlohmann::json& op, const char* key, COLORREF* colour, std::string* error);
+// False, with *error naming it, when op has a field that is not in the
+// null-ended list known ("op" is always known).
+bool CheckPrintFields(const nlohmann::json& op, const char* const* known, std::string* error);

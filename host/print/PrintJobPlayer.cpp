@@ -1,0 +1,96 @@
+#include "host/print/PrintJobPlayer.h"
+
+#include "host/print/PrintPaper.h"
+#include "host/print/PrintSettings.h"
+#include "host/unidrv/UnidrvHost.h"
+#include "winplat/file.h"
+
+namespace {
+
+// The job identifier the spooler gives the one job the host prints.
+constexpr DWORD kJobId = 1;
+
+void HandOverSettings(const PrintRunOptions& options)
+{
+    if (options.setOutput)
+        PutPrintFileName(PrintWindowsPath(options.output));
+    if (options.setPaper)
+        PutPrintPaperSize(options.paperSize);
+    PutPrintRasterPages(options.raster);
+}
+
+bool Exists(const std::u16string& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Why the output file could not be written, as far as the host can tell.
+std::string DescribeOutputFailure(const std::u16string& path)
+{
+    std::string shown = PrintHostPath(path);
+    if (path.empty())
+        return "no output file name fits in 259 characters";
+    size_t separator = path.find_last_of(u"\\/");
+    std::u16string folder = separator == std::u16string::npos ? std::u16string() : path.substr(0, separator);
+    if (!folder.empty() && folder.size() > 2 && !Exists(folder))
+        return "cannot write the output file " + shown + ": the folder " + PrintHostPath(folder) +
+               " does not exist";
+    return "cannot write the output file " + shown + ": it could not be created or written whole";
+}
+
+}  // namespace
+
+PrintResult PlayPrintJob(const PrintJob& job, const PrintRunOptions& options)
+{
+    PrintResult result;
+    HandOverSettings(options);
+
+    UnidrvHostOptions hostOptions;
+    hostOptions.moduleName = options.moduleName;
+    hostOptions.paper = GetPrintPaper(job.pages.empty() ? kPrintDefaultPaper : job.pages[0].paperId);
+    hostOptions.orientation = options.landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    hostOptions.bandHeight = options.bandHeight;
+    // Nobody looks at the bands after the plug-in has had them.
+    hostOptions.keepBandCopies = false;
+
+    UnidrvHost host;
+    if (FAILED(host.Load(hostOptions))) {
+        result.error = "cannot load the rendering plug-in " + PrintUtf8(options.moduleName) + ": " +
+                       host.GetErrorText();
+        return result;
+    }
+    if (!host.StartDoc(job.hasDocumentName ? job.documentName.c_str() : nullptr, kJobId)) {
+        result.error = "the rendering plug-in refused to start the document";
+        return result;
+    }
+    std::string pageError;
+    for (size_t i = 0; i < job.pages.size() && pageError.empty(); ++i) {
+        if (options.progress)
+            options.progress(i + 1, job.pages.size());
+        const PrintJobPage& page = job.pages[i];
+        HRESULT hr = host.SetPaper(GetPrintPaper(page.paperId));
+        if (SUCCEEDED(hr))
+            hr = host.PrintPage(page.program);
+        if (FAILED(hr))
+            pageError = "page " + std::to_string(i + 1) + ": " + host.GetErrorText();
+    }
+    bool ended = host.EndDoc() != FALSE;
+    host.Unload();
+
+    result.path = GetPrintActualFileName();
+    if (job.pages.empty() && pageError.empty() && ended) {
+        result.outcome = PrintOutcome::kNothingWritten;
+        return result;
+    }
+    // A page the plug-in refused to start or send means its output is not
+    // whole; the output's own failure is the clearer message.
+    if (pageError.empty() && ended && !Exists(result.path)) {
+        result.error = "the rendering plug-in wrote no file at " + PrintHostPath(result.path);
+        return result;
+    }
+    if (!pageError.empty() || !ended) {
+        result.error = DescribeOutputFailure(result.path);
+        if (!pageError.empty() && Exists(result.path))
+            result.error += " (" + pageError + ")";
+        return result;
+    }
+    result.outcome = PrintOutcome::kWritten;
+    return result;
+}

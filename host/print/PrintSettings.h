@@ -1,0 +1,29 @@
+#pragma once
+// The settings the UI plug-in would hand the rendering plug-in for a job,
+// written by the print host in its place, and the one value the rendering
+// plug-in hands back (ActualFileName). All are values of
+// HKEY_CURRENT_USER\Software\Wendrak Software\ZizudeDEZ\Settings, written
+// with the types the plug-ins read: FileName and flags REG_SZ, PaperSize
+// REG_DWORD.
+#include <string>
+
+#include "winplat/types.h"
+
+// The Windows form of a host path: a Windows path ("C:\a.pdf", "Z:/b.pdf")
+// as it is; a host path made absolute against the current folder, then
+// under Z:, which is the host's "/" ("/tmp/a.pdf" gives "Z:\tmp\a.pdf").
+std::u16string PrintWindowsPath(const std::string& path);
+// The host form of a Windows path under Z: ("Z:\tmp\a.pdf" gives
+// "/tmp/a.pdf"); any other path as it is, in UTF-8.
+std::string PrintHostPath(const std::u16string& path);
+
+void PutPrintFileName(const std::u16string& path);
+void PutPrintPaperSize(DWORD paperSize);
+// Sets or clears bit 0 (raster pages) of flags, keeping its other bits.
+void PutPrintRasterPages(bool raster);
+// ActualFileName; "" when it is missing.
+std::u16string GetPrintActualFileName();
+
+// UTF-16 to UTF-8, for messages and the standard output, and back.
+std::string PrintUtf8(const std::u16string& text);
+std::u16string PrintUtf16(const std::string& text);

@@ -1,0 +1,99 @@
+// OemJob: the job's state and its PDF document.
+#include "render_plugin/OemJob.h"
+
+#include <new>
+
+#include "foundation/LPaperSizeTable.h"
+#include "foundation/LPath.h"
+#include "foundation/LRegistry.h"
+#include "foundation/LSettingsKeys.h"
+#include "foundation/LStrFunctions.h"
+#include "foundation/LUserSettings.h"
+#include "pdf/PdfDriverWriter.h"
+#include "render_plugin/OemSettingNames.h"
+#include "winplat/devmode.h"
+
+namespace {
+
+PdfDriverWriter* g_document = nullptr;
+int32_t g_outputKind = OemJob::kOutputPdf;
+bool g_merge = false;
+
+// PaperSize, read as the DWORD the options page stores; a missing value or
+// one outside the table's sizes is A4.
+int32_t ReadPaperSize()
+{
+    WCHAR key[MAX_PATH];
+    int32_t paper = OemJob::kDefaultPaper;
+    if (LGetSettingsKeyPath(key, kOemSettingsSection))
+        LRegGetDword(HKEY_CURRENT_USER, key, kOemPaperSize, OemJob::kDefaultPaper, paper);
+    return paper < 1 || paper > LPaperSizeTable::kManualId ? OemJob::kDefaultPaper : paper;
+}
+
+// Millimetres to points through the single-precision inch the page sizes
+// have always been computed with.
+double MillimetresToPoints(double mm) { return mm / static_cast<double>(25.4f) * 72; }
+
+}  // namespace
+
+void OemJob::StartJob(const WCHAR* docName)
+{
+    LUserSettings::WriteInt(kOemSettingsSection, kOemTcf, 1);
+    WCHAR path[MAX_PATH];
+    MakeOutputFileName(path);
+    SetOutputKindFromExtension(path);
+    g_merge = false;
+    if (docName) {
+        WCHAR extension[MAX_PATH];
+        LGetFileExtension(extension, docName);
+        g_merge = LStrCmpW(extension, u".pdf") == 0;
+    }
+}
+
+int32_t OemJob::GetOutputKind() { return g_outputKind; }
+
+void OemJob::SetOutputKindFromExtension(const WCHAR* path) { g_outputKind = GetOutputKindOf(path); }
+
+bool OemJob::IsMergeOn() { return g_merge; }
+
+PdfDriverWriter* OemJob::GetDocument() { return g_document; }
+
+void OemJob::CreateDocument()
+{
+    if (g_document)
+        return;
+    bool landscape = LUserSettings::ReadInt(kOemSettingsSection, kOemLandscape, DMORIENT_PORTRAIT) ==
+                     DMORIENT_LANDSCAPE;
+    WCHAR path[MAX_PATH];
+    MakeOutputFileName(path);
+    double widthMm = 0, heightMm = 0;
+    LPaperSizeTable::GetSizeMm(ReadPaperSize(), widthMm, heightMm);
+    int32_t width = static_cast<int32_t>(MillimetresToPoints(widthMm));
+    int32_t height = static_cast<int32_t>(MillimetresToPoints(heightMm));
+
+    PdfDriverWriter* document =
+        new (std::nothrow) PdfDriverWriter(path, landscape ? kLandscapeFormat : kPortraitFormat);
+    if (!document)
+        return;
+    document->SetPageWidth(landscape ? height : width);
+    document->SetPageHeight(landscape ? width : height);
+    // The page start's text state sets the first font; the document's own
+    // GDI measuring font comes with the text writer.
+    document->SetFlags(LUserSettings::ReadInt(kOemSettingsSection, kOemFlags, 0));
+    g_document = document;
+}
+
+bool OemJob::FinishDocument()
+{
+    PdfDriverWriter* document = g_document;
+    if (!document)
+        return true;
+    g_document = nullptr;
+    bool whole = document->FinishDocument();
+    delete document;
+    return whole;
+}
+
+void OemJob::BeginPdfPage(PdfDriverWriter& document) { document.BeginPage(); }
+
+void OemJob::DrawPendingRun() {}

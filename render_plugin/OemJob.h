@@ -1,0 +1,83 @@
+#pragma once
+// OemJob: the print job the hooks render. Its state is module-wide: one
+// document at a time per process, its hooks called one after another, so
+// nothing is locked.
+//
+// Lifecycle: StartJob (the StartDoc hook, while no document is open) names
+// the output and chooses its kind and the text-run merging; for PDF output
+// the first page start makes the document (CreateDocument), which creates
+// the file at once; the EndDoc hook finishes it (FinishDocument). Between
+// them GetDocument answers the document; it is null outside a PDF job and
+// when the document could not be made (the next page start tries again).
+//
+// Failures: a document whose file could not be created, or that failed a
+// write, answers HasFailed from then on; the page and document hooks read
+// it and answer FALSE, so that the job is never taken for a good one.
+#include <cstdint>
+
+#include "winplat/types.h"
+
+class OemPdev;
+class PdfDriverWriter;
+
+class OemJob
+{
+public:
+    enum OutputKind : int32_t { kOutputPdf = 0, kOutputJpeg = 1, kOutputBmp = 2, kOutputTiff = 3 };
+    // The paper of a PaperSize outside the table's sizes (A4).
+    static constexpr int32_t kDefaultPaper = 5;
+    // Format codes of the document: Letter at 72 dpi, upright or landscape;
+    // the page size is then set from the paper.
+    static constexpr int32_t kPortraitFormat = 1;
+    static constexpr int32_t kLandscapeFormat = 13;
+
+    OemJob() = delete;
+
+    // ---- The job --------------------------------------------------------------
+
+    // Tcf := 1, the output named (MakeOutputFileName) and its kind chosen
+    // from the name's extension; the held-back text run cleared; merging on
+    // when docName (may be null) has the extension ".pdf", letter case
+    // counting.
+    static void StartJob(const WCHAR* docName);
+    static int32_t GetOutputKind();
+    static bool IsImageOutput() { return GetOutputKind() != kOutputPdf; }
+    static bool IsMergeOn();
+
+    // ---- The PDF document -----------------------------------------------------
+
+    static PdfDriverWriter* GetDocument();
+    // Makes the document for the first page: orientation from Landscape
+    // (2 is landscape, default 1), the file from MakeOutputFileName, the
+    // page size in points from PaperSize, the flags from flags. Nothing when
+    // a document is open or the memory cannot be had.
+    static void CreateDocument();
+    // Finishes and deletes the document (nothing without one): true when its
+    // whole file was written.
+    static bool FinishDocument();
+    // The page of a document begins (PdfDocument::BeginPage).
+    static void BeginPdfPage(PdfDriverWriter& document);
+    // Draws the held-back text run of merge mode. Nothing is held back until
+    // the text hook keeps runs.
+    static void DrawPendingRun();
+
+    // ---- Output files (OemJob_output.cpp) ---------------------------------------
+
+    // The output path: FileName (default "Untitled.pdf" in the Documents
+    // folder) made unique with " (n)" (LMakeNumberedFileName), into
+    // out[MAX_PATH] and written as ActualFileName. False, with out "", when
+    // no unique name fits in 259 characters.
+    static bool MakeOutputFileName(WCHAR* out);
+    // ".jpg"/".jpeg" JPEG, ".bmp" BMP, ".tiff"/".tif" TIFF, letter case
+    // ignored; anything else PDF.
+    static int32_t GetOutputKindOf(const WCHAR* path);
+    static void SetOutputKindFromExtension(const WCHAR* path);
+    // The page captured in pdev (HasCapturedPage) saved as the output
+    // kind's image at path. The image encoders are not part of the plug-in
+    // yet: nothing is written and the answer is false.
+    static bool SavePageImage(const OemPdev& pdev, const WCHAR* path);
+    // The page captured in pdev placed over the whole open page of a
+    // raster-page document. Image placement is not part of the writer yet:
+    // the page stays without its image.
+    static void PlacePageImage(PdfDriverWriter& document, const OemPdev& pdev);
+};

@@ -1,0 +1,85 @@
+// What vellum-print says about jobs it cannot print, and where.
+#include "host/print/PrintJobPlayer.h"
+#include "host/print/PrintJobReader.h"
+#include "print/print_fixture.h"
+#include "render/render_fixture.h"
+
+namespace {
+
+using vtest::PrintRun;
+
+class PrintErrors : public vtest::PrintTest
+{
+};
+
+TEST_F(PrintErrors, AJobFileThatIsNotAJobIsRefusedWithWhereItIsWrong)
+{
+    struct Case {
+        const char* text;
+        const char* says;
+    } const cases[] = {
+        {"{\n  \"pages\": [\n    {} {}\n  ]\n}", ":3:8: syntax error"},
+        {"{\"pages\": [", ":1:12: syntax error"},
+        {"{\"document\": \"x\"}", ": \"pages\" must be a list of pages"},
+        {"{\"pages\": [], \"title\": 1}", ": unknown field \"title\""},
+        {"{\"pages\": [{\"paper\": \"a9\"}]}", ": page 1: \"paper\" must be a paper id from 1 to 22"},
+        {"{\"pages\": [{}, {\"drawing\": [{\"op\": \"circle\"}]}]}",
+         ": page 2, drawing 1: unknown operation \"circle\" (known: fill-rect"},
+        {"{\"pages\": [{\"drawing\": [{\"x\": 1}]}]}", ": page 1, drawing 1: an operation must be an object"},
+        {"{\"pages\": [{\"drawing\": [{\"op\": \"fill-rect\", \"x\": 1, \"y\": 2, \"width\": 3, \"height\": 4, "
+         "\"colour\": \"red\"}]}]}",
+         ": page 1, drawing 1 (fill-rect): \"colour\" must be a colour \"#RRGGBB\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string job = JobFile(c.text);
+        PrintRun run = Run(job + " --output " + dir_.Join("never.pdf"));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(job + c.says), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(PrintErrors, AMissingJobFileOrAWrongCommandLineIsAUsageError)
+{
+    struct Case {
+        std::string args;
+        const char* says;
+    } const cases[] = {
+        {dir_.Join("absent.json"), "absent.json: cannot read the job file: No such file or directory"},
+        {"", "no job file"},
+        {JobFile("{\"pages\": []}") + " --paper letterish", "unknown paper \"letterish\""},
+        {JobFile("{\"pages\": []}") + " --colour", "unknown option --colour"},
+        {JobFile("{\"pages\": []}") + " --output", "--output needs a value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        PrintRun run = Run(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(PrintErrors, APlugInThatCannotBeLoadedIsNamed)
+{
+    PrintJob job;
+    std::string error;
+    ASSERT_TRUE(ParsePrintJob(vtest::PagesJob(1), "job", &job, &error)) << error;
+    PrintRunOptions options;
+    options.moduleName = u"nosuchdrv";
+    PrintResult result = PlayPrintJob(job, options);
+    EXPECT_EQ(result.outcome, PrintOutcome::kFailed);
+    EXPECT_NE(result.error.find("cannot load the rendering plug-in nosuchdrv"), std::string::npos) << result.error;
+}
+
+TEST_F(PrintErrors, TheRegistryRootOptionKeepsRunsApart)
+{
+    vtest::TempDir root("vellum-print-root");
+    std::string output = dir_.Join("rooted.pdf");
+    PrintRun run = Print(vtest::PagesJob(1), "--registry-root " + root.Path() + " --output " + output);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(vtest::ReadText(root.Join("registry.db")).empty(), false) << "the settings went to that root";
+    EXPECT_EQ(vtest::GetSetting(u"ActualFileName"), u"<missing>") << "and not to the test's own";
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// Whole jobs through vellum-print: the PDF it writes, its name, its paper.
+#include <sys/stat.h>
+
+#include "print/print_fixture.h"
+#include "render/render_fixture.h"
+#include "winplat/file.h"
+
+namespace {
+
+using vtest::PrintRun;
+
+class PrintJobs : public vtest::PrintTest
+{
+};
+
+// The Windows form of a host path, as the tool prints it.
+std::string ZPath(std::string path)
+{
+    for (char& c : path) {
+        if (c == '/')
+            c = '\\';
+    }
+    return "Z:" + path;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+TEST_F(PrintJobs, EveryPageOfTheJobIsAPageOfAWellFormedPdf)
+{
+    for (int pages : {1, 2, 50}) {
+        SCOPED_TRACE(pages);
+        std::string output = dir_.Join("pages" + std::to_string(pages) + ".pdf");
+        PrintRun run = Print(vtest::PagesJob(pages), "--output " + output);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, ZPath(output));
+        EXPECT_EQ(QpdfCheck(output), 0);
+        EXPECT_EQ(PdfInfo(output, "Pages"), std::to_string(pages));
+    }
+}
+
+TEST_F(PrintJobs, WithoutAFileNameJobsGoToTheDocumentsFolderWithoutOverwritingEachOther)
+{
+    PrintRun first = Print(vtest::PagesJob(1));
+    ASSERT_EQ(first.status, 0) << first.err;
+    PrintRun second = Print(vtest::PagesJob(2));
+    ASSERT_EQ(second.status, 0) << second.err;
+
+    std::string documents = Documents();
+    EXPECT_EQ(first.out, ZPath(documents + "/Untitled.pdf"));
+    EXPECT_EQ(second.out, ZPath(documents + "/Untitled (1).pdf"));
+    EXPECT_EQ(PdfInfo(documents + "/Untitled.pdf", "Pages"), "1") << "the first job's file is untouched";
+    EXPECT_EQ(PdfInfo(documents + "/Untitled (1).pdf", "Pages"), "2");
+    EXPECT_EQ(QpdfCheck(documents + "/Untitled (1).pdf"), 0);
+    std::string actual;
+    for (char16_t c : vtest::GetSetting(u"ActualFileName"))
+        actual.push_back(static_cast<char>(c));
+    EXPECT_EQ(actual, second.out);
+}
+
+TEST_F(PrintJobs, AnOutputNameThatExistsGetsANumber)
+{
+    vtest::MakeFolders(u"C:\\Out");
+    std::string folder = std::string(std::getenv("WINPLAT_ROOT")) + "/drive_c/Out";
+    vtest::WriteText(folder + "/a.pdf", "keep");
+    PrintRun named = Print(vtest::PagesJob(1), "--output 'C:\\Out\\a.pdf'");
+    ASSERT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(named.out, "C:\\Out\\a (1).pdf");
+    EXPECT_EQ(vtest::ReadText(folder + "/a.pdf"), "keep");
+    EXPECT_EQ(QpdfCheck(folder + "/a (1).pdf"), 0);
+}
+
+TEST_F(PrintJobs, ThePdfPaperIsPaperSizeWithA4ForValuesOutsideTheTable)
+{
+    struct Case {
+        const char* args;
+        const char* size;
+    } const cases[] = {
+        {"", "595 x 841 pts (A4)"},
+        {"--paper 0", "595 x 841 pts (A4)"},
+        {"--paper 23", "595 x 841 pts (A4)"},
+        {"--paper usletter", "612 x 790 pts"},
+        {"--paper A5", "419 x 595 pts"},
+        {"--paper a4 --landscape", "841 x 595 pts (A4)"},
+        {"--paper 18 --landscape", "790 x 612 pts"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string output = dir_.Join("paper" + std::to_string(++n) + ".pdf");
+        PrintRun run = Print(vtest::PagesJob(1, "Job", "a6"), "--output " + output + " " + c.args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(PdfInfo(output, "Page size"), c.size);
+    }
+}
+
+TEST_F(PrintJobs, RasterPagesGiveOnePdfPageEach)
+{
+    std::string output = dir_.Join("raster.pdf");
+    PrintRun run = Print(vtest::PagesJob(3, "Raster", "a7"), "--raster --output " + output);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(vtest::GetSetting(u"flags"), u"000000000001");
+    EXPECT_EQ(PdfInfo(output, "Pages"), "3");
+    EXPECT_EQ(QpdfCheck(output), 0);
+}
+
+TEST_F(PrintJobs, AJobWithoutPagesWritesNoFileAndSucceeds)
+{
+    std::string output = dir_.Join("none.pdf");
+    PrintRun run = Print(vtest::PagesJob(0), "--output " + output);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("no pages"), std::string::npos) << run.err;
+    EXPECT_FALSE(Exists(output));
+}
+
+TEST_F(PrintJobs, AnOutputFolderThatDoesNotExistFailsWithoutNamingAFileAsWritten)
+{
+    std::string output = dir_.Join("missing/out.pdf");
+    PrintRun run = Print(vtest::PagesJob(2), "--output " + output);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "") << "nothing is reported as written";
+    EXPECT_NE(run.err.find("the folder " + dir_.Join("missing") + " does not exist"), std::string::npos) << run.err;
+    EXPECT_FALSE(Exists(output));
+}
+
+}  // namespace

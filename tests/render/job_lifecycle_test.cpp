@@ -1,0 +1,117 @@
+// The job and page lifecycle of the rendering plug-in: the hand-over
+// settings around a document, nested documents, text-run merging, the
+// output's name and kind, and raster pages whose bands never arrived.
+#include <cstdlib>
+
+#include "render/render_fixture.h"
+#include "render_plugin/OemJob.h"
+#include "support/child_process.h"
+
+namespace {
+
+std::string DocumentsFile(const std::string& name) { return std::string(std::getenv("WINPLAT_ROOT")) + "/Documents/" + name; }
+
+std::string PdfPages(const std::string& path)
+{
+    int status = 0;
+    std::string pages = vtest::RunCommand("pdfinfo '" + path + "' 2>&1 | sed -n 's/^Pages: *//p'", &status);
+    return pages.empty() ? pages : pages.substr(0, pages.size() - 1);
+}
+
+TEST(JobLifecycle, TcfMarksTheJobAndANestedDocumentNeverReachesUnidrv)
+{
+    UnidrvHost host;
+    ASSERT_EQ(host.Load(vtest::RenderOptions()), S_OK) << host.GetErrorText();
+    EXPECT_EQ(vtest::GetSetting(u"Tcf"), u"<missing>");
+    ASSERT_TRUE(host.StartDoc(u"Outer", 1));
+    EXPECT_EQ(vtest::GetSetting(u"Tcf"), u"1");
+    ASSERT_EQ(host.PrintPage(UnidrvPageProgram()), S_OK) << host.GetErrorText();
+
+    host.GetCallLog().Clear();
+    EXPECT_TRUE(host.StartDoc(u"Inner", 2));
+    EXPECT_TRUE(host.GetCallLog().Find(UnidrvCaller::Unidrv, INDEX_DrvStartDoc).empty());
+    ASSERT_EQ(host.PrintPage(UnidrvPageProgram()), S_OK) << host.GetErrorText();
+    EXPECT_TRUE(host.GetCallLog().Find(UnidrvCaller::Unidrv, INDEX_DrvSendPage).empty())
+        << "pages go to the file, not to Unidrv";
+
+    EXPECT_TRUE(host.EndDoc());
+    EXPECT_EQ(vtest::GetSetting(u"Tcf"), u"0");
+    EXPECT_EQ(PdfPages(DocumentsFile("Untitled.pdf")), "2") << "the inner document's page joined the outer one";
+}
+
+TEST(JobLifecycle, OnlyADocumentNameEndingInLowerCasePdfTurnsMergingOn)
+{
+    struct Case {
+        const WCHAR* name;
+        bool merge;
+    } const cases[] = {
+        {u"Invoice.pdf", true}, {u"invoice.PDF", false}, {u"Invoice", false},
+        {u"a.pdf.txt", false},  {nullptr, false},
+    };
+    for (const Case& c : cases) {
+        OemJob::StartJob(c.name);
+        EXPECT_EQ(OemJob::IsMergeOn(), c.merge) << (c.name ? std::string(c.name, c.name + 0) : "null");
+    }
+}
+
+TEST(JobLifecycle, TheOutputKindFollowsTheExtensionWhateverItsCase)
+{
+    struct Case {
+        const WCHAR* path;
+        int32_t kind;
+    } const cases[] = {
+        {u"C:\\a.pdf", OemJob::kOutputPdf},   {u"C:\\a.JPG", OemJob::kOutputJpeg},
+        {u"C:\\a.jpeg", OemJob::kOutputJpeg}, {u"C:\\a.Bmp", OemJob::kOutputBmp},
+        {u"C:\\a.tif", OemJob::kOutputTiff},  {u"C:\\a.TIFF", OemJob::kOutputTiff},
+        {u"C:\\a.png", OemJob::kOutputPdf},   {u"C:\\jpg", OemJob::kOutputPdf},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OemJob::GetOutputKindOf(c.path), c.kind);
+}
+
+TEST(JobLifecycle, EachOutputNameIsTheFirstThatDoesNotExistAndIsHandedBack)
+{
+    vtest::MakeFolders(u"C:\\Out");
+    vtest::PutSetting(u"FileName", u"C:\\Out\\a.jpg");
+    WCHAR path[MAX_PATH];
+    ASSERT_TRUE(OemJob::MakeOutputFileName(path));
+    EXPECT_EQ(std::u16string(path), u"C:\\Out\\a.jpg");
+    EXPECT_EQ(vtest::GetSetting(u"ActualFileName"), u"C:\\Out\\a.jpg");
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    ASSERT_TRUE(OemJob::MakeOutputFileName(path));
+    EXPECT_EQ(std::u16string(path), u"C:\\Out\\a (1).jpg") << "the next page image's name";
+    EXPECT_EQ(vtest::GetSetting(u"ActualFileName"), u"C:\\Out\\a (1).jpg");
+}
+
+// A raster page whose bands never reached the plug-in still ends, so that
+// the next page's image never lands on it.
+TEST(JobLifecycle, ARasterPageWithoutCapturedBandsStillEnds)
+{
+    vtest::PutSetting(u"flags", u"000000000001");
+    UnidrvHost host;
+    ASSERT_EQ(host.Load(vtest::RenderOptions()), S_OK) << host.GetErrorText();
+    host.GetDevice().SetImageProcessing(nullptr);
+    ASSERT_TRUE(host.StartDoc(u"Raster", 1));
+    for (int page = 0; page < 3; ++page)
+        ASSERT_EQ(host.PrintPage(UnidrvPageProgram()), S_OK) << host.GetErrorText();
+    EXPECT_TRUE(host.EndDoc());
+    EXPECT_EQ(PdfPages(DocumentsFile("Untitled.pdf")), "3");
+}
+
+// The document's first failure fails the page and the job, so that a file
+// that could not be written is never taken for a printed one.
+TEST(JobLifecycle, AnOutputFileThatCannotBeCreatedFailsThePageAndTheDocument)
+{
+    vtest::PutSetting(u"FileName", u"C:\\Missing\\a.pdf");
+    UnidrvHost host;
+    ASSERT_EQ(host.Load(vtest::RenderOptions()), S_OK) << host.GetErrorText();
+    ASSERT_TRUE(host.StartDoc(u"Lost", 1));
+    EXPECT_EQ(host.PrintPage(UnidrvPageProgram()), E_FAIL);
+    EXPECT_STREQ(host.GetErrorText(), "DrvStartPage failed");
+    EXPECT_FALSE(host.EndDoc());
+    EXPECT_EQ(vtest::GetSetting(u"Tcf"), u"0");
+}
+
+}  // namespace
