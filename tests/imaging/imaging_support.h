@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,13 @@ inline std::vector<uint8_t> ReadFileBytes(const char16_t* path)
     if (bytes == "<missing>")
         return {};
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// A host file's bytes; empty when it cannot be read.
+inline std::vector<uint8_t> ReadHostFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 // The host path of a file directly under C:\.
