@@ -88,9 +88,9 @@ void EncodeImageWithGdiplus(LResult& result, LProgress& progress, const LGdiplus
     result = LResult::kDone;
 }
 
-void EncodeJpegImage(LResult& result, LProgress& progress, const LJpegSaveData& data)
+void EncodeJpegImageInSession(LResult& result, LProgress& progress, const LJpegSaveData& data,
+                              const LGdiplusSession& session)
 {
-    LGdiplusSession session;
     progress.SetStatusTextFormat(0, u"Encoding %s image", u"JPEG");
     int32_t quality = data.quality;
     LGdiplusSaveData request;
@@ -103,6 +103,12 @@ void EncodeJpegImage(LResult& result, LProgress& progress, const LJpegSaveData& 
         return;
     }
     EncodeImageWithGdiplus(result, progress, request);
+}
+
+void EncodeJpegImage(LResult& result, LProgress& progress, const LJpegSaveData& data)
+{
+    LGdiplusSession session;
+    EncodeJpegImageInSession(result, progress, data, session);
 }
 
 Gdiplus::EncoderParameters* MakeJpegQualityParameters(int32_t* quality)

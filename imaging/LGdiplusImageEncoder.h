@@ -19,6 +19,8 @@
 #include "imaging/LJpegSaveData.h"
 #include "winplat/gdiplus.h"
 
+class LGdiplusSession;
+
 // A new Bitmap over the image's pixels, top row first (a bottom-up image is
 // handed over from its last memory row with a negative stride), at the
 // image's resolution when both are set (pixels per metre x 0.0254 dpi). The
@@ -35,8 +37,11 @@ void MakeGdiplusBitmap(LResult& result, LProgress& progress, const LImage& image
 // when done. Sets no status text.
 void EncodeImageWithGdiplus(LResult& result, LProgress& progress, const LGdiplusSaveData& data);
 // JPEG at the request's quality (not clamped: GDI+ refuses one outside
-// 0..100) in a GDI+ session of its own, with the status text "Encoding JPEG
-// image".
+// 0..100) with the session's JPEG encoder, after the status text "Encoding
+// JPEG image".
+void EncodeJpegImageInSession(LResult& result, LProgress& progress, const LJpegSaveData& data,
+                              const LGdiplusSession& session);
+// The same in a GDI+ session of its own.
 void EncodeJpegImage(LResult& result, LProgress& progress, const LJpegSaveData& data);
 
 // A block of one EncoderQuality parameter (one Long value at quality, which

@@ -87,16 +87,8 @@ bool OemJob::SavePageImage(const LImage& page, const WCHAR* path)
 
 LResult OemJob::SaveImageAsJpeg(LProgress& progress, const LJpegSaveData& data, const LGdiplusSession& session)
 {
-    progress.SetStatusTextFormat(0, u"Encoding %s image", u"JPEG");
-    int32_t quality = data.quality;
-    LGdiplusSaveData request;
-    request.image = data.image;
-    request.encoder = &session.GetEncoder(LGdiplusSession::kJpeg);
-    request.parameters.Reset(MakeJpegQualityParameters(&quality));
-    request.stream = data.stream;
     LResult result = LResult::kFailed;
-    if (request.parameters.IsSet())
-        EncodeImageWithGdiplus(result, progress, request);
+    EncodeJpegImageInSession(result, progress, data, session);
     return result;
 }
 

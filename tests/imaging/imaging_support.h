@@ -116,6 +116,35 @@ inline bool ReadBmp(const std::string& hostPath, vtest::DecodedPixels& image, st
     return true;
 }
 
+// A page image file as an independent reader sees it: JPEG through libjpeg,
+// TIFF through libtiff, anything else as BMP through ImageMagick; its
+// pixels, and its resolution across in dots per inch (the BMP header's
+// pixels per metre converted).
+inline bool DecodeImageFile(const std::string& hostPath, vtest::DecodedPixels& image, double& dpi,
+                            std::string& message)
+{
+    std::vector<uint8_t> bytes = ReadHostFile(hostPath);
+    const std::string extension = hostPath.substr(hostPath.rfind('.'));
+    if (extension == ".JPG" || extension == ".jpg") {
+        vtest::JpegFacts jpeg;
+        bool read = vtest::ReadJpeg(bytes, jpeg, message);
+        image = jpeg.image, dpi = jpeg.xDensity;
+        return read;
+    }
+    if (extension == ".tiff" || extension == ".tif") {
+        vtest::TiffFacts tiff;
+        bool read = vtest::ReadTiff(bytes, tiff, message);
+        image = tiff.image, dpi = tiff.xResolution;
+        return read;
+    }
+    if (bytes.size() < 54) {
+        message = "no BMP header";
+        return false;
+    }
+    dpi = int32_t(bytes[38] | (bytes[39] << 8) | (bytes[40] << 16) | (uint32_t(bytes[41]) << 24)) * 0.0254;
+    return ReadBmp(hostPath, image, message);
+}
+
 // A colour that depends on the position and hits every channel, with an
 // alpha that runs through 0, partial and full values.
 inline LPixelColour TestColour(int x, int y)

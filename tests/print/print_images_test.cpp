@@ -32,36 +32,6 @@ std::string ThreePageJob()
     return text + "]}";
 }
 
-struct Decoded {
-    vtest::DecodedPixels image;
-    double dpi = 0;
-};
-
-bool Decode(const std::string& extension, const std::string& path, Decoded& decoded, std::string& message)
-{
-    std::vector<uint8_t> bytes = imagetest::ReadHostFile(path);
-    if (extension == ".JPG") {
-        vtest::JpegFacts facts;
-        bool read = vtest::ReadJpeg(bytes, facts, message);
-        decoded.image = facts.image;
-        decoded.dpi = facts.xDensity;
-        return read;
-    }
-    if (extension == ".tiff") {
-        vtest::TiffFacts facts;
-        bool read = vtest::ReadTiff(bytes, facts, message);
-        decoded.image = facts.image;
-        decoded.dpi = facts.xResolution;
-        return read;
-    }
-    if (bytes.size() < 54) {
-        message = "no BMP header";
-        return false;
-    }
-    decoded.dpi = (bytes[38] | (bytes[39] << 8) | (bytes[40] << 16) | (bytes[41] << 24)) * 0.0254;
-    return imagetest::ReadBmp(path, decoded.image, message);
-}
-
 }  // namespace
 
 TEST_F(PrintImages, EachPageOfAJobBecomesItsOwnImageFile)
@@ -76,19 +46,21 @@ TEST_F(PrintImages, EachPageOfAJobBecomesItsOwnImageFile)
         const std::string names[] = {"a", "a (1)", "a (2)"};
         for (int page = 0; page < 3; ++page) {
             SCOPED_TRACE(names[page]);
-            Decoded decoded;
+            vtest::DecodedPixels image;
+            double dpi = 0;
             std::string message;
-            ASSERT_TRUE(Decode(extension, folder + names[page] + extension, decoded, message)) << message;
+            ASSERT_TRUE(imagetest::DecodeImageFile(folder + names[page] + extension, image, dpi, message))
+                << message;
             // The whole A7 page at 288 dpi.
             const UnidrvPaper a7 = GetPrintPaper(FindPrintPaper("a7"));
-            EXPECT_EQ(decoded.image.width, a7.width);
-            EXPECT_EQ(decoded.image.height, a7.height);
-            EXPECT_NEAR(decoded.dpi, 288, 0.05);
+            EXPECT_EQ(image.width, a7.width);
+            EXPECT_EQ(image.height, a7.height);
+            EXPECT_NEAR(dpi, 288, 0.05);
             const int tolerance = extension == ".JPG" ? 6 : 0;
             // Inside the block (device units are four per point) and on the
             // white paper below it.
-            const uint8_t* inside = decoded.image.At(240, 140);
-            const uint8_t* outside = decoded.image.At(400, 700);
+            const uint8_t* inside = image.At(240, 140);
+            const uint8_t* outside = image.At(400, 700);
             for (int c = 0; c < 3; ++c) {
                 EXPECT_NEAR(inside[c], kRgb[page][c], tolerance) << "channel " << c;
                 EXPECT_NEAR(outside[c], 255, tolerance) << "channel " << c;

@@ -36,38 +36,6 @@ std::string PageFile(int page, const std::string& extension)
     return imagetest::HostPathOnC("Out/" + name + extension);
 }
 
-// The file decoded to top-down RGB, and its resolution in dots per inch.
-bool Decode(const Output& output, const std::string& path, vtest::DecodedPixels& image, double& dpiX, double& dpiY,
-            std::string& message)
-{
-    std::vector<uint8_t> bytes = imagetest::ReadHostFile(path);
-    if (output.hostExtension == ".bmp") {
-        if (bytes.size() < 54) {
-            message = "no BMP header";
-            return false;
-        }
-        int32_t ppm = bytes[38] | (bytes[39] << 8) | (bytes[40] << 16) | (bytes[41] << 24);
-        dpiX = dpiY = ppm * 0.0254;
-        return imagetest::ReadBmp(path, image, message);
-    }
-    if (output.hostExtension == ".JPG") {
-        vtest::JpegFacts facts;
-        if (!vtest::ReadJpeg(bytes, facts, message))
-            return false;
-        image = facts.image;
-        dpiX = facts.xDensity;
-        dpiY = facts.yDensity;
-        return true;
-    }
-    vtest::TiffFacts facts;
-    if (!vtest::ReadTiff(bytes, facts, message))
-        return false;
-    image = facts.image;
-    dpiX = facts.xResolution;
-    dpiY = facts.yResolution;
-    return true;
-}
-
 // Mean and largest difference of the decoded page from the host's band
 // copy (blue, green, red rows of `stride` bytes).
 void Compare(const vtest::DecodedPixels& image, const std::vector<BYTE>& bands, LONG stride, double& mean,
@@ -111,13 +79,13 @@ TEST(PageImages, EveryPageIsAFileThatShowsTheHostsBands)
             ASSERT_EQ(height, 200);
 
             vtest::DecodedPixels image;
-            double dpiX = 0, dpiY = 0;
+            double dpi = 0;
             std::string message;
-            ASSERT_TRUE(Decode(output, PageFile(page, output.hostExtension), image, dpiX, dpiY, message)) << message;
+            ASSERT_TRUE(imagetest::DecodeImageFile(PageFile(page, output.hostExtension), image, dpi, message))
+                << message;
             ASSERT_EQ(image.width, width);
             ASSERT_EQ(image.height, height);
-            EXPECT_NEAR(dpiX, 288, 0.05);
-            EXPECT_NEAR(dpiY, 288, 0.05);
+            EXPECT_NEAR(dpi, 288, 0.05);
             double mean = 0;
             int largest = 0;
             Compare(image, bands, stride, mean, largest);
