@@ -6,68 +6,27 @@
 // Target: JPEG through GDI+ no slower than 1.2 times cjpeg.
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "letter_page.h"
 #include "support/memory_stream.h"
 #include "winplat/gdiplus.h"
 
 #define XMD_H  // the platform's types declare INT32
 #include <jpeglib.h>
 
-extern char** environ;
-
 namespace {
 
-constexpr int kWidth = 2448;
-constexpr int kHeight = 3168;
-constexpr int kStride = kWidth * 3;  // a multiple of 4
-constexpr ULONG kQuality = 60;       // the page-image saver's quality
-
-// A page of text-like bars on white, a photo-like block and a few rules, in
-// GDI+'s 24-bit layout (blue, green, red), rows top-down.
-const std::vector<BYTE>& PagePixels()
-{
-    static const std::vector<BYTE> pixels = [] {
-        std::vector<BYTE> p(size_t(kStride) * kHeight, 0xff);
-        std::mt19937 random(7);
-        auto fill = [&](int x0, int y0, int x1, int y1, BYTE b, BYTE g, BYTE r) {
-            for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x) {
-                    BYTE* d = &p[size_t(y) * kStride + x * 3];
-                    d[0] = b, d[1] = g, d[2] = r;
-                }
-        };
-        for (int line = 0; line < 120; ++line) {  // lines of words in 11-point type
-            int y = 300 + line * 46;
-            if (y + 30 > kHeight - 200 || (y > 1200 && y < 2000))
-                continue;
-            for (int x = 288; x < kWidth - 288;) {
-                int word = 30 + int(random() % 120);
-                fill(x, y, std::min(x + word, kWidth - 288), y + 30, 0x20, 0x20, 0x20);
-                x += word + 24;
-            }
-        }
-        for (int y = 1250; y < 1950; ++y)  // a photo: smooth colour with grain
-            for (int x = 400; x < 2048; ++x) {
-                BYTE* d = &p[size_t(y) * kStride + x * 3];
-                int grain = int(random() % 17) - 8;
-                d[0] = BYTE(std::clamp((x - 400) / 7 + grain, 0, 255));
-                d[1] = BYTE(std::clamp((y - 1250) / 3 + grain, 0, 255));
-                d[2] = BYTE(std::clamp(255 - (x + y) / 20 + grain, 0, 255));
-            }
-        fill(288, 250, kWidth - 288, 256, 0x90, 0x30, 0x10);  // a rule
-        return p;
-    }();
-    return pixels;
-}
+using bench::kHeight;
+using bench::kQuality;
+using bench::kStride;
+using bench::kWidth;
+using bench::PagePixels;
 
 class GdiplusSession
 {
@@ -133,34 +92,17 @@ void BM_GdiplusPngPage(benchmark::State& state) { SavePages(state, u"PNG", nullp
 BENCHMARK(BM_GdiplusPngPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // cjpeg reads the page from a PPM file (red, green, blue) and writes to
-// /dev/null; its default settings are GDI+'s: 4:2:0, integer DCT, standard
-// Huffman tables.
+// /dev/null.
 void BM_CjpegPage(benchmark::State& state)
 {
     char path[] = "/tmp/bench-gdiplus-page-XXXXXX";
     int fd = mkstemp(path);
-    FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (!file) {
+    if (fd < 0 || close(fd) != 0 || !bench::WritePagePpm(path)) {
         state.SkipWithError("cannot write the PPM");
         return;
     }
-    std::fprintf(file, "P6\n%d %d\n255\n", kWidth, kHeight);
-    std::vector<BYTE> row(size_t(kWidth) * 3);
-    for (int y = 0; y < kHeight; ++y) {
-        const BYTE* s = &PagePixels()[size_t(y) * kStride];
-        for (int x = 0; x < kWidth; ++x)
-            row[x * 3] = s[x * 3 + 2], row[x * 3 + 1] = s[x * 3 + 1], row[x * 3 + 2] = s[x * 3];
-        std::fwrite(row.data(), 1, row.size(), file);
-    }
-    std::fclose(file);
-    std::string quality = std::to_string(kQuality);
-    char* argv[] = {const_cast<char*>("cjpeg"), const_cast<char*>("-quality"), quality.data(),
-                    const_cast<char*>("-outfile"), const_cast<char*>("/dev/null"), path, nullptr};
     for (auto _ : state) {
-        pid_t pid = 0;
-        int status = 0;
-        if (posix_spawnp(&pid, "cjpeg", nullptr, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) != pid ||
-            !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!bench::RunCjpeg(path, "/dev/null")) {
             state.SkipWithError("cjpeg did not run (package libjpeg-turbo-progs)");
             break;
         }

@@ -12,6 +12,10 @@ inline uint64_t LMin(uint64_t a, uint64_t b) { return b < a ? b : a; }
 inline double LMax(double a, double b) { return a > b ? a : b; }
 inline uint64_t LMax(uint64_t a, uint64_t b) { return b < a ? a : b; }
 inline uint32_t LMaxU32(uint32_t a, uint32_t b) { return b < a ? a : b; }
+// The smaller and the larger of two int32 values (named apart from the
+// 64-bit forms, which calls with mixed operands would find ambiguous).
+inline int32_t LMinInt32(int32_t a, int32_t b) { return b < a ? b : a; }
+inline int32_t LMaxInt32(int32_t a, int32_t b) { return b < a ? a : b; }
 
 // Rounds half away from zero in single precision: ceil(x - 0.5) below zero,
 // floor(x + 0.5) otherwise (so -0.0 gives +0.0).

@@ -15,10 +15,16 @@
 // it and answer FALSE, so that the job is never taken for a good one.
 #include <cstdint>
 
+#include "foundation/LResult.h"
 #include "winplat/types.h"
 
+class LGdiplusSession;
+class LImage;
+class LProgress;
 class OemPdev;
 class PdfDriverWriter;
+struct LJpegSaveData;
+struct LTiffSaveData;
 
 class OemJob
 {
@@ -72,12 +78,33 @@ public:
     // ignored; anything else PDF.
     static int32_t GetOutputKindOf(const WCHAR* path);
     static void SetOutputKindFromExtension(const WCHAR* path);
-    // The page captured in pdev (HasCapturedPage) saved as the output
-    // kind's image at path. The image encoders are not part of the plug-in
-    // yet: nothing is written and the answer is false.
-    static bool SavePageImage(const OemPdev& pdev, const WCHAR* path);
     // The page captured in pdev placed over the whole open page of a
     // raster-page document. Image placement is not part of the writer yet:
     // the page stays without its image.
     static void PlacePageImage(PdfDriverWriter& document, const OemPdev& pdev);
+
+    // ---- Page images (OemJob_images.cpp) ----------------------------------------
+
+    // The JPEG quality of page images.
+    static constexpr int32_t kPageJpegQuality = 60;
+
+    // The page captured in pdev (HasCapturedPage) as a top-down 24-bit
+    // image of the first band's width and the captured rows, at the first
+    // band's resolution; false, with page reset, when there is no captured
+    // page or its memory cannot be had.
+    static bool MakePageImage(const OemPdev& pdev, LImage& page);
+    // The captured page saved as the output kind's image at path (nothing
+    // for PDF output): MakePageImage, then the image saved.
+    static bool SavePageImage(const OemPdev& pdev, const WCHAR* path);
+    // page saved at path as the output kind's image, in a file created (or
+    // truncated) with a sharing-violation budget of 3000 ms: JPEG at
+    // kPageJpegQuality and TIFF through GDI+ in a session of this call, BMP
+    // 24-bit by the library's writer. False when the file cannot be created
+    // (nothing is written) or the encoder fails (what was written stays).
+    static bool SavePageImage(const LImage& page, const WCHAR* path);
+    // Status text "Encoding JPEG image" (or TIFF), then the session's
+    // encoder through GDI+: JPEG with one EncoderQuality parameter of the
+    // request's quality, TIFF without parameters.
+    static LResult SaveImageAsJpeg(LProgress& progress, const LJpegSaveData& data, const LGdiplusSession& session);
+    static LResult SaveImageAsTiff(LProgress& progress, const LTiffSaveData& data, const LGdiplusSession& session);
 };

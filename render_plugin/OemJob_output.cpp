@@ -1,4 +1,4 @@
-// OemJob: the output file's name and kind, and the page images.
+// OemJob: the output file's name and kind, and the raster pages.
 #include "foundation/LFormatString.h"
 #include "foundation/LPath.h"
 #include "foundation/LUserSettings.h"
@@ -38,7 +38,5 @@ int32_t OemJob::GetOutputKindOf(const WCHAR* path)
         return kOutputTiff;
     return kOutputPdf;
 }
-
-bool OemJob::SavePageImage(const OemPdev&, const WCHAR*) { return false; }
 
 void OemJob::PlacePageImage(PdfDriverWriter&, const OemPdev&) {}

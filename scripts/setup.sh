@@ -23,6 +23,8 @@ packages=(
   # the zlib DLL of the PDF writer (the host's libz), and zlib linked into
   # the PDF tests to inflate what the writer deflated
   zlib1g zlib1g-dev
+  # the real reader that checks the BMP files
+  imagemagick
   # the real readers that check the PDF files: qpdf, pdfinfo, mutool
   qpdf
   poppler-utils

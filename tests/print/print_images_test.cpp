@@ -1,0 +1,71 @@
+// Image output through vellum-print: a job printed to "C:\Out\a.JPG" (or
+// .bmp, .tiff) gives one file per page, "a.JPG", "a (1).JPG", "a (2).JPG",
+// each read back by an independent decoder at the page's size and
+// resolution, showing the page's drawing.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "host/print/PrintPaper.h"
+#include "imaging/imaging_support.h"
+#include "print/print_fixture.h"
+#include "render/render_fixture.h"
+
+namespace {
+
+class PrintImages : public vtest::PrintTest
+{
+};
+
+// Three A7 pages, each with a block of its own colour at 10 pt, 10 pt,
+// 100 pt x 50 pt.
+const char* const kColours[] = {"#C81E28", "#1E8C3C", "#283CB4"};
+const int kRgb[3][3] = {{0xC8, 0x1E, 0x28}, {0x1E, 0x8C, 0x3C}, {0x28, 0x3C, 0xB4}};
+
+std::string ThreePageJob()
+{
+    std::string text = "{\"document\": \"Pictures\", \"pages\": [";
+    for (int page = 0; page < 3; ++page) {
+        text += std::string(page ? ", " : "") + "{\"paper\": \"a7\", \"drawing\": [{\"op\": \"fill-rect\", " +
+                "\"x\": 10, \"y\": 10, \"width\": 100, \"height\": 50, \"colour\": \"" + kColours[page] + "\"}]}";
+    }
+    return text + "]}";
+}
+
+}  // namespace
+
+TEST_F(PrintImages, EachPageOfAJobBecomesItsOwnImageFile)
+{
+    vtest::MakeFolders(u"C:\\Out");
+    const std::string folder = imagetest::HostPathOnC("Out/");
+    for (const std::string extension : {".JPG", ".bmp", ".tiff"}) {
+        SCOPED_TRACE(extension);
+        vtest::PrintRun run = Print(ThreePageJob(), "--output 'C:\\Out\\a" + extension + "'");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "C:\\Out\\a (2)" + extension) << "the latest page's file";
+        const std::string names[] = {"a", "a (1)", "a (2)"};
+        for (int page = 0; page < 3; ++page) {
+            SCOPED_TRACE(names[page]);
+            vtest::DecodedPixels image;
+            double dpi = 0;
+            std::string message;
+            ASSERT_TRUE(imagetest::DecodeImageFile(folder + names[page] + extension, image, dpi, message))
+                << message;
+            // The whole A7 page at 288 dpi.
+            const UnidrvPaper a7 = GetPrintPaper(FindPrintPaper("a7"));
+            EXPECT_EQ(image.width, a7.width);
+            EXPECT_EQ(image.height, a7.height);
+            EXPECT_NEAR(dpi, 288, 0.05);
+            const int tolerance = extension == ".JPG" ? 6 : 0;
+            // Inside the block (device units are four per point) and on the
+            // white paper below it.
+            const uint8_t* inside = image.At(240, 140);
+            const uint8_t* outside = image.At(400, 700);
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_NEAR(inside[c], kRgb[page][c], tolerance) << "channel " << c;
+                EXPECT_NEAR(outside[c], 255, tolerance) << "channel " << c;
+            }
+        }
+        EXPECT_TRUE(imagetest::ReadHostFile(folder + "a (3)" + extension).empty()) << "no fourth file";
+    }
+}
