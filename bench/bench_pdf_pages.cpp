@@ -10,19 +10,18 @@
 // grows by the cross-reference offsets, about 12 bytes an object.
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
 #include <malloc.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <atomic>
 #include <cstdint>
 #include <new>
 #include <string>
 
+#include "host_zlib.h"
 #include "pdf/PdfWriter.h"
 #include "winplat/registry.h"
 
@@ -76,7 +75,6 @@ namespace {
 
 const char kLine[] = "0.000000 0.000000 m\r\n612.000000 791.000000 l\r\nS\r\n";
 const WCHAR kOutput[] = u"C:\\bench.pdf";
-const WCHAR kZlibKey[] = u"Software\\Wendrak Software\\Components\\zlib1x64";
 
 bool WritePages(int pages)
 {
@@ -167,27 +165,12 @@ void BM_Pages(benchmark::State& state)
 // The same with the host's zlib registered as the zlib DLL.
 void BM_PagesDeflated(benchmark::State& state)
 {
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&zlibVersion), &info) || !info.dli_fname) {
-        state.SkipWithError("the host's zlib is not found");
+    HostZlibRegistration zlib;
+    if (!zlib.IsRegistered()) {
+        state.SkipWithError("the host's zlib cannot be registered");
         return;
     }
-    char* real = realpath(info.dli_fname, nullptr);
-    std::u16string path = u"Z:";
-    for (const char* c = real ? real : info.dli_fname; *c; ++c)
-        path.push_back(*c == '/' ? u'\\' : static_cast<char16_t>(*c));
-    free(real);
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kZlibKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS) {
-        state.SkipWithError("the zlib path cannot be registered");
-        return;
-    }
-    RegSetValueExW(key, u"Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
-                   static_cast<DWORD>((path.size() + 1) * sizeof(char16_t)));
     BM_Pages(state);
-    RegDeleteValueW(key, u"Path");
-    RegCloseKey(key);
 }
 
 }  // namespace

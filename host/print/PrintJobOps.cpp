@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/print/PrintJobDrawingOps.h"
+
 namespace {
 
 // "fill-rect": a solid rectangle {x, y, width, height} in a colour.
@@ -27,6 +29,11 @@ bool ReadFillRect(const nlohmann::json& op, UnidrvPageProgram* program, std::str
 
 const PrintJobOp kPrintJobOps[] = {
     {"fill-rect", ReadFillRect},
+    // Paths (PrintJobDrawingOps.cpp).
+    {"fill-path", ReadPrintFillPath},
+    {"stroke-path", ReadPrintStrokePath},
+    {"stroke-and-fill-path", ReadPrintStrokeAndFillPath},
+    {"line", ReadPrintLine},
 };
 
 int HexDigit(char c)

@@ -37,14 +37,16 @@ UnidrvPixelWriter UnidrvCairoRenderer::MakeWriter(UnidrvRasterOp op, BRUSHOBJ* p
         return UnidrvPixelWriter(op, 0);
     if (!pbo)
         return UnidrvPixelWriter();
+    // The logical colour's top byte is a translucent brush's transparency.
+    ULONG rgb = BRUSHOBJ_ulGetBrushColor(pbo);
+    const BYTE opacity = rgb == kNoSolidColour ? 255 : static_cast<BYTE>(255 - (rgb >> 24));
     // The device's colour index (PAL_BGR); a brush that has none may still
     // carry a logical RGB colour.
     if (pbo->iSolidColor != kNoSolidColour)
-        return UnidrvPixelWriter(op, pbo->iSolidColor);
-    ULONG rgb = BRUSHOBJ_ulGetBrushColor(pbo);
+        return UnidrvPixelWriter(op, pbo->iSolidColor, opacity);
     if (rgb == kNoSolidColour)
         return UnidrvPixelWriter();
-    return UnidrvPixelWriter(op, ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
+    return UnidrvPixelWriter(op, ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF), opacity);
 }
 
 void UnidrvCairoRenderer::SetDeviceInfo(const GDIINFO& gdiInfo)

@@ -9,7 +9,9 @@
 // MIX or ROP4 with the brush's colour (UnidrvPixelWriter): R2_COPYPEN stores
 // the colour, R2_NOTCOPYPEN its inverse, R2_XORPEN exclusive-ors it in,
 // R2_BLACK and R2_WHITE need no colour, R2_NOP changes nothing, and the
-// other ROP2 codes work bit by bit. Pixel centres are the integer points of
+// other ROP2 codes work bit by bit. A translucent brush of the host (its
+// colour's top byte holds the transparency) lays the result over the pixel
+// with its opacity. Pixel centres are the integer points of
 // device space (see UnidrvPathReader).
 //
 // - FillPath: the path by the even-odd rule, or the winding rule for

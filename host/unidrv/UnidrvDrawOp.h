@@ -28,10 +28,12 @@ struct UnidrvClip {
     winplat::engine::PathBuilder path;    // Path: page coordinates in FIX
 };
 
-// A solid brush of a colour, or one without a solid colour (a pattern).
+// A solid brush of a colour, or one without a solid colour (a pattern). A
+// translucent brush (opacity below 255) is the host's own: GDI has none.
 struct UnidrvBrush {
     bool solid = true;
     COLORREF colour = 0;  // red in the low byte
+    BYTE opacity = 255;
 };
 
 // The pen of strokes: geometric of the given width, or cosmetic (one pixel).

@@ -143,7 +143,7 @@ CLIPOBJ* MakeClip(const UnidrvClip& clip, const RECTL& bounds, const RECTL& band
 
 BRUSHOBJ* MakeBrush(const UnidrvBrush& brush)
 {
-    return brush.solid ? winplat::engine::CreateSolidBrushObj(brush.colour, PAL_BGR)
+    return brush.solid ? winplat::engine::CreateSolidBrushObj(brush.colour, PAL_BGR, brush.opacity)
                        : winplat::engine::CreatePatternBrushObj();
 }
 

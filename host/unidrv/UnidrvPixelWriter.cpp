@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-UnidrvPixelWriter::UnidrvPixelWriter(UnidrvRasterOp op, ULONG colour) : op_(op), copy_(op.IsCopy())
+UnidrvPixelWriter::UnidrvPixelWriter(UnidrvRasterOp op, ULONG colour, BYTE opacity)
+    : op_(op), copy_(op.IsCopy() && opacity == 255)
 {
     pen_[0] = static_cast<BYTE>(colour);
     pen_[1] = static_cast<BYTE>(colour >> 8);
@@ -11,8 +12,12 @@ UnidrvPixelWriter::UnidrvPixelWriter(UnidrvRasterOp op, ULONG colour) : op_(op),
     if (copy_ || WritesNothing())
         return;
     for (int channel = 0; channel < 3; ++channel) {
-        for (int dest = 0; dest < 256; ++dest)
-            table_[channel][dest] = op_.Apply(pen_[channel], static_cast<BYTE>(dest));
+        for (int dest = 0; dest < 256; ++dest) {
+            // The result laid over the pixel: (result a + dest (255 - a)) / 255,
+            // rounded to nearest.
+            const int result = op_.Apply(pen_[channel], static_cast<BYTE>(dest));
+            table_[channel][dest] = static_cast<BYTE>((result * opacity + dest * (255 - opacity) + 127) / 255);
+        }
     }
 }
 

@@ -10,7 +10,7 @@ class UnidrvPixelWriter
 public:
     // A writer that changes nothing.
     UnidrvPixelWriter() = default;
-    UnidrvPixelWriter(UnidrvRasterOp op, ULONG colour);
+    UnidrvPixelWriter(UnidrvRasterOp op, ULONG colour, BYTE opacity = 255);
 
     // Whether writing leaves every pixel as it was (R2_NOP, or no operation).
     bool WritesNothing() const { return !op_.IsValid() || op_.IsNop(); }
@@ -37,5 +37,5 @@ private:
     UnidrvRasterOp op_;
     bool copy_ = false;
     BYTE pen_[3] = {};
-    BYTE table_[3][256] = {};  // only for operations other than R2_COPYPEN
+    BYTE table_[3][256] = {};  // only for operations other than opaque R2_COPYPEN
 };

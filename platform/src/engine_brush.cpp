@@ -23,13 +23,16 @@ BRUSHOBJ* NewBrush(ULONG colour, ULONG index)
 
 }  // namespace
 
-BRUSHOBJ* CreateSolidBrushObj(COLORREF colour, ULONG paletteMode)
+BRUSHOBJ* CreateSolidBrushObj(COLORREF colour, ULONG paletteMode, BYTE opacity)
 {
     colour &= 0x00FFFFFFu;
+    if (opacity == 0)
+        return nullptr;
+    const ULONG logical = colour | (static_cast<ULONG>(255 - opacity) << 24);
     if (paletteMode == PAL_RGB)
-        return NewBrush(colour, colour);
+        return NewBrush(logical, colour);
     if (paletteMode == PAL_BGR)
-        return NewBrush(colour, GetBValue(colour) | (GetGValue(colour) << 8) | (GetRValue(colour) << 16));
+        return NewBrush(logical, GetBValue(colour) | (GetGValue(colour) << 8) | (GetRValue(colour) << 16));
     return nullptr;
 }
 

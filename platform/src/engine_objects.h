@@ -63,7 +63,7 @@ struct EngineClip {
 struct EngineBrush {
     BRUSHOBJ pub;
     static constexpr Kind kKind = Kind::Brush;
-    ULONG colour;  // COLORREF, or 0xFFFFFFFF without a solid colour
+    ULONG colour;  // COLORREF with transparency on top, or 0xFFFFFFFF without a solid colour
 };
 
 struct EngineString {

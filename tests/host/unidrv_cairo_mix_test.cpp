@@ -95,6 +95,45 @@ INSTANTIATE_TEST_SUITE_P(
                     MixCase{"MaskPenNot", R2_MASKPENNOT, kPenPixel & ~kBackground}),
     [](const testing::TestParamInfo<MixCase>& info) { return info.param.name; });
 
+// The host's translucent brushes lay the mix's result over the pixel with
+// their opacity, rounded to nearest, in every kind of drawing; black and
+// white, which take no colour from the brush, stay opaque.
+TEST(UnidrvCairoMix, TranslucentBrushesLayTheResultOverTheBackground)
+{
+    auto over = [](ULONG result, ULONG dest, ULONG opacity) {
+        ULONG pixel = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            ULONG r = (result >> shift) & 0xFF, d = (dest >> shift) & 0xFF;
+            pixel |= ((r * opacity + d * (255 - opacity) + 127) / 255) << shift;
+        }
+        return pixel;
+    };
+    struct Case {
+        ULONG mix;
+        BYTE opacity;
+        ULONG result;
+        ULONG applied;  // the opacity the result is laid over with
+    };
+    const Case cases[] = {{R2_COPYPEN, 128, kPenPixel, 128}, {R2_COPYPEN, 1, kPenPixel, 1},
+                          {R2_XORPEN, 200, kBackground ^ kPenPixel, 200}, {R2_WHITE, 64, 0xFFFFFF, 255}};
+    for (const Case& c : cases) {
+        for (const Drawing& drawing : kDrawings) {
+            SCOPED_TRACE(testing::Message() << drawing.name << ", mix " << c.mix << ", opacity " << int(c.opacity));
+            UnidrvPageProgram program;
+            program.AddFillRect(RECTL{0, 0, 40, 40}, RGB(0x33, 0x66, 0x99));
+            UnidrvDrawOp& op = drawing.add(&program);
+            op.mix = c.mix;
+            op.brush.opacity = c.opacity;
+            op.strokeBrush.opacity = c.opacity;
+            RenderedPage page;
+            std::string error;
+            ASSERT_TRUE(RenderPage(program, 40, 40, 16, &page, &error)) << error;
+            EXPECT_EQ(page.At(20, 20), over(c.result, kBackground, c.applied));
+            EXPECT_EQ(page.At(2, 2), kBackground);
+        }
+    }
+}
+
 TEST(UnidrvCairoMix, StrokeAndFillChangesEveryPixelOnce)
 {
     // With an exclusive or, a pixel under both the stroke and the fill gets

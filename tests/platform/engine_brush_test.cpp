@@ -32,6 +32,25 @@ TEST(BrushObj, SolidColourAndItsDeviceIndex)
     EXPECT_EQ(winplat::engine::CreateSolidBrushObj(0, PAL_INDEXED), nullptr);
 }
 
+// The print host's translucent brushes: the device index is the colour's,
+// the logical colour carries 255 - opacity on top; opaque ones read as on
+// Windows, and opacity 0 (which could read as "no solid colour") is refused.
+TEST(BrushObj, TranslucentBrushCarriesItsTransparencyOnTop)
+{
+    const struct {
+        BYTE opacity;
+        ULONG colour;
+    } cases[] = {{255, 0x00FFFFFF}, {128, 0x7FFFFFFF}, {1, 0xFEFFFFFF}};
+    for (const auto& c : cases) {
+        BRUSHOBJ* pbo = winplat::engine::CreateSolidBrushObj(RGB(255, 255, 255), PAL_BGR, c.opacity);
+        ASSERT_NE(pbo, nullptr);
+        EXPECT_EQ(pbo->iSolidColor, 0xFFFFFFu);
+        EXPECT_EQ(BRUSHOBJ_ulGetBrushColor(pbo), c.colour);
+        EXPECT_TRUE(winplat::engine::DeleteBrushObj(pbo));
+    }
+    EXPECT_EQ(winplat::engine::CreateSolidBrushObj(RGB(255, 255, 255), PAL_BGR, 0), nullptr);
+}
+
 TEST(BrushObj, PatternBrushHasNoSolidColour)
 {
     BRUSHOBJ* pbo = winplat::engine::CreatePatternBrushObj();

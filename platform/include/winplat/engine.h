@@ -86,7 +86,9 @@ PATHOBJ* CLIPOBJ_ppoGetPath(CLIPOBJ* pco);
 // --- Brushes --------------------------------------------------------------
 
 // The brush's colour as red | green << 8 | blue << 16, or 0xFFFFFFFF for a
-// brush without a solid colour (and for a foreign one).
+// brush without a solid colour (and for a foreign one). The top byte is 0
+// but for a translucent brush of the print host, where it holds the
+// brush's transparency (see winplat::engine::CreateSolidBrushObj).
 ULONG BRUSHOBJ_ulGetBrushColor(BRUSHOBJ* pbo);
 
 // --- Text -----------------------------------------------------------------

@@ -92,7 +92,12 @@ BOOL DeleteClipObj(CLIPOBJ* pco);
 
 // A solid brush of a COLORREF colour; iSolidColor is that colour as an
 // index of a PAL_BGR or PAL_RGB device. Null for another palette mode.
-BRUSHOBJ* CreateSolidBrushObj(COLORREF colour, ULONG paletteMode = PAL_BGR);
+// GDI's brushes are opaque; a brush of the print host's translucent
+// drawing has an opacity below 255, which BRUSHOBJ_ulGetBrushColor reports
+// as transparency (255 - opacity) in the top byte of its colour, so that an
+// opaque brush reads as on Windows. Opacity 0 draws nothing: such a brush
+// is refused (null).
+BRUSHOBJ* CreateSolidBrushObj(COLORREF colour, ULONG paletteMode = PAL_BGR, BYTE opacity = 255);
 // A brush without a solid colour (a pattern or hatch): iSolidColor and
 // BRUSHOBJ_ulGetBrushColor give 0xFFFFFFFF.
 BRUSHOBJ* CreatePatternBrushObj();

@@ -1,0 +1,274 @@
+// The path hooks' own cost: a job of 100 Letter pages, each holding 200
+// polygons of 10 segments (2,000 segments a page), filled and stroked by
+// turns, played band by band (100-row bands) through the Unidrv stand-in.
+//
+// - BM_PluginPathPages: vellumdrv records every drawing into a vector PDF.
+// - BM_PassThroughPathPages: the pass-through test plug-in, the same job;
+//   the host's own share (page programs, engine objects per band).
+// Both run with a band renderer that draws nothing, so the band rendering
+// is out of the figures; the plug-in's cost per page is the difference of
+// the two ("ms/page" counters, wall time).
+// - BM_RecordPolygonPages: the plug-in's recording alone, each polygon
+//   recorded once per page as a hook records it (no banding, no host).
+// - BM_CairoPdfPathPages: cairo's own PDF surface drawing the same polygons
+//   on 100 pages, for comparison.
+//
+// Argument 1 deflates the content with the host's zlib, 0 writes it plain.
+// Target: the plug-in's cost per page at most half of cairo's time per page.
+// The PDF sizes are reported as "bytes".
+#include <benchmark/benchmark.h>
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "host/print/PrintSettings.h"
+#include "host/unidrv/UnidrvBandRenderer.h"
+#include "host/unidrv/UnidrvHost.h"
+#include "host_zlib.h"
+#include "pdf/PdfDriverWriter.h"
+#include "polygon_page.h"
+#include "render_plugin/OemPathRecording.h"
+#include "winplat/engine_build.h"
+
+namespace {
+
+constexpr int kPages = 100;
+
+// Draws nothing and succeeds: the band rendering is left out.
+class NullRenderer : public UnidrvBandRenderer
+{
+public:
+    void EraseBand(SURFOBJ*) override {}
+    BOOL BitBlt(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, POINTL*, POINTL*, BRUSHOBJ*, POINTL*,
+                ROP4) override
+    {
+        return TRUE;
+    }
+    BOOL CopyBits(SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, POINTL*) override { return TRUE; }
+    BOOL Paint(SURFOBJ*, CLIPOBJ*, BRUSHOBJ*, POINTL*, MIX) override { return TRUE; }
+    BOOL FillPath(SURFOBJ*, PATHOBJ*, CLIPOBJ*, BRUSHOBJ*, POINTL*, MIX, FLONG) override { return TRUE; }
+    BOOL StrokePath(SURFOBJ*, PATHOBJ*, CLIPOBJ*, XFORMOBJ*, BRUSHOBJ*, POINTL*, LINEATTRS*, MIX) override
+    {
+        return TRUE;
+    }
+    BOOL StrokeAndFillPath(SURFOBJ*, PATHOBJ*, CLIPOBJ*, XFORMOBJ*, BRUSHOBJ*, LINEATTRS*, BRUSHOBJ*, POINTL*, MIX,
+                           FLONG) override
+    {
+        return TRUE;
+    }
+    BOOL LineTo(SURFOBJ*, CLIPOBJ*, BRUSHOBJ*, LONG, LONG, LONG, LONG, RECTL*, MIX) override { return TRUE; }
+    BOOL TextOut(SURFOBJ*, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*, BRUSHOBJ*, POINTL*, MIX) override
+    {
+        return TRUE;
+    }
+    BOOL StretchBlt(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COLORADJUSTMENT*, POINTL*, RECTL*, RECTL*,
+                    POINTL*, ULONG) override
+    {
+        return TRUE;
+    }
+    BOOL StretchBltROP(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COLORADJUSTMENT*, POINTL*, RECTL*, RECTL*,
+                       POINTL*, ULONG, BRUSHOBJ*, ROP4) override
+    {
+        return TRUE;
+    }
+    BOOL PlgBlt(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COLORADJUSTMENT*, POINTL*, POINTFIX*, RECTL*,
+                POINTL*, ULONG) override
+    {
+        return TRUE;
+    }
+    BOOL AlphaBlend(SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, RECTL*, BLENDOBJ*) override { return TRUE; }
+    BOOL GradientFill(SURFOBJ*, CLIPOBJ*, XLATEOBJ*, TRIVERTEX*, ULONG, PVOID, ULONG, RECTL*, POINTL*,
+                      ULONG) override
+    {
+        return TRUE;
+    }
+    BOOL TransparentBlt(SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, RECTL*, ULONG, ULONG) override
+    {
+        return TRUE;
+    }
+};
+
+// Wall time per page of the iterations so far.
+class PageClock
+{
+public:
+    void Start() { start_ = std::chrono::steady_clock::now(); }
+    void Stop(int pages)
+    {
+        total_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+        pages_ += pages;
+    }
+    double MillisecondsPerPage() const { return pages_ ? total_ / pages_ : 0; }
+
+private:
+    std::chrono::steady_clock::time_point start_;
+    double total_ = 0;
+    int pages_ = 0;
+};
+
+double FileBytes(const std::string& path)
+{
+    struct stat info{};
+    return stat(path.c_str(), &info) == 0 ? static_cast<double>(info.st_size) : 0;
+}
+
+// 1 when the file's streams are deflated, so that a run says what it measured.
+double IsDeflated(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return text.find("/FlateDecode") != std::string::npos ? 1 : 0;
+}
+
+// The counters of a run that wrote output: its time per page, the file's
+// size and whether its streams were deflated; the file is removed.
+void ReportOutput(benchmark::State& state, const PageClock& clock, const std::string& output)
+{
+    state.counters["ms/page"] = clock.MillisecondsPerPage();
+    state.counters["bytes"] = FileBytes(output);
+    state.counters["deflated"] = IsDeflated(output);
+    remove(output.c_str());
+}
+
+// One job of kPages polygon pages per iteration through a plug-in.
+void PlayPolygonJobs(benchmark::State& state, const WCHAR* module)
+{
+    // Argument 1: content deflated with the host's zlib; 0: written plain.
+    HostZlibRegistration zlib(state.range(0) != 0);
+    const std::string output = "/tmp/vellum-bench-path-hooks.pdf";
+    PutPrintFileName(PrintWindowsPath(output));
+    const UnidrvPageProgram page = PolygonPage(true);
+    NullRenderer renderer;
+    UnidrvHostOptions options;
+    options.moduleName = module;
+    options.paper = kUnidrvPaperLetter;
+    options.bandHeight = 100;
+    options.renderer = &renderer;
+    options.keepBandCopies = false;
+    UnidrvHost host;
+    if (FAILED(host.Load(options))) {
+        state.SkipWithError(host.GetErrorText());
+        return;
+    }
+    PageClock clock;
+    for (auto _ : state) {
+        remove(output.c_str());
+        clock.Start();
+        host.StartDoc(u"Benchmark", 1);
+        for (int i = 0; i < kPages; ++i) {
+            if (FAILED(host.PrintPage(page))) {
+                state.SkipWithError(host.GetErrorText());
+                return;
+            }
+            host.GetCallLog().Clear();
+        }
+        host.EndDoc();
+        clock.Stop(kPages);
+    }
+    ReportOutput(state, clock, output);
+}
+
+void BM_PluginPathPages(benchmark::State& state) { PlayPolygonJobs(state, u"vellumdrv"); }
+
+void BM_PassThroughPathPages(benchmark::State& state) { PlayPolygonJobs(state, u"vellum_test_plugin"); }
+
+void BM_RecordPolygonPages(benchmark::State& state)
+{
+    HostZlibRegistration zlib(state.range(0) != 0);
+    const std::string output = "/tmp/vellum-bench-record.pdf";
+    const UnidrvPageProgram page = PolygonPage(true);
+    // The engine objects a hook receives, made once.
+    std::vector<PATHOBJ*> paths;
+    std::vector<BRUSHOBJ*> brushes;
+    for (const UnidrvDrawOp& op : page.GetOps()) {
+        paths.push_back(op.path.Create());
+        brushes.push_back(winplat::engine::CreateSolidBrushObj(
+            op.kind == UnidrvDrawKind::FillPath ? op.brush.colour : op.strokeBrush.colour));
+    }
+    const RECTL pageRect{0, 0, kUnidrvPaperLetter.width, kUnidrvPaperLetter.height};
+    CLIPOBJ* clip = winplat::engine::CreateTrivialClip(pageRect);
+    LINEATTRS line = winplat::engine::GeometricLineAttrs(3.0f, JOIN_MITER, ENDCAP_BUTT, 10.0f);
+    PageClock clock;
+    for (auto _ : state) {
+        clock.Start();
+        {
+            PdfDriverWriter document(PrintWindowsPath(output).c_str(), 1);
+            for (int i = 0; i < kPages; ++i) {
+                document.BeginPage();
+                for (size_t k = 0; k < paths.size(); ++k) {
+                    if (page.GetOps()[k].kind == UnidrvDrawKind::FillPath)
+                        OemRecordFillPath(document, 0, paths[k], clip, brushes[k], R2_COPYPEN, FP_ALTERNATEMODE);
+                    else
+                        OemRecordStrokePath(document, 0, paths[k], clip, brushes[k], &line, R2_COPYPEN);
+                }
+                document.EndPage();
+            }
+        }
+        clock.Stop(kPages);
+    }
+    ReportOutput(state, clock, output);
+    for (size_t k = 0; k < paths.size(); ++k) {
+        winplat::engine::DeletePathObj(paths[k]);
+        winplat::engine::DeleteBrushObj(brushes[k]);
+    }
+    winplat::engine::DeleteClipObj(clip);
+}
+
+// The same polygons on a cairo PDF surface: device units scaled to points,
+// strokes 3 units wide and mitred.
+void BM_CairoPdfPathPages(benchmark::State& state)
+{
+    const std::string output = "/tmp/vellum-bench-cairo.pdf";
+    const UnidrvPageProgram page = PolygonPage(true);
+    PageClock clock;
+    for (auto _ : state) {
+        clock.Start();
+        cairo_surface_t* surface = cairo_pdf_surface_create(output.c_str(), kUnidrvPaperLetter.width / 4.0,
+                                                            kUnidrvPaperLetter.height / 4.0);
+        cairo_t* cr = cairo_create(surface);
+        cairo_scale(cr, 0.25, 0.25);
+        for (int i = 0; i < kPages; ++i) {
+            for (const UnidrvDrawOp& op : page.GetOps()) {
+                for (const winplat::engine::PathFigure& figure : op.path.Figures()) {
+                    cairo_move_to(cr, figure.start.x / 16.0, figure.start.y / 16.0);
+                    for (const winplat::engine::PathRun& run : figure.runs) {
+                        for (const POINTFIX& p : run.points)
+                            cairo_line_to(cr, p.x / 16.0, p.y / 16.0);
+                    }
+                    if (figure.closed)
+                        cairo_close_path(cr);
+                }
+                const bool fill = op.kind == UnidrvDrawKind::FillPath;
+                const COLORREF c = fill ? op.brush.colour : op.strokeBrush.colour;
+                cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
+                if (fill) {
+                    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+                    cairo_fill(cr);
+                } else {
+                    cairo_set_line_width(cr, op.pen.width);
+                    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+                    cairo_stroke(cr);
+                }
+            }
+            cairo_show_page(cr);
+        }
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        clock.Stop(kPages);
+    }
+    ReportOutput(state, clock, output);
+}
+
+}  // namespace
+
+BENCHMARK(BM_PluginPathPages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PassThroughPathPages)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RecordPolygonPages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CairoPdfPathPages)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,0 +1,16 @@
+#pragma once
+// The path operations of a job file (docs/job-format.md, "Paths"): filled,
+// stroked, stroked-and-filled paths and lines, with their pen, fill mode,
+// mix, opacity and clip, turned into the page program's DrvFillPath,
+// DrvStrokePath, DrvStrokeAndFillPath and DrvLineTo calls. Their rows are in
+// the operation table of PrintJobOps.cpp.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "host/unidrv/UnidrvPageProgram.h"
+
+bool ReadPrintFillPath(const nlohmann::json& op, UnidrvPageProgram* program, std::string* error);
+bool ReadPrintStrokePath(const nlohmann::json& op, UnidrvPageProgram* program, std::string* error);
+bool ReadPrintStrokeAndFillPath(const nlohmann::json& op, UnidrvPageProgram* program, std::string* error);
+bool ReadPrintLine(const nlohmann::json& op, UnidrvPageProgram* program, std::string* error);

@@ -1,0 +1,3 @@
+#include "render_plugin/OemBandFallback.h"
+
+BOOL CopySurfaceRectToPdf(SURFOBJ*, RECTL*, LONG) { return TRUE; }

@@ -1,0 +1,137 @@
+#include "render_plugin/OemPathRecording.h"
+
+#include "render_plugin/OemDrawingValues.h"
+#include "render_plugin/OemPathConversion.h"
+
+namespace {
+
+// The foreground ROP2 code of a MIX.
+int ForegroundMix(MIX mix) { return static_cast<int>(mix & 0xFF); }
+
+// Whether a clip needs the prologue.
+bool IsClipped(const CLIPOBJ* pco) { return pco && pco->iDComplexity != DC_TRIVIAL; }
+
+// The line's style and width in points, as the writer's strokes take them.
+struct Pen {
+    explicit Pen(const LINEATTRS* la) : width(LineWidthInPoints(la)), given(la != nullptr)
+    {
+        if (la)
+            LineAttrsToPen(style, la);
+    }
+    const LineStyle* Style() const { return given ? &style : nullptr; }
+
+    LineStyle style;
+    float width;
+    bool given;
+};
+
+// The engine path in points, painted by paint(path) inside the clip; with a
+// fill mode the path takes its rule. False when the path cannot be had.
+template <typename Paint>
+bool PaintPath(PdfDocument& document, LONG bandTop, PATHOBJ* ppo, CLIPOBJ* pco, const FLONG* fillMode, Paint paint)
+{
+    LGraphicsPath path;
+    if (!PathObjToGraphicsPath(path, ppo, 0, bandTop))
+        return false;
+    if (fillMode)
+        path.SetFillMode(IsWindingFill(*fillMode));
+    bool clipped = false;
+    if (!OemBeginClip(document, bandTop, pco, &clipped))
+        return false;
+    paint(path);
+    OemEndClip(document, clipped);
+    return true;
+}
+
+}  // namespace
+
+bool OemBeginClip(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, bool* clipped)
+{
+    *clipped = false;
+    if (!IsClipped(pco))
+        return true;
+    LGraphicsPath clip;
+    // The engine's clip regions are inside by the winding rule (their
+    // rectangles never overlap).
+    clip.SetFillMode(true);
+    if (!ClipObjToGraphicsPath(clip, pco, 0, bandTop))
+        return false;
+    document.SaveGraphicsState();
+    document.ClipPath(clip);
+    *clipped = true;
+    return true;
+}
+
+void OemEndClip(PdfDocument& document, bool clipped)
+{
+    if (clipped)
+        document.RestoreGraphicsState();
+}
+
+bool OemRecordStrokePath(PdfDocument& document, LONG bandTop, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo,
+                         LINEATTRS* plineattrs, MIX mix)
+{
+    OptionalColour colour;
+    if (!ColourFromMix(colour, ForegroundMix(mix), pbo))
+        return false;
+    if (!colour.IsSet())
+        return true;
+    const Pen pen(plineattrs);
+    return PaintPath(document, bandTop, ppo, pco, nullptr, [&](const LGraphicsPath& path) {
+        document.StrokePath(colour, path, pen.width, pen.Style());
+    });
+}
+
+bool OemRecordFillPath(PdfDocument& document, LONG bandTop, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, MIX mix,
+                       FLONG flOptions)
+{
+    OptionalColour colour;
+    if (!ColourFromMix(colour, ForegroundMix(mix), pbo))
+        return false;
+    if (!colour.IsSet())
+        return true;
+    return PaintPath(document, bandTop, ppo, pco, &flOptions,
+                     [&](const LGraphicsPath& path) { document.FillPath(colour, path); });
+}
+
+bool OemRecordStrokeAndFillPath(PdfDocument& document, LONG bandTop, PATHOBJ* ppo, CLIPOBJ* pco,
+                                BRUSHOBJ* pboStroke, LINEATTRS* plineattrs, BRUSHOBJ* pboFill, MIX mixFill,
+                                FLONG flOptions)
+{
+    OptionalColour stroke;
+    OptionalColour fill;
+    if (!ColourFromMix(stroke, ForegroundMix(mixFill), pboStroke) ||
+        !ColourFromMix(fill, ForegroundMix(mixFill), pboFill))
+        return false;
+    if (!stroke.IsSet() && !fill.IsSet())
+        return true;
+    const Pen pen(plineattrs);
+    // The fill first and the stroke over it, as GDI paints: the stroke is
+    // seen whole. An unset colour draws nothing.
+    return PaintPath(document, bandTop, ppo, pco, &flOptions, [&](const LGraphicsPath& path) {
+        document.FillPath(fill, path);
+        document.StrokePath(stroke, path, pen.width, pen.Style());
+    });
+}
+
+bool OemRecordLine(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG x2,
+                   LONG y2, MIX mix)
+{
+    OptionalColour colour;
+    if (!ColourFromMix(colour, ForegroundMix(mix), pbo))
+        return false;
+    if (!colour.IsSet())
+        return true;
+    // In double: a LONG plus the band top may not fit a LONG.
+    const double top = bandTop;
+    const float points[4] = {static_cast<float>(x1 / 4.0), static_cast<float>((y1 + top) / 4.0),
+                             static_cast<float>(x2 / 4.0), static_cast<float>((y2 + top) / 4.0)};
+    LGraphicsPath path;
+    path.AddLines(points, 2);
+    bool clipped = false;
+    if (!OemBeginClip(document, bandTop, pco, &clipped))
+        return false;
+    document.StrokePath(colour, path, LineWidthInPoints(nullptr), nullptr);
+    OemEndClip(document, clipped);
+    return true;
+}
