@@ -72,6 +72,7 @@ ZlibModule::ZlibModule()
     bound = Bind(module, "inflateEnd", inflateEnd) && bound;
     if (bound) {
         loaded = true;
+        Bind(module, "deflateReset", deflateReset);
         return;
     }
     FreeLibrary(module);
@@ -87,6 +88,8 @@ ZlibModule::ZlibModule()
 ZlibModule::~ZlibModule()
 {
     if (loaded) {
+        if (streamKept)
+            deflateEnd(&stream);
         FreeLibrary(module);
         module = nullptr;
     }
@@ -104,10 +107,7 @@ LResult ZlibModule::Deflate(const void* input, uint64_t size, LProgress* progres
         return LResult::kFailed;
     out.SetCount(0);
 
-    zlibdll::Stream stream;
-    memset(&stream, 0, sizeof stream);
-    if (deflateInit_(&stream, zlibdll::kBestCompression, kRequestedVersion, static_cast<int>(sizeof stream)) !=
-        zlibdll::kOk)
+    if (!OpenStream())
         return LResult::kFailed;
     stream.next_in = static_cast<const unsigned char*>(input);
     stream.avail_in = static_cast<uint32_t>(size);
@@ -137,9 +137,33 @@ LResult ZlibModule::Deflate(const void* input, uint64_t size, LProgress* progres
             break;
         }
     }
-    deflateEnd(&stream);
     if (status == LResult::kDone && stream.total_out > capacity)
         status = LResult::kFailed;
     out.SetCount(status == LResult::kDone ? stream.total_out : 0);
+    FinishStream(status == LResult::kDone);
     return status;
+}
+
+bool ZlibModule::OpenStream()
+{
+    if (streamKept) {
+        streamKept = false;
+        if (deflateReset(&stream) == zlibdll::kOk)
+            return true;
+        deflateEnd(&stream);
+    }
+    memset(&stream, 0, sizeof stream);
+    return deflateInit_(&stream, zlibdll::kBestCompression, kRequestedVersion, static_cast<int>(sizeof stream)) ==
+           zlibdll::kOk;
+}
+
+void ZlibModule::FinishStream(bool complete)
+{
+    // A run that stopped part-way leaves zlib in the middle of a stream;
+    // ending it is the one sure way back.
+    if (complete && deflateReset) {
+        streamKept = true;
+        return;
+    }
+    deflateEnd(&stream);
 }

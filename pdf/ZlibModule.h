@@ -7,7 +7,10 @@
 // fails, so the writer writes its streams uncompressed.
 //
 // The stream record handed to the DLL has the layout of the library that is
-// loaded (winplat/zlib_dll.h).
+// loaded (winplat/zlib_dll.h). When the DLL also offers deflateReset, one
+// record serves every Deflate: a page holds thousands of small content
+// streams, and setting zlib up afresh for each (a quarter megabyte of state
+// allocated and freed) costs a hundred times the deflating itself.
 #include <cstdint>
 
 #include "foundation/LArray.h"
@@ -59,4 +62,15 @@ private:
     zlibdll::InflateInitProc inflateInit_ = nullptr;
     zlibdll::InflateProc inflate = nullptr;
     zlibdll::InflateEndProc inflateEnd = nullptr;
+    // Optional; without it every Deflate sets its stream up and ends it.
+    zlibdll::DeflateResetProc deflateReset = nullptr;
+
+    // The stream of the next Deflate, reset when it was kept, else set up;
+    // false when zlib refuses. FinishStream keeps it for the next call after
+    // a complete run when it can be reset, and ends it otherwise.
+    bool OpenStream();
+    void FinishStream(bool complete);
+
+    zlibdll::Stream stream = {};
+    bool streamKept = false;
 };

@@ -189,6 +189,37 @@ TEST(ZlibModule, ACancelledProgressStopsDeflate)
     EXPECT_EQ(module.Deflate("text", 4, &cancelled, out), LResult::kCancelled);
 }
 
+TEST(ZlibModule, AModuleKeepsNoTraceOfItsEarlierStreams)
+{
+    // One stream serves every call; each output must still be the one a
+    // module that never deflated before gives, also after a run that
+    // stopped part-way.
+    pdftest::RegisterHostZlib();
+    std::string noise(2 * 1024 * 1024, '\0');
+    std::mt19937 generator(11);
+    for (char& c : noise)
+        c = static_cast<char>(generator());
+    const std::string inputs[] = {"q\r\n", "0 0 m\r\n10 10 l\r\nS\r\n", noise, "Q\r\n", "q\r\n"};
+    ZlibModule used;
+    ASSERT_TRUE(used.IsLoaded());
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(input.size());
+        LArray<unsigned char> out;
+        CancelledProgress cancelled;
+        EXPECT_EQ(used.Deflate(input.data(), input.size(), &cancelled, out), LResult::kCancelled);
+        LResult result = LResult::kFailed;
+        std::string again = Deflated(used, input, &result);
+        ASSERT_EQ(result, LResult::kDone);
+        std::string second = Deflated(used, input, &result);
+        ASSERT_EQ(result, LResult::kDone);
+        ZlibModule fresh;
+        std::string first = Deflated(fresh, input, &result);
+        ASSERT_EQ(result, LResult::kDone);
+        EXPECT_TRUE(again == first);
+        EXPECT_TRUE(second == first);
+    }
+}
+
 TEST(ZlibModule, EveryErrorAnswerEndsDeflateWithAFailure)
 {
     FakeZlib fake;

@@ -59,6 +59,7 @@ constexpr int kBestCompression = 9;
 typedef int (*DeflateInitProc)(Stream* stream, int level, const char* version, int recordSize);  // "deflateInit_"
 typedef int (*DeflateProc)(Stream* stream, int flush);                                          // "deflate"
 typedef int (*DeflateEndProc)(Stream* stream);                                                  // "deflateEnd"
+typedef int (*DeflateResetProc)(Stream* stream);                                                // "deflateReset"
 typedef int (*InflateInitProc)(Stream* stream, const char* version, int recordSize);            // "inflateInit_"
 typedef int (*InflateProc)(Stream* stream, int flush);                                          // "inflate"
 typedef int (*InflateEndProc)(Stream* stream);                                                  // "inflateEnd"
