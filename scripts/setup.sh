@@ -14,6 +14,19 @@ packages=(
   libcairo2-dev
   # print host: job files
   nlohmann-json3-dev
+  # platform layer: the GDI font engine and the fonts it serves (Arial,
+  # Helvetica, Times New Roman, Courier New, Courier; "MS Shell Dlg 2" and
+  # unmatched faces; the standard-14 fonts' metrics; more faces for the font
+  # tests)
+  libfreetype-dev libfontconfig-dev
+  fonts-liberation2 fonts-dejavu-core fonts-urw-base35 fonts-noto-mono
+  fonts-droid-fallback fonts-opensymbol
+  # text shaping and the font subset checker of the tests
+  libharfbuzz-dev libharfbuzz-bin opentype-sanitizer
+  # time zones for the date and time functions
+  tzdata
+  # the fuzz targets (libFuzzer)
+  clang libclang-rt-14-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # cjpeg, the JPEG baseline of the encoder benchmark

@@ -13,4 +13,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 </dev/null
 
+# Each fuzz target for a bounded time (longer by hand: scripts/fuzz.sh 600).
+bash scripts/fuzz.sh "${VELLUM_FUZZ_SECONDS:-60}"
+
 echo "test: all tests passed"
