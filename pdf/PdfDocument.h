@@ -39,6 +39,7 @@
 #include "foundation/LMatrix4.h"
 #include "foundation/LOwner.h"
 #include "foundation/LResult.h"
+#include "foundation/LString.h"
 #include "foundation/LStrFunctions.h"
 #include "foundation/LStringA.h"
 #include "imaging/LGraphicsPath.h"
@@ -50,7 +51,9 @@
 #include "pdf/PdfOutput.h"
 #include "pdf/PdfResourceEntry.h"
 #include "pdf/PdfResourceName.h"
+#include "pdf/PdfTextHelper.h"
 #include "pdf/PdfVector.h"
+#include "pdf/TextBoxOptions.h"
 #include "pdf/ZlibModule.h"
 #include "winplat/types.h"
 
@@ -281,6 +284,79 @@ public:
     // The catalog, after the page tree.
     virtual void WriteCatalog();
 
+    // ---- Text layout -----------------------------------------------------------
+    // Multi-line text over the run writer: measuring, line breaking and
+    // drawing line by line. Positions are points from the top left, heights
+    // grow downwards; each line is handed to the run writer at its bottom
+    // (top + ascent - descent). Texts are UTF-16, terminated; lines end at
+    // CR, LF, CR LF, LF CR or LF LF. Unless said otherwise a drawing function
+    // does nothing without an open output file or for an empty text, and
+    // writes a pending path piece first.
+
+    // Width of the widest line in the current font.
+    double GetTextWidth(const WCHAR* text);
+    float GetTextWidthF(const WCHAR* text);
+    // GetTextWidthF rounded down.
+    int32_t MeasureTextWidth(const WCHAR* text);
+    // Height of the text's lines without wrapping (at least one line).
+    double GetTextHeight(const WCHAR* text);
+    // The line breaker: line = the next line of text that fits in width
+    // (ending with its break character or its last space), preferring a
+    // break after a space; a word wider than width is split unless
+    // wordsOnly. Returns the characters consumed: 0 for an empty text, when
+    // not one character fits, or (wordsOnly) when the first word does not.
+    uint64_t TakeLine(const WCHAR* text, LString& line, float width, bool wordsOnly);
+    // Height of the text wrapped to width, the first line narrower by
+    // firstIndent; dropLast leaves the last line out.
+    float MeasureWrappedHeight(const WCHAR* text, float width, bool dropLast, float firstIndent, bool wordsOnly);
+    float GetWrappedHeight(const WCHAR* text, float width);
+    // GetWrappedHeight rounded down.
+    int32_t MeasureTextHeight(const WCHAR* text, int32_t width);
+    // The same loop as MeasureWrappedHeight, each line's height measured by
+    // GDI with the text helper's font.
+    float MeasureWrappedHeightGdi(const WCHAR* text, float width, bool dropLast, float firstIndent, bool wordsOnly);
+    // Width and top of the last line of the wrapped text (both 0 without an
+    // open file).
+    void MeasureTextFlow(const WCHAR* text, float width, float* lastLineWidth, float* lastLineTop, float firstIndent,
+                         bool wordsOnly);
+
+    // Line by line from (x, y), each line rotated by angle (radians) about
+    // its own start: the text hook's way of drawing a run.
+    void DrawTextLines(const WCHAR* text, int32_t x, int32_t y, float angle);
+    void DrawTextLinesAt(const WCHAR* text, int32_t x, int32_t y);
+    // Each line ending at x + width / centred between x and x + width.
+    void DrawTextRight(const WCHAR* text, int32_t x, int32_t y, int32_t width);
+    void DrawTextCentred(const WCHAR* text, int32_t x, int32_t y, int32_t width);
+    // Flowed into width from (x, y), the first line indented by firstIndent,
+    // lines added while the height stays within maxHeight. Words wider than
+    // the line are split on the first line, or on every line with
+    // splitWords. Every line takes at least one character, so the flow ends.
+    void DrawTextFlow(const WCHAR* text, int32_t x, int32_t y, int32_t width, int32_t maxHeight, int32_t firstIndent,
+                      bool splitWords);
+    // Wrapped lines, centred / right-aligned in width, while they fit in
+    // maxHeight.
+    void DrawTextBoxCentred(const WCHAR* text, int32_t x, int32_t y, int32_t width, int32_t maxHeight);
+    void DrawTextBoxRight(const WCHAR* text, int32_t x, int32_t y, int32_t width, int32_t maxHeight);
+    // Wrapped lines aligned in the box as options say (null: top left); only
+    // lines inside the box are drawn. No file or path test of its own.
+    void DrawTextBox(const WCHAR* text, float x, float y, float width, float height, const TextBoxOptions* options);
+    // The first line that fits in width; returns the characters it took.
+    uint64_t DrawFirstLine(const WCHAR* text, int32_t x, int32_t y, int32_t width);
+
+    // ---- Run writer (text runs and text operators) ---------------------------
+
+    // A single line's width in points in the current font, size and
+    // horizontal scale.
+    double GetRunWidth(const WCHAR* text);
+    // Ascent - descent of the current font, in points.
+    float GetLineHeight();
+    // The line gap plus lineSpacing x dpi.
+    float GetLineAdvanceGap();
+    // One run at a top-left position (y the bottom of its line), angle in
+    // radians; with real coordinates and alignment options.
+    void DrawTextAtInt(const WCHAR* text, int32_t x, int32_t y, float angle);
+    void DrawTextAt(const WCHAR* text, double x, double y, const TextBoxOptions* options);
+
 protected:
     // The index of "Courier" among the standard fonts.
     static constexpr int32_t kCourierFontIndex = 8;
@@ -387,4 +463,9 @@ protected:
 
     int32_t dpi = 72;
     bool compress = false;
+
+    // Text layout state: 0 vector text or 1 text drawn as an image, and the
+    // extra space between lines (times dpi).
+    int32_t textMode = 0;
+    double lineSpacing = 0;
 };
