@@ -1,0 +1,1 @@
+vellum_add_fuzzer(text_layout LIBS vellum_pdf)
