@@ -376,6 +376,19 @@ TEST(OffScreen, DrawsInTheParentsColours)
         EXPECT_NE(offScreen.Create(painter.GetCanvas()), 0);
         EXPECT_EQ(offScreen.GetBounds().right, 6);
         EXPECT_EQ(offScreen.GetBounds().bottom, 4);
+        // The bitmap is made for the parent's DC: its depth, not the
+        // monochrome depth of a fresh memory DC.
+        BITMAP parentBitmap;
+        BITMAP ownBitmap;
+        std::memset(&parentBitmap, 0, sizeof parentBitmap);
+        std::memset(&ownBitmap, 0, sizeof ownBitmap);
+        ASSERT_NE(GetObjectW(GetCurrentObject(painter.GetCanvas().GetHdc(), OBJ_BITMAP), sizeof parentBitmap,
+                             &parentBitmap),
+                  0);
+        ASSERT_NE(GetObjectW(GetCurrentObject(offScreen.GetHdc(), OBJ_BITMAP), sizeof ownBitmap, &ownBitmap), 0);
+        EXPECT_EQ(ownBitmap.bmBitsPixel, parentBitmap.bmBitsPixel);
+        EXPECT_GT(ownBitmap.bmBitsPixel, 1);
+        EXPECT_EQ(ownBitmap.bmWidth, 6);
         offScreen.FillBackground(Colour(0x20, 0x80, 0xC0));
         offScreen.Flush();
         EXPECT_EQ(offScreen.GetHdc(), nullptr);

@@ -8,12 +8,14 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "imaging/LFont.h"
 #include "imaging/LGdiplusSession.h"
 #include "pdf/FontAttributes.h"
 #include "winplat/gdi.h"
 #include "winplat/gdi_font.h"
+#include "winplat/dialogs.h"
 #include "winplat/testing.h"
 
 namespace {
@@ -323,6 +325,35 @@ TEST(FontHolder, MeasuresALineAsGdiDoes)
     }
     SelectObject(screen, held);
     ReleaseDC(nullptr, screen);
+}
+
+TEST(FontHolder, TheFontDialogStartsFromTheFontAndOkTakesTheChoice)
+{
+    LFont font(-16, false, false, false, u"Arial", false);
+    LOGFONTW chosen = Read(font);
+    chosen.lfHeight = -40;
+    chosen.lfItalic = 1;
+    std::u16string face = u"Courier New";
+    std::memset(chosen.lfFaceName, 0, sizeof chosen.lfFaceName);
+    face.copy(chosen.lfFaceName, face.size());
+    winplat::QueueDialogAnswer(winplat::DialogKind::Font, winplat::DialogAnswer::Font(chosen));
+    HWND owner = reinterpret_cast<HWND>(0x77);
+    EXPECT_TRUE(font.ChooseFont(owner));
+    LOGFONTW now = Read(font);
+    EXPECT_EQ(now.lfHeight, -40);
+    EXPECT_EQ(now.lfItalic, 1);
+    EXPECT_EQ(Face(now), u"Courier New");
+    std::vector<winplat::DialogRecord> shown = winplat::TakeDialogRecord();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].owner, owner);
+    EXPECT_EQ(shown[0].flags, static_cast<DWORD>(CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT));
+    EXPECT_EQ(shown[0].text, u"Arial");
+
+    // Cancel keeps the font as it is.
+    HFONT kept = font.GetHandle();
+    winplat::QueueDialogAnswer(winplat::DialogKind::Font, winplat::DialogAnswer::Cancel());
+    EXPECT_FALSE(font.ChooseFont(owner));
+    EXPECT_EQ(font.GetHandle(), kept);
 }
 
 TEST(FontHolder, PrivateFontFiles)
