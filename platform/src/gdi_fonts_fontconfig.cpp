@@ -2,6 +2,7 @@
 // the platform maps, fontconfig's families, and DejaVu Sans for the rest.
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -92,8 +93,6 @@ struct FoundFace {
     std::string path;
     int index = 0;
     std::u16string family;
-    bool bold = false;
-    bool italic = false;
 };
 
 // fontconfig's best face of a family; false when the best it has is of
@@ -104,6 +103,9 @@ bool AskFontconfig(const std::string& family, bool bold, bool italic, FoundFace*
     if (!state.fontconfigReady) {
         if (!FcInit())
             return false;
+        // fontconfig's configuration lives until FcFini: end it with the
+        // process, so that leak checks see only real leaks.
+        std::atexit(FcFini);
         state.fontconfigReady = true;
     }
     FcPattern* pattern = FcPatternCreate();
@@ -130,20 +132,30 @@ bool AskFontconfig(const std::string& family, bool bold, bool italic, FoundFace*
         }
     }
     FcChar8* file = nullptr;
-    int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+    int index = 0;
     if (same && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
         found->path = reinterpret_cast<const char*>(file);
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-        FcPatternGetInteger(match, FC_SLANT, 0, &slant);
         found->index = index;
-        found->bold = weight >= FC_WEIGHT_DEMIBOLD;
-        found->italic = slant != FC_SLANT_ROMAN;
     } else {
         same = false;
     }
     FcPatternDestroy(match);
     return same;
+}
+
+bool FaceStyle(const FontFile& file, int index, bool* bold, bool* italic)
+{
+    std::lock_guard<std::mutex> guard(FreeTypeLock());
+    FT_Library library = FreeTypeLibrary();
+    FT_Face face = nullptr;
+    if (!library ||
+        FT_New_Memory_Face(library, file.bytes.data(), static_cast<FT_Long>(file.bytes.size()), index, &face) != 0)
+        return false;
+    *bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    *italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    FT_Done_Face(face);
+    return true;
 }
 
 }  // namespace
@@ -253,8 +265,10 @@ bool MatchFont(const LOGFONTW& font, FontMatch* match)
         found.faceIndex = installed.index;
         found.familyName = installed.family;
         found.answeredName = answered.empty() ? installed.family : answered;
-        found.bold = installed.bold;
-        found.italic = installed.italic;
+        // The face's own style, from the face: fontconfig's answer carries
+        // the style asked for when the family has no such face.
+        if (!FaceStyle(*found.file, found.faceIndex, &found.bold, &found.italic))
+            return false;
     }
     found.syntheticBold = bold && !found.bold;
     found.syntheticItalic = italic && !found.italic;
