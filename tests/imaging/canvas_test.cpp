@@ -164,7 +164,8 @@ class CanvasText : public testing::Test
 protected:
     void SetUp() override
     {
-        std::memset(image.GetPixels(), 0xFF, image.GetFormat().GetByteSize());
+        // The bitmap took the image's pixels when the painter was made.
+        painter.GetCanvas().FillBackground(Colour(255, 255, 255));
         painter.GetCanvas().SelectFont(font);
         painter.GetCanvas().SetTextColour(Colour(0, 0, 0));
         TEXTMETRICW metrics;
@@ -242,8 +243,21 @@ const PieceCase kPieceCases[] = {
     {"WholeWhenItFits", u"abcdef", u"abcdef", 6},
     {"LongestFittingPrefix", u"abcdef", u"abc", 3},
     {"AtLeastOneCharacter", u"abcdef", u"", 1},
-    {"WrappedPrefixOfWords", u"ab cdefgh", u"ab c", 4},
 };
+
+TEST_F(CanvasText, AFittingPieceMayHoldSeveralWrappedWords)
+{
+    // The piece ends where its wrapped width first passes the box, which is
+    // past the first word: the box is measured wrapped, not as one line.
+    const char16_t* text = u"ab cdefghijkl";
+    int32_t width = Extent(u"abc");
+    LString piece;
+    uint64_t length = Canvas().TakeFittingPiece(piece, text, width);
+    EXPECT_GT(length, 3u);
+    std::u16string s(text);
+    EXPECT_LE(Canvas().MeasureWrappedWidth(s.substr(0, length).c_str(), width), width);
+    EXPECT_GT(Canvas().MeasureWrappedWidth(s.substr(0, length + 1).c_str(), width), width);
+}
 
 class FittingPieces : public CanvasText, public testing::WithParamInterface<PieceCase>
 {

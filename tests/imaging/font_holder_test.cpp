@@ -327,6 +327,19 @@ TEST(FontHolder, MeasuresALineAsGdiDoes)
     ReleaseDC(nullptr, screen);
 }
 
+TEST(FontHolder, AttributesThroughGdiplus)
+{
+    LGdiplusSession gdiplus;
+    LFont font(-24, true, false, true, u"Arial", false);
+    FontAttributes attributes(u"", 0, 0);
+    font.GetAttributes(attributes);
+    EXPECT_EQ(std::u16string(attributes.GetFaceName()), u"Arial");
+    EXPECT_TRUE(attributes.IsBold());
+    EXPECT_TRUE(attributes.IsItalic());
+    EXPECT_FALSE(attributes.IsUnderline());
+    EXPECT_GT(attributes.GetSize(), 0);
+}
+
 TEST(FontHolder, TheFontDialogStartsFromTheFontAndOkTakesTheChoice)
 {
     LFont font(-16, false, false, false, u"Arial", false);
