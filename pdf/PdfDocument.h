@@ -253,9 +253,10 @@ public:
     // form's), added once.
     void AddFontResource(const char* entry);
 
-    // The colours the text writer draws with (channels 0..1).
-    const double* GetTextColour() const { return textColour; }
-    const double* GetBackgroundColour() const { return backgroundColour; }
+    // The colours the text writer draws with (channels 0..1), kept by the
+    // text helper.
+    const double* GetTextColour() const { return textHelper.GetTextColour(); }
+    const double* GetBackgroundColour() const { return textHelper.GetBackgroundColour(); }
 
     // ---- Resource lists and small text helpers ----------------------------
 
@@ -453,8 +454,6 @@ protected:
 
     // Drawing state.
     double fillColour[3] = {0, 0, 0};
-    double textColour[3] = {0, 0, 0};
-    double backgroundColour[3] = {0, 0, 0};
     bool fillColourWritten = true;
     bool pageOpen = false;
     bool usesImageB = false;

@@ -29,26 +29,21 @@ void PdfDocument::SetFillColour(double red, double green, double blue)
         same = same && std::fabs(channels[i] - fillColour[i]) <= DBL_MIN;
     if (same)
         return;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
         fillColour[i] = channels[i];
-        textColour[i] = channels[i];
-    }
+    textHelper.SetTextColour(red, green, blue);
     fillColourWritten = false;
 }
 
 void PdfDocument::SetTextColour(const Colour& colour)
 {
     FlushPathIfOpen();
-    textColour[0] = ToChannel(colour.GetRed());
-    textColour[1] = ToChannel(colour.GetGreen());
-    textColour[2] = ToChannel(colour.GetBlue());
+    textHelper.SetTextColour(ToChannel(colour.GetRed()), ToChannel(colour.GetGreen()), ToChannel(colour.GetBlue()));
 }
 
 void PdfDocument::SetBackgroundColour(double red, double green, double blue)
 {
-    backgroundColour[0] = red;
-    backgroundColour[1] = green;
-    backgroundColour[2] = blue;
+    textHelper.SetBackgroundColour(red, green, blue);
 }
 
 void PdfDocument::MakeColourOperator(const AlphaColour& colour, char* text, bool stroke)
