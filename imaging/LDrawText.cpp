@@ -3,6 +3,7 @@
 #include "imaging/LDrawText.h"
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "foundation/LWindowsVersion.h"
@@ -17,12 +18,18 @@ constexpr uint64_t kStackCopy = 260;
 // -1: not yet asked. Concurrent first calls compute the same value.
 int olderThanVista = -1;
 
+// The text is read byte-wise: at an odd address a WCHAR may not be loaded
+// as one.
 uint64_t Length(const WCHAR* text)
 {
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
     uint64_t length = 0;
-    while (text[length])
-        ++length;
-    return length;
+    for (;; ++length) {
+        WCHAR unit;
+        std::memcpy(&unit, bytes + 2 * length, sizeof unit);
+        if (!unit)
+            return length;
+    }
 }
 
 }  // namespace
@@ -39,16 +46,14 @@ int32_t LDrawText(HDC hdc, const WCHAR* text, int32_t count, RECT* rect, UINT fo
     uint64_t length = Length(text);
     if (length < kStackCopy) {
         WCHAR copy[kStackCopy];
-        for (uint64_t i = 0; i <= length; ++i)
-            copy[i] = text[i];
+        std::memcpy(copy, text, (length + 1) * sizeof(WCHAR));
         return DrawTextW(hdc, copy, count, rect, format);
     }
     WCHAR* block = new (std::nothrow) WCHAR[length + 4];
     if (!block)
         return 0;
     WCHAR* aligned = reinterpret_cast<WCHAR*>((reinterpret_cast<uintptr_t>(block) + 3) & ~static_cast<uintptr_t>(3));
-    for (uint64_t i = 0; i <= length; ++i)
-        aligned[i] = text[i];
+    std::memcpy(aligned, text, (length + 1) * sizeof(WCHAR));
     int32_t result = DrawTextW(hdc, aligned, count, rect, format);
     delete[] block;
     return result;

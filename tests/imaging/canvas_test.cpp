@@ -11,6 +11,7 @@
 
 #include "imaging/DeviceContext.h"
 #include "imaging/LCanvas.h"
+#include "imaging/LDrawText.h"
 #include "imaging/LFont.h"
 #include "imaging/LGdiplusSession.h"
 #include "imaging/LImage.h"
@@ -18,6 +19,7 @@
 #include "imaging/MemoryDC.h"
 #include "winplat/gdi.h"
 #include "winplat/gdi_font.h"
+#include "winplat/gdi_text.h"
 #include "winplat/testing.h"
 
 namespace {
@@ -318,6 +320,32 @@ TEST_F(CanvasText, NothingIsDrawnForAnEmptyText)
     Canvas().DrawTextCentred(u"", 0, 0, 100, 100);
     EXPECT_TRUE(InkRows().empty());
     EXPECT_EQ(Canvas().MeasureTextHeight(u"", 100), 0);
+}
+
+TEST(DrawTextCopy, OlderSystemsMeasureATextAtAnOddAddressAsAnAlignedOne)
+{
+    winplat::test::SetWindowsVersion(5, 1);
+    LImage image(LImageFormat(LPixelFormat::Bgra32, 1, 1, false));
+    LPainter painter(image);
+    LFont font(-20, false, false, false, u"Arial", false);
+    painter.GetCanvas().SelectFont(font);
+    HDC hdc = painter.GetCanvas().GetHdc();
+    // A short text (the stack copy) and one past 259 characters (the heap).
+    for (size_t length : {5, 400}) {
+        std::u16string text(length, u'w');
+        text[0] = u'H';
+        std::vector<unsigned char> raw((length + 2) * 2);
+        std::memcpy(raw.data() + 1, text.c_str(), (length + 1) * 2);
+        const WCHAR* odd = reinterpret_cast<const WCHAR*>(raw.data() + 1);
+        RECT aligned = {0, 0, 0x7FFF, 0x7FFF};
+        RECT copied = aligned;
+        int32_t alignedHeight = LDrawText(hdc, text.c_str(), -1, &aligned, DT_CALCRECT | DT_NOPREFIX);
+        int32_t copiedHeight = LDrawText(hdc, odd, -1, &copied, DT_CALCRECT | DT_NOPREFIX);
+        EXPECT_GT(aligned.right, 0);
+        EXPECT_EQ(copied.right, aligned.right) << length;
+        EXPECT_EQ(copiedHeight, alignedHeight) << length;
+    }
+    SelectObject(hdc, font.GetPrevious());
 }
 
 TEST(Canvas, GradientTriangleRunsFromTheFirstColour)
