@@ -28,8 +28,9 @@ TEST(StandardFonts, IndexOfName)
     };
     for (const IndexCase& c : cases) {
         EXPECT_EQ(GetStandardFontIndex(c.name), c.index) << c.name;
-        if (c.index >= 0)
+        if (c.index >= 0) {
             EXPECT_STREQ(GetStandardFontName(c.index), c.name);
+        }
     }
     EXPECT_EQ(GetStandardFontName(-1), nullptr);
     EXPECT_EQ(GetStandardFontName(14), nullptr);

@@ -57,8 +57,9 @@ TEST_F(WinAnsi, TestAndMapAgree)
     }
     for (int b = 1; b < 256; ++b) {
         uint16_t point = kWinAnsiCodePoints[b];
-        if (point != 0)
+        if (point != 0) {
             EXPECT_EQ(map[point], b) << b;
+        }
     }
     const int undefined[] = {127, 129, 141, 143, 144, 157};
     for (int b : undefined)
