@@ -10,6 +10,7 @@
 #include "foundation/LStrFunctions.h"
 #include "foundation/LUserSettings.h"
 #include "pdf/PdfDriverWriter.h"
+#include "render_plugin/OemPendingText.h"
 #include "render_plugin/OemSettingNames.h"
 #include "winplat/devmode.h"
 
@@ -42,6 +43,7 @@ void OemJob::StartJob(const WCHAR* docName)
     WCHAR path[MAX_PATH];
     MakeOutputFileName(path);
     SetOutputKindFromExtension(path);
+    OemClearPendingText();
     g_merge = false;
     if (docName) {
         WCHAR extension[MAX_PATH];
@@ -96,4 +98,4 @@ bool OemJob::FinishDocument()
 
 void OemJob::BeginPdfPage(PdfDriverWriter& document) { document.BeginPage(); }
 
-void OemJob::DrawPendingRun() {}
+void OemJob::DrawPendingRun() { FlushPendingText(); }
