@@ -204,4 +204,58 @@ TEST_F(TextJob, WhatDrawsTheHeldRunFirst)
     EXPECT_EQ(Lines(path), (std::vector<std::string>{"Held"}));
 }
 
+// Runs laid out by the engine in real faces, handed to the plug-in band by
+// band: each run crossing a band's bottom is in the file once, whole, in
+// order, merged or not; rotated and underlined runs too.
+TEST(TextJobBands, RunsAcrossBandsOnceEach)
+{
+    pdftest::ExpectReadersPresent();
+    struct Face {
+        const char16_t* face;
+        LONG weight;
+        BYTE italic;
+        LONG escapement;
+    };
+    const Face faces[] = {
+        {u"Arial", 400, 0, 0}, {u"Times New Roman", 700, 0, 0}, {u"Courier New", 400, 1, 0}, {u"Arial", 400, 0, 900},
+    };
+    for (bool merge : {false, true}) {
+        UnidrvHost host;
+        ASSERT_EQ(host.Load(vtest::RenderOptions(1200, 1600, 100)), S_OK) << host.GetErrorText();
+        std::string file = merge ? "bands-merged.pdf" : "bands.pdf";
+        vtest::MakeFolders(u"C:\\Out");
+        vtest::PutSetting(u"FileName", u"C:\\Out\\" + std::u16string(file.begin(), file.end()));
+        UnidrvPageProgram program;
+        LONG top = 80;
+        int index = 0;
+        for (const Face& face : faces) {
+            UnidrvDrawOp op;
+            op.kind = UnidrvDrawKind::Text;
+            op.text.text = u"Band run " + std::u16string(1, static_cast<char16_t>(u'A' + index++));
+            op.text.origin = face.escapement ? POINTL{1000, top + 400} : POINTL{40, top};
+            op.text.font.lfHeight = -48;
+            op.text.font.lfWeight = face.weight;
+            op.text.font.lfItalic = face.italic;
+            op.text.font.lfUnderline = index == 1;
+            op.text.font.lfEscapement = face.escapement;
+            op.text.font.lfOrientation = face.escapement;
+            std::u16string name = face.face;
+            name.copy(op.text.font.lfFaceName, name.size());
+            op.brush.colour = 0;
+            program.Add(op);
+            top += 200;
+        }
+        ASSERT_TRUE(host.StartDoc(merge ? u"Bands.pdf" : u"Bands", 1));
+        ASSERT_EQ(host.PrintPage(program), S_OK) << host.GetErrorText();
+        ASSERT_TRUE(host.EndDoc());
+        std::string path = std::string(std::getenv("WINPLAT_ROOT")) + "/drive_c/Out/" + file;
+        pdftest::ExpectQpdfClean(path);
+        pdftest::ExpectMutoolRenders(path);
+        pdftest::ToolRun text = pdftest::RunCommand("pdftotext -raw -enc UTF-8 '" + path + "' -");
+        // Rotated text comes back a word a line: words are compared.
+        std::string words = std::regex_replace(text.out, std::regex("[\\s\\f]+"), " ");
+        EXPECT_EQ(words, "Band run A Band run B Band run C Band run D ") << merge;
+    }
+}
+
 }  // namespace
