@@ -23,6 +23,20 @@ inline float LRoundFloat(float x) { return x < 0.0f ? std::ceil(x - 0.5f) : std:
 // The same in double precision.
 inline double LRoundDouble(double x) { return x < 0.0 ? std::ceil(x - 0.5) : std::floor(x + 0.5); }
 
+// Rounds half away from zero to an int32, saturating at the int32 range (a
+// value that is not a number gives 0).
+inline int32_t LRoundToInt32(double x)
+{
+    if (!(x == x))
+        return 0;
+    double rounded = LRoundDouble(x);
+    if (rounded >= 2147483647.0)
+        return INT32_MAX;
+    if (rounded <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<int32_t>(rounded);
+}
+
 // x when low < x < high; high when x >= high (and x > low); low otherwise,
 // which includes an x that is not a number.
 inline double LClamp(double x, double low, double high)

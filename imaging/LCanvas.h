@@ -86,5 +86,6 @@ protected:
     uintptr_t reserved = 0;
     RECT bounds = {0, 0, 0, 0};
 
+    friend class LPainter;
     friend class MemoryDC;
 };

@@ -8,7 +8,8 @@
 // that is selected leaves the DC holding a deleted handle, so a holder that
 // keeps its font selected (PdfTextHelper) selects the new font before the old
 // one goes. GDI failures are not reported: a failed creation leaves a null
-// handle. A font without a handle reads as an all-zero LOGFONT.
+// handle. A font without a handle reads as an all-zero LOGFONT; setting a
+// field of it, or copying it, makes no font.
 #include <cstdint>
 
 #include "winplat/gdi_records.h"
@@ -43,8 +44,9 @@ public:
     HFONT GetHandle() const { return handle; }
     HGDIOBJ GetPrevious() const { return previous; }
     void SetPrevious(HGDIOBJ object) { previous = object; }
-    // Gives the handle up without deleting it; the holder becomes empty.
-    HFONT Detach();
+    // Deletes the own font, then takes source's handle and previous object;
+    // source becomes empty. Taking from itself changes nothing.
+    void TakeHandle(LFont& source);
 
     // New holders (the caller deletes them; null when no memory) whose font
     // is made from the source's LOGFONT, with lfQuality 6 for the ClearType

@@ -345,6 +345,9 @@ public:
     // The first line that fits in width; returns the characters it took.
     uint64_t DrawFirstLine(const WCHAR* text, int32_t x, int32_t y, int32_t width);
 
+    // The GDI measuring object of the current font selection.
+    PdfTextHelper& GetTextHelper() { return textHelper; }
+
     // ---- Run writer (text runs and text operators) ---------------------------
 
     // A single line's width in points in the current font, size and
@@ -544,8 +547,9 @@ protected:
     int32_t dpi = 72;
     bool compress = false;
 
-    // Text layout state: 0 vector text or 1 text drawn as an image, and the
-    // extra space between lines (times dpi).
+    // Text layout state: the GDI measuring object, 0 vector text or 1 text
+    // drawn as an image, and the extra space between lines (times dpi).
+    PdfTextHelper textHelper;
     int32_t textMode = 0;
     double lineSpacing = 0;
 

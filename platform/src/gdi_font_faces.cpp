@@ -1,8 +1,6 @@
 // FreeType faces sized as GDI sizes a logical font.
 #include "gdi_font_faces.h"
 
-#include FT_TRUETYPE_TABLES_H
-
 #include <cmath>
 
 namespace winplat {

@@ -2,8 +2,6 @@
 // pixels at the logical font's size, rounded as GDI rounds them.
 #include "gdi_font_metrics.h"
 
-#include FT_TRUETYPE_TABLES_H
-
 #include <atomic>
 #include <cmath>
 #include <cstring>

@@ -172,16 +172,5 @@ Status WINAPI GdipAddPathPath(GpPath* path, const GpPath* addingPath, BOOL conne
     return Ok;
 }
 
-Status WINAPI GdipAddPathString(GpPath* path, const WCHAR* string, INT length, const GpFontFamily* family, INT style,
-                                REAL emSize, const RectF* layoutRect, const GpStringFormat*)
-{
-    if (Status s = CheckRunning(); s != Ok)
-        return s;
-    if (!path || !string || length < -1 || !family || !layoutRect || !(emSize > 0) || (style & ~0xF) != 0)
-        return InvalidParameter;
-    // Glyph outlines come with the platform's GDI fonts.
-    return NotImplemented;
-}
-
 }  // namespace DllExports
 }  // namespace Gdiplus

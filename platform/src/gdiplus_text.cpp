@@ -13,12 +13,7 @@ public:
     StringTrimming trimming = StringTrimmingCharacter;
 };
 
-class Gdiplus::GpFontFamily
-{
-public:
-    winplat::gdiplus::LiveObject<winplat::gdiplus::Kind::FontFamily> live;
-    WCHAR name[LF_FACESIZE] = {};
-};
+#include "gdiplus_font_family.h"
 
 using namespace Gdiplus;
 using namespace winplat::gdiplus;

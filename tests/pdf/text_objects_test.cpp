@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "imaging/LFont.h"
 #include "pdf/PdfWriter.h"
+#include "winplat/testing.h"
 #include "pdf_support.h"
 
 namespace {
@@ -417,6 +419,45 @@ TEST(TextObjects, SymbolFontsKeepTheirEncoding)
     EXPECT_EQ(Count(fonts.out, "Type 1            Symbol           no  no  no"), 1u) << fonts.out;
     EXPECT_EQ(Count(fonts.out, "Type 1            ZapfDingbats     no  no  no"), 1u) << fonts.out;
     EXPECT_EQ(fonts.out.find("WinAnsi"), std::string::npos) << fonts.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The page start's selection: a GDI "Helvetica" of cell height 14 maps to
+// the standard Helvetica at its character height; selections of a run's
+// font, thousands of them, leave no GDI font behind.
+TEST(TextObjects, GdiFontSelectionAndNoFontLeftBehind)
+{
+    pdftest::OutputFile out = pdftest::MakeOutputFile("gdi.pdf");
+    size_t before = 0;
+    {
+        PdfWriter document(out.windowsPath.c_str(), kA4Points);
+        {
+            LFont helvetica(14, false, false, false, u"Helvetica", false);
+            document.SelectGdiFont(helvetica);
+        }
+        EXPECT_STREQ(document.GetFontName(), "Helvetica");
+        EXPECT_EQ(document.GetSelectedStandardFont(), 0);
+        EXPECT_GT(document.GetFontSize(), 9);
+        EXPECT_LT(document.GetFontSize(), 14);
+        {
+            LFont bold(-20, true, true, false, u"Arial", false);
+            document.SelectGdiFont(bold);
+        }
+        EXPECT_STREQ(document.GetFontName(), "Arial,Bold");
+        EXPECT_TRUE(document.IsUnderlineSelected());
+        EXPECT_FLOAT_EQ(document.GetFontSize(), 20);
+        before = winplat::test::CountLiveGdiObjects(winplat::test::GdiObjectKind::Font);
+        document.BeginPage();
+        for (int i = 0; i < 10000; ++i) {
+            document.SelectFont(FontAttributes(i % 2 ? u"Arial" : u"Times New Roman", 8 + i % 17, i % 4));
+            document.DrawTextRun(u"x", 10, 10, 0);
+        }
+        EXPECT_EQ(winplat::test::CountLiveGdiObjects(winplat::test::GdiObjectKind::Font), before);
+        document.EndPage();
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 // - Enumeration values outside their enumeration answer InvalidParameter.
 // - Every Gdip...Create... and Clone is undone by the matching Delete (for
 //   images: GdipDisposeImage).
+#include "winplat/gdi_records.h"
 #include "winplat/gdiplus_enums.h"
 #include "winplat/gdiplus_imaging.h"
 #include "winplat/gdiplus_types.h"
@@ -27,6 +28,7 @@ class GpPen;
 class GpStringFormat;
 class GpFontFamily;
 class GpFontCollection;
+class GpFont;
 class GpGraphics;
 
 class GpBrush
@@ -267,13 +269,29 @@ Status WINAPI GdipSetStringFormatTrimming(GpStringFormat* format, StringTrimming
 Status WINAPI GdipGetStringFormatTrimming(const GpStringFormat* format, StringTrimming* trimming);
 
 // Font families. The family keeps the name it was asked for (1 to 31
-// characters); a private collection is not offered (NotImplemented).
-// Matching the name against the installed fonts comes with the GDI fonts.
+// characters); a private collection is not offered (NotImplemented). The
+// name resolves to an installed face as GDI's face names do (gdi_font.h).
 Status WINAPI GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* fontCollection,
                                            GpFontFamily** fontFamily);
 Status WINAPI GdipCloneFontFamily(GpFontFamily* fontFamily, GpFontFamily** clone);
 Status WINAPI GdipDeleteFontFamily(GpFontFamily* fontFamily);
 Status WINAPI GdipGetFamilyName(const GpFontFamily* family, WCHAR name[LF_FACESIZE], LANGID language);
+
+// Fonts. One made from a DC's font or a LOGFONTW has the GDI font's face
+// name (as GetTextFaceW answers it) for family, its em height in pixels for
+// size (unit UnitWorld), and its weight (bold from 600), italic, underline
+// and strike-out flags for style. GdipGetFamily makes a new family for the
+// caller to delete.
+Status WINAPI GdipCreateFontFromDC(HDC hdc, GpFont** font);
+Status WINAPI GdipCreateFontFromLogfontW(HDC hdc, const LOGFONTW* logfont, GpFont** font);
+Status WINAPI GdipCreateFont(const GpFontFamily* fontFamily, REAL emSize, INT style, INT unit, GpFont** font);
+Status WINAPI GdipCloneFont(GpFont* font, GpFont** cloneFont);
+Status WINAPI GdipDeleteFont(GpFont* font);
+Status WINAPI GdipGetFamily(GpFont* font, GpFontFamily** family);
+Status WINAPI GdipGetFontStyle(GpFont* font, INT* style);
+Status WINAPI GdipGetFontSize(GpFont* font, REAL* size);
+Status WINAPI GdipGetFontUnit(GpFont* font, Unit* unit);
+Status WINAPI GdipGetLogFontW(GpFont* font, GpGraphics* graphics, LOGFONTW* logfont);
 
 // Image encoders: BMP, JPEG, GIF, TIFF and PNG, in that order. The size is
 // the whole block GdipGetImageEncoders fills: the array of records, then

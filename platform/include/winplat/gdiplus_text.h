@@ -3,6 +3,7 @@
 // Gdiplus::FontFamily (a family by name), as text outlines take them.
 #include <new>
 
+#include "winplat/gdi.h"
 #include "winplat/gdiplus_flat.h"
 
 namespace Gdiplus {
@@ -110,6 +111,87 @@ protected:
     GpFontFamily* nativeFamily = nullptr;
 
     friend class GraphicsPath;
+    friend class Font;
+};
+
+// A font: a family, an em size and a style. Made from a GDI font, it keeps
+// the GDI font's face, size and style.
+class Font : public GdiplusObjectStatus
+{
+public:
+    Font(HDC hdc) { lastResult = DllExports::GdipCreateFontFromDC(hdc, &nativeFont); }
+    Font(HDC hdc, const HFONT hfont)
+    {
+        LOGFONTW logfont = {};
+        if (hfont && GetObjectW(hfont, sizeof(logfont), &logfont))
+            lastResult = DllExports::GdipCreateFontFromLogfontW(hdc, &logfont, &nativeFont);
+        else
+            lastResult = DllExports::GdipCreateFontFromDC(hdc, &nativeFont);
+    }
+    Font(HDC hdc, const LOGFONTW* logfont)
+    {
+        lastResult = DllExports::GdipCreateFontFromLogfontW(hdc, logfont, &nativeFont);
+    }
+    Font(const FontFamily* family, REAL emSize, INT style = FontStyleRegular, Unit unit = UnitPoint)
+    {
+        lastResult = DllExports::GdipCreateFont(family ? family->nativeFamily : nullptr, emSize, style, unit,
+                                                &nativeFont);
+    }
+    virtual ~Font() { DllExports::GdipDeleteFont(nativeFont); }
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    Font* Clone() const
+    {
+        GpFont* clone = nullptr;
+        Status status = DllExports::GdipCloneFont(nativeFont, &clone);
+        return AdoptClone(status, clone, DllExports::GdipDeleteFont,
+                          [](GpFont* native) { return new (std::nothrow) Font(native, Ok); });
+    }
+    // family: a FontFamily the call fills (its earlier family is deleted).
+    Status GetFamily(FontFamily* family) const
+    {
+        if (!family)
+            return SetStatus(InvalidParameter);
+        GpFontFamily* native = nullptr;
+        Status status = DllExports::GdipGetFamily(nativeFont, &native);
+        if (status == Ok) {
+            DllExports::GdipDeleteFontFamily(family->nativeFamily);
+            family->nativeFamily = native;
+        }
+        family->lastResult = status;
+        return SetStatus(status);
+    }
+    INT GetStyle() const
+    {
+        INT style = 0;
+        SetStatus(DllExports::GdipGetFontStyle(nativeFont, &style));
+        return style;
+    }
+    REAL GetSize() const
+    {
+        REAL size = 0;
+        SetStatus(DllExports::GdipGetFontSize(nativeFont, &size));
+        return size;
+    }
+    Unit GetUnit() const
+    {
+        Unit unit = UnitWorld;
+        SetStatus(DllExports::GdipGetFontUnit(nativeFont, &unit));
+        return unit;
+    }
+    // No Graphics class is offered: the logical font is that of the
+    // screen.
+    Status GetLogFontW(LOGFONTW* logfont) const
+    {
+        return SetStatus(DllExports::GdipGetLogFontW(nativeFont, nullptr, logfont));
+    }
+    BOOL IsAvailable() const { return nativeFont != nullptr; }
+
+protected:
+    Font(GpFont* native, Status status) : GdiplusObjectStatus(status), nativeFont(native) {}
+
+    GpFont* nativeFont = nullptr;
 };
 
 }  // namespace Gdiplus

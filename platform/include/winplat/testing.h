@@ -142,7 +142,7 @@ size_t CountLiveEngineObjects(EngineObjectKind kind);
 
 // GDI+ objects alive now, per kind, for leak checks (a brush of any class
 // counts as a brush; Image is for bitmaps and other images).
-enum class GdiplusObjectKind { Path, Matrix, Pen, Brush, StringFormat, FontFamily, Image };
+enum class GdiplusObjectKind { Path, Matrix, Pen, Brush, StringFormat, FontFamily, Font, Image };
 size_t CountLiveGdiplusObjects(GdiplusObjectKind kind);
 // GDI+ start-ups not yet shut down (0 while GDI+ is not running).
 int CountGdiplusStartups();

@@ -1,0 +1,321 @@
+// PdfDocument: drawing multi-line text line by line over the run writer:
+// aligned, flowed with a first-line indent, and in boxes. Each line goes to
+// the run writer at its bottom edge.
+#include <new>
+
+#include "foundation/LListIterator.h"
+#include "foundation/LNumeric.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfTextLayout.h"
+#include "pdf/PdfTextLine.h"
+
+using pdftext::AssignPrefix;
+using pdftext::LineWalker;
+
+namespace {
+
+constexpr TextBoxOptions kLeftTop = {TextBoxOptions::kLeft, TextBoxOptions::kTop};
+constexpr TextBoxOptions kCentred = {TextBoxOptions::kCentre, TextBoxOptions::kTop};
+constexpr TextBoxOptions kRightAligned = {TextBoxOptions::kRight, TextBoxOptions::kTop};
+
+// The characters of a text that a collected line covers.
+void CopyLine(const WCHAR* text, const PdfTextLine& item, LString& line)
+{
+    AssignPrefix(line, text + item.start, item.length);
+}
+
+}  // namespace
+
+void PdfDocument::DrawTextLines(const WCHAR* text, int32_t x, int32_t y, float angle)
+{
+    if (!IsFileOpen())
+        return;
+    FlushPathIfOpen();
+    if (!text || !*text)
+        return;
+    if (textMode != 0) {
+        DrawTextAtInt(text, x, y + MeasureTextHeight(text, pageWidth), angle);
+        return;
+    }
+    float lineHeight = GetLineHeight();
+    float advance = lineHeight + GetLineAdvanceGap();
+    float lineY = static_cast<float>(y) + lineHeight;
+    LineWalker lines(text);
+    while (lines.Next()) {
+        DrawTextAtInt(lines.Line(), x, LRoundToInt32(lineY), angle);
+        lineY += advance;
+    }
+}
+
+void PdfDocument::DrawTextLinesAt(const WCHAR* text, int32_t x, int32_t y)
+{
+    if (!IsFileOpen())
+        return;
+    FlushPathIfOpen();
+    if (!text || !*text)
+        return;
+    if (textMode != 0) {
+        DrawTextAt(text, x, y + MeasureTextHeight(text, pageWidth), &kLeftTop);
+        return;
+    }
+    float lineHeight = GetLineHeight();
+    float advance = lineHeight + GetLineAdvanceGap();
+    float lineY = static_cast<float>(y) + lineHeight;
+    LineWalker lines(text);
+    while (lines.Next()) {
+        DrawTextAt(lines.Line(), x, lineY, &kLeftTop);
+        lineY += advance;
+    }
+}
+
+void PdfDocument::DrawTextRight(const WCHAR* text, int32_t x, int32_t y, int32_t width)
+{
+    if (!IsFileOpen())
+        return;
+    FlushPathIfOpen();
+    if (!text || !*text)
+        return;
+    if (textMode != 0) {
+        DrawTextAt(text, static_cast<double>(x) + width - MeasureTextWidth(text),
+                   y + MeasureTextHeight(text, pageWidth), &kRightAligned);
+        return;
+    }
+    float lineHeight = GetLineHeight();
+    float advance = lineHeight + GetLineAdvanceGap();
+    float lineY = static_cast<float>(y) + lineHeight;
+    LineWalker lines(text);
+    while (lines.Next()) {
+        DrawTextAt(lines.Line(), static_cast<double>(x) + width - GetRunWidth(lines.Line()), lineY, &kRightAligned);
+        lineY += advance;
+    }
+}
+
+void PdfDocument::DrawTextCentred(const WCHAR* text, int32_t x, int32_t y, int32_t width)
+{
+    if (!IsFileOpen())
+        return;
+    FlushPathIfOpen();
+    if (!text || !*text)
+        return;
+    if (textMode != 0) {
+        DrawTextAt(text, x + (static_cast<double>(width) - MeasureTextWidth(text)) / 2,
+                   y + MeasureTextHeight(text, pageWidth), &kCentred);
+        return;
+    }
+    float lineHeight = GetLineHeight();
+    float advance = lineHeight + GetLineAdvanceGap();
+    float lineY = static_cast<float>(y) + lineHeight;
+    LineWalker lines(text);
+    while (lines.Next()) {
+        DrawTextAt(lines.Line(), x + (static_cast<double>(width) - GetRunWidth(lines.Line())) / 2, lineY, &kCentred);
+        lineY += advance;
+    }
+}
+
+void PdfDocument::DrawTextFlow(const WCHAR* text, int32_t x, int32_t y, int32_t width, int32_t maxHeight,
+                               int32_t firstIndent, bool splitWords)
+{
+    if (!IsFileOpen())
+        return;
+    FlushPathIfOpen();
+    if (!text || !*text)
+        return;
+    float gap = GetLineAdvanceGap();
+    float height = 0;
+    int32_t indent = firstIndent;
+    uint64_t lineNumber = 0;
+    const WCHAR* rest = text;
+    LString line;
+    while (*rest) {
+        float lineWidth = static_cast<float>(width) - static_cast<float>(indent);
+        uint64_t taken = TakeLine(rest, line, lineWidth, true);
+        bool blank = false;
+        if (taken == 0) {
+            if (indent > 0 && !splitWords) {
+                // The first word does not fit beside the indent: this line
+                // stays blank and the word starts on the next, full line.
+                blank = true;
+                pdftext::AssignPrefix(line, u" ", 1);
+            } else {
+                // A word wider than a whole line is split, so that every
+                // pass takes at least one character or the flow ends.
+                taken = TakeLine(rest, line, lineWidth, false);
+                if (taken == 0)
+                    break;
+            }
+        }
+        float h = GetWrappedHeight(line.GetText(), blank ? static_cast<float>(width) : lineWidth);
+        if (height + h > static_cast<float>(maxHeight))
+            break;
+        height += h;
+        if (!blank) {
+            if (lineNumber > 0)
+                line.TrimLeft();
+            DrawTextAt(line.GetText(), static_cast<double>(x) + indent, static_cast<double>(y) + height, &kLeftTop);
+        }
+        rest += taken;
+        height += gap;
+        ++lineNumber;
+        indent = 0;
+    }
+}
+
+void PdfDocument::DrawTextBoxCentred(const WCHAR* text, int32_t x, int32_t y, int32_t width, int32_t maxHeight)
+{
+    if (!IsFileOpen())
+        return;
+    FlushPathIfOpen();
+    if (!text || !*text)
+        return;
+    float boxWidth = static_cast<float>(width);
+    float gap = GetLineAdvanceGap();
+    LList<PdfTextLine> kept;
+    float total = 0;
+    uint64_t start = 0;
+    LString line;
+    for (;;) {
+        uint64_t taken = TakeLine(text + start, line, boxWidth, true);
+        if (taken == 0)
+            taken = TakeLine(text + start, line, boxWidth, false);
+        if (taken == 0)
+            break;
+        float h = GetWrappedHeight(line.GetText(), boxWidth);
+        if (total + h > static_cast<float>(maxHeight))
+            break;
+        PdfTextLine* item = new (std::nothrow) PdfTextLine;
+        if (item) {
+            item->start = start;
+            item->length = line.GetLength();
+            kept.Append(item);
+        }
+        total += h + gap;
+        start += taken;
+    }
+    float lineY = static_cast<float>(y);
+    bool first = true;
+    LListIterator<PdfTextLine> it;
+    for (it.Assign(kept); it.IsValid(); it.Next()) {
+        CopyLine(text, *it.Get(), line);
+        if (!first)
+            line.TrimLeft();
+        first = false;
+        lineY += GetWrappedHeight(line.GetText(), boxWidth);
+        DrawTextAt(line.GetText(), x + (static_cast<double>(width) - GetRunWidth(line.GetText())) / 2, lineY,
+                   &kCentred);
+        lineY += gap;
+    }
+}
+
+void PdfDocument::DrawTextBoxRight(const WCHAR* text, int32_t x, int32_t y, int32_t width, int32_t maxHeight)
+{
+    if (!IsFileOpen())
+        return;
+    FlushPathIfOpen();
+    if (!text || !*text)
+        return;
+    float boxWidth = static_cast<float>(width);
+    float gap = GetLineAdvanceGap();
+    LList<PdfTextLine> kept;
+    float total = 0;
+    uint64_t start = 0;
+    LString line;
+    for (;;) {
+        uint64_t taken = TakeLine(text + start, line, boxWidth, false);
+        if (taken == 0)
+            break;
+        float h = GetWrappedHeight(line.GetText(), boxWidth);
+        if (total + h > static_cast<float>(maxHeight))
+            break;
+        PdfTextLine* item = new (std::nothrow) PdfTextLine;
+        if (item) {
+            item->start = start;
+            item->length = line.GetLength();
+            kept.Append(item);
+        }
+        total += h + gap;
+        start += taken;
+    }
+    float lineY = static_cast<float>(y);
+    bool first = true;
+    LListIterator<PdfTextLine> it;
+    for (it.Assign(kept); it.IsValid(); it.Next()) {
+        CopyLine(text, *it.Get(), line);
+        if (!first)
+            line.TrimLeft();
+        first = false;
+        line.TrimRight();
+        lineY += GetWrappedHeight(line.GetText(), boxWidth);
+        DrawTextAt(line.GetText(), static_cast<double>(x) + width - GetTextWidthF(line.GetText()), lineY,
+                   &kRightAligned);
+        lineY += gap;
+    }
+}
+
+void PdfDocument::DrawTextBox(const WCHAR* text, float x, float y, float width, float height,
+                              const TextBoxOptions* options)
+{
+    if (!text)
+        return;
+    TextBoxOptions alignment = options ? *options : kLeftTop;
+    float gap = GetLineAdvanceGap();
+    LList<PdfTextLine> lines;
+    float total = 0;
+    uint64_t start = 0;
+    LString line;
+    for (;;) {
+        uint64_t taken = TakeLine(text + start, line, width, false);
+        if (taken == 0)
+            break;
+        PdfTextLine* item = new (std::nothrow) PdfTextLine;
+        if (item) {
+            item->start = start;
+            item->length = line.GetLength();
+            lines.Append(item);
+        }
+        if (alignment.verticalAlign != TextBoxOptions::kTop)
+            total += GetWrappedHeight(line.GetText(), width) + gap;
+        start += taken;
+    }
+    if (total > gap)
+        total -= gap;
+
+    float lineY = y;
+    if (alignment.verticalAlign == TextBoxOptions::kMiddle)
+        lineY += (height - total) / 2;
+    else if (alignment.verticalAlign == TextBoxOptions::kBottom)
+        lineY += height - total;
+    bool first = true;
+    LListIterator<PdfTextLine> it;
+    for (it.Assign(lines); it.IsValid(); it.Next()) {
+        CopyLine(text, *it.Get(), line);
+        if (!first)
+            line.TrimLeft();
+        first = false;
+        line.TrimRight();
+        float h = GetWrappedHeight(line.GetText(), width);
+        lineY += h;
+        if (lineY > y && y + height >= lineY - h) {
+            float w = line.IsEmpty() ? 0 : GetTextWidthF(line.GetText());
+            float lineX = x;
+            if (alignment.horizontalAlign == TextBoxOptions::kCentre)
+                lineX += (width - w) / 2;
+            else if (alignment.horizontalAlign == TextBoxOptions::kRight)
+                lineX += width - w;
+            DrawTextAt(line.GetText(), lineX, lineY, &alignment);
+        }
+        lineY += gap;
+    }
+}
+
+uint64_t PdfDocument::DrawFirstLine(const WCHAR* text, int32_t x, int32_t y, int32_t width)
+{
+    if (!IsFileOpen())
+        return 0;
+    FlushPathIfOpen();
+    if (!text || !*text)
+        return 0;
+    LString line;
+    uint64_t taken = TakeLine(text, line, static_cast<float>(width), false);
+    DrawTextAt(line.GetText(), x, y + LRoundToInt32(GetLineHeight()), &kLeftTop);
+    return taken;
+}

@@ -1,0 +1,304 @@
+// Multi-line text as the document draws it: where each line's run lands
+// (its bottom edge, its alignment), what a flow or a box keeps, and that no
+// line of any length or flow of any words loses or repeats text. Runs are
+// read back from the content pieces, and the text with pdftotext.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "foundation/LNumeric.h"
+#include "text_layout_support.h"
+
+namespace {
+
+using pdftest::LayoutDocument;
+using pdftest::ShownRun;
+
+constexpr double kTolerance = 0.01;
+
+struct Drawn {
+    std::vector<ShownRun> runs;
+    std::string hostPath;
+};
+
+// Draws on one page of a new document and reads the runs back.
+Drawn DrawOnPage(const std::function<void(LayoutDocument&)>& draw, double lineSpacing = 0.05)
+{
+    static int counter = 0;
+    pdftest::OutputFile out = pdftest::MakeOutputFile("drawing" + std::to_string(++counter) + ".pdf");
+    {
+        LayoutDocument document(out.windowsPath.c_str(), pdftest::kLayoutFormat);
+        document.SetLineSpacing(lineSpacing);
+        document.BeginPage();
+        draw(document);
+        document.EndPage();
+        EXPECT_TRUE(document.FinishDocument());
+    }
+    Drawn drawn;
+    drawn.runs = pdftest::ShownRuns(pdftest::ReadHostFile(out.hostPath));
+    drawn.hostPath = out.hostPath;
+    return drawn;
+}
+
+// Metrics of the default font, measured on a document of their own.
+struct Metrics {
+    float lineHeight;
+    float gap;
+    float charWidth;
+};
+
+Metrics DefaultMetrics(double lineSpacing = 0.05)
+{
+    pdftest::OutputFile out = pdftest::MakeOutputFile("metrics.pdf");
+    LayoutDocument document(out.windowsPath.c_str(), pdftest::kLayoutFormat);
+    document.SetLineSpacing(lineSpacing);
+    return {document.GetLineHeight(), document.GetLineAdvanceGap(), document.Chars(1)};
+}
+
+double PdfY(double topDownY) { return pdftest::kLayoutPageHeight - topDownY; }
+
+TEST(TextLines, EachLineSitsOnItsBottomEdge)
+{
+    Metrics m = DefaultMetrics();
+    Drawn drawn = DrawOnPage([](LayoutDocument& d) { d.DrawTextLines(u"first\r\nsecond", 100, 200, 0); });
+    ASSERT_EQ(drawn.runs.size(), 2u);
+    EXPECT_EQ(drawn.runs[0].text, "first");
+    EXPECT_EQ(drawn.runs[1].text, "second");
+    EXPECT_NEAR(drawn.runs[0].x, 100, kTolerance);
+    EXPECT_NEAR(drawn.runs[0].y, PdfY(LRoundDouble(200 + m.lineHeight)), kTolerance);
+    EXPECT_NEAR(drawn.runs[1].y, PdfY(LRoundDouble(200 + 2 * m.lineHeight + m.gap)), kTolerance);
+    pdftest::ExpectQpdfClean(drawn.hostPath);
+}
+
+TEST(TextLines, AnEmptyLineKeepsItsPlace)
+{
+    Metrics m = DefaultMetrics(0);
+    Drawn drawn = DrawOnPage([](LayoutDocument& d) { d.DrawTextLinesAt(u"a\n\nb", 10, 20); }, 0);
+    ASSERT_EQ(drawn.runs.size(), 2u);
+    EXPECT_NEAR(drawn.runs[1].y, PdfY(20 + 3 * m.lineHeight), kTolerance);
+}
+
+TEST(TextLines, ALineLongerThanAnyNameBufferIsDrawnWhole)
+{
+    // A hook run is one line of any length: it is neither cut nor read past.
+    std::u16string longLine;
+    for (int i = 0; i < 700; ++i)
+        longLine += static_cast<char16_t>(u'a' + i % 26);
+    std::u16string text = longLine + u"\r\ntail";
+    Drawn drawn = DrawOnPage([&](LayoutDocument& d) { d.DrawTextLines(text.c_str(), 0, 0, 0); });
+    ASSERT_EQ(drawn.runs.size(), 2u);
+    EXPECT_EQ(drawn.runs[0].text, std::string(longLine.begin(), longLine.end()));
+    EXPECT_EQ(drawn.runs[1].text, "tail");
+}
+
+TEST(TextLines, NothingForAnEmptyText)
+{
+    Drawn drawn = DrawOnPage([](LayoutDocument& d) {
+        d.DrawTextLines(u"", 0, 0, 0);
+        d.DrawTextRight(u"", 0, 0, 100);
+        d.DrawTextFlow(u"", 0, 0, 100, 100, 0, false);
+        EXPECT_EQ(d.DrawFirstLine(u"", 0, 0, 100), 0u);
+    });
+    EXPECT_TRUE(drawn.runs.empty());
+}
+
+struct AlignCase {
+    const char* name;
+    std::function<void(LayoutDocument&)> draw;
+    // Expected left edges in characters from x = 100.
+    std::vector<double> chars;
+};
+
+void PrintTo(const AlignCase& c, std::ostream* out) { *out << c.name; }
+
+// Widths of 72 points hold exactly ten characters of the 12-point default
+// font; "abcdefg abcd" breaks after its space.
+const AlignCase kAlignCases[] = {
+    {"Right", [](LayoutDocument& d) { d.DrawTextRight(u"ab\r\nabcd", 100, 50, 72); }, {8, 6}},
+    {"Centred", [](LayoutDocument& d) { d.DrawTextCentred(u"ab\r\nabcd", 100, 50, 72); }, {4, 3}},
+    {"BoxCentredKeepsTrailingSpaces", [](LayoutDocument& d) { d.DrawTextBoxCentred(u"abcdefg abcd", 100, 50, 72, 1000); },
+     {1, 3}},
+    {"BoxRightTrimsTrailingSpaces", [](LayoutDocument& d) { d.DrawTextBoxRight(u"abcdefg abcd", 100, 50, 72, 1000); },
+     {3, 6}},
+    {"BoxRightAligned",
+     [](LayoutDocument& d) {
+         TextBoxOptions options;
+         options.horizontalAlign = TextBoxOptions::kRight;
+         d.DrawTextBox(u"abcdefg abcd", 100, 50, 72, 1000, &options);
+     },
+     {3, 6}},
+    {"BoxCentred",
+     [](LayoutDocument& d) {
+         TextBoxOptions options;
+         options.horizontalAlign = TextBoxOptions::kCentre;
+         d.DrawTextBox(u"abcdefg abcd", 100, 50, 72, 1000, &options);
+     },
+     {1.5, 3}},
+};
+
+class AlignedLines : public testing::TestWithParam<AlignCase>
+{
+};
+
+TEST_P(AlignedLines, StartWhereTheirWidthPutsThem)
+{
+    Metrics m = DefaultMetrics();
+    Drawn drawn = DrawOnPage(GetParam().draw);
+    ASSERT_EQ(drawn.runs.size(), GetParam().chars.size());
+    for (size_t i = 0; i < drawn.runs.size(); ++i)
+        EXPECT_NEAR(drawn.runs[i].x, 100 + GetParam().chars[i] * m.charWidth, kTolerance) << "line " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, AlignedLines, testing::ValuesIn(kAlignCases),
+                         [](const testing::TestParamInfo<AlignCase>& info) { return info.param.name; });
+
+TEST(TextBox, BottomAlignedLineEndsAtTheBoxBottom)
+{
+    Drawn drawn = DrawOnPage([](LayoutDocument& d) {
+        TextBoxOptions options;
+        options.verticalAlign = TextBoxOptions::kBottom;
+        d.DrawTextBox(u"one line", 10, 300, 400, 100, &options);
+    });
+    ASSERT_EQ(drawn.runs.size(), 1u);
+    EXPECT_NEAR(drawn.runs[0].y, PdfY(400), kTolerance);
+}
+
+TEST(TextBox, LinesOutsideTheBoxAreLeftOut)
+{
+    Metrics m = DefaultMetrics(0);
+    // A line is drawn while its top is inside the box: two of three.
+    Drawn drawn = DrawOnPage(
+        [&](LayoutDocument& d) { d.DrawTextBox(u"one two six", 10, 300, d.Fits(4), m.lineHeight + 1, nullptr); },
+        0);
+    ASSERT_EQ(drawn.runs.size(), 2u);
+    EXPECT_EQ(drawn.runs[1].text, "two");
+}
+
+TEST(TextBox, CentredBoxStopsAtItsHeight)
+{
+    Metrics m = DefaultMetrics(0);
+    Drawn drawn = DrawOnPage(
+        [&](LayoutDocument& d) {
+            d.DrawTextBoxCentred(u"one two six ten", 10, 300, static_cast<int32_t>(d.Fits(4)),
+                                 static_cast<int32_t>(2 * m.lineHeight + 1));
+        },
+        0);
+    ASSERT_EQ(drawn.runs.size(), 2u);
+    EXPECT_EQ(drawn.runs[0].text, "one ");
+    EXPECT_EQ(drawn.runs[1].text, "two ");
+}
+
+TEST(TextFlow, AnIndentedFirstWordThatDoesNotFitStartsTheSecondLine)
+{
+    Metrics m = DefaultMetrics();
+    Drawn drawn = DrawOnPage([](LayoutDocument& d) {
+        d.DrawTextFlow(u"abcdefghij klm", 20, 100, static_cast<int32_t>(d.Fits(12)),
+                       1000, static_cast<int32_t>(d.Chars(5)), false);
+    });
+    ASSERT_EQ(drawn.runs.size(), 2u);
+    EXPECT_EQ(drawn.runs[0].text, "abcdefghij ");
+    EXPECT_NEAR(drawn.runs[0].x, 20, kTolerance);
+    EXPECT_NEAR(drawn.runs[0].y, PdfY(100 + 2 * m.lineHeight + m.gap), kTolerance);
+    EXPECT_EQ(drawn.runs[1].text, "klm");
+}
+
+TEST(TextFlow, TheIndentedFirstLineStartsRightOfTheIndent)
+{
+    Metrics m = DefaultMetrics();
+    Drawn drawn = DrawOnPage([](LayoutDocument& d) {
+        d.DrawTextFlow(u"ab cd ef", 20, 100, static_cast<int32_t>(d.Fits(6)), 1000,
+                       static_cast<int32_t>(d.Chars(2)), false);
+    });
+    ASSERT_EQ(drawn.runs.size(), 2u);
+    EXPECT_EQ(drawn.runs[0].text, "ab ");
+    EXPECT_NEAR(drawn.runs[0].x, 20 + static_cast<int32_t>(2 * m.charWidth), kTolerance);
+    // Later lines lose their leading spaces and start at x.
+    EXPECT_EQ(drawn.runs[1].text, "cd ef");
+    EXPECT_NEAR(drawn.runs[1].x, 20, kTolerance);
+}
+
+TEST(TextFlow, StopsAtTheHeightLimit)
+{
+    Metrics m = DefaultMetrics(0);
+    Drawn drawn = DrawOnPage(
+        [&](LayoutDocument& d) {
+            d.DrawTextFlow(u"one two six ten", 0, 0, static_cast<int32_t>(d.Fits(4)),
+                           static_cast<int32_t>(3 * m.lineHeight) + 1, 0, false);
+        },
+        0);
+    EXPECT_EQ(drawn.runs.size(), 3u);
+}
+
+struct FlowCase {
+    const char* name;
+    const char16_t* text;
+    int widthChars;
+    int indentChars;
+    bool splitWords;
+};
+
+void PrintTo(const FlowCase& c, std::ostream* out) { *out << c.name; }
+
+// Every character reaches the page once, in order, whatever the words.
+const FlowCase kFlowCases[] = {
+    {"PlainWords", u"the quick brown fox jumps over the lazy dog", 12, 0, false},
+    {"IndentedPlainWords", u"the quick brown fox jumps over the lazy dog", 12, 4, false},
+    {"LaterWordWiderThanTheLine", u"ab abcdefghijklmnopqrstuvwxyz cd", 10, 3, false},
+    {"LaterWordWiderThanTheLineSplit", u"ab abcdefghijklmnopqrstuvwxyz cd", 10, 3, true},
+    {"FirstWordWiderThanTheLine", u"abcdefghijklmnopqrstuvwxyz cd", 10, 0, false},
+    {"IndentedFirstWordWiderThanTheLine", u"abcdefghijklmnopqrstuvwxyz cd", 10, 4, false},
+    {"IndentWiderThanTheLine", u"ab cd", 10, 30, false},
+};
+
+class FlowKeepsText : public testing::TestWithParam<FlowCase>
+{
+};
+
+TEST_P(FlowKeepsText, EveryCharacterOnceInOrder)
+{
+    const FlowCase& c = GetParam();
+    Drawn drawn = DrawOnPage([&](LayoutDocument& d) {
+        d.DrawTextFlow(c.text, 10, 10, static_cast<int32_t>(d.Fits(c.widthChars)), 100000,
+                       static_cast<int32_t>(d.Chars(c.indentChars)), c.splitWords);
+    });
+    std::string shown;
+    for (const ShownRun& run : drawn.runs)
+        shown += run.text;
+    std::u16string wide(c.text);
+    EXPECT_EQ(pdftest::WithoutSpaces(shown), pdftest::WithoutSpaces(std::string(wide.begin(), wide.end())));
+    // The lines never climb back up the page.
+    for (size_t i = 1; i < drawn.runs.size(); ++i)
+        EXPECT_LT(drawn.runs[i].y, drawn.runs[i - 1].y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flow, FlowKeepsText, testing::ValuesIn(kFlowCases),
+                         [](const testing::TestParamInfo<FlowCase>& info) { return info.param.name; });
+
+TEST(TextFlow, PdftotextReadsTheFlowedWords)
+{
+    Drawn drawn = DrawOnPage([](LayoutDocument& d) {
+        d.DrawTextFlow(u"alpha beta gamma delta epsilon", 72, 72, static_cast<int32_t>(d.Fits(12)), 1000,
+                       static_cast<int32_t>(d.Chars(3)), false);
+    });
+    pdftest::ToolRun text = pdftest::RunCommand("pdftotext -enc UTF-8 '" + drawn.hostPath + "' -");
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(pdftest::WithoutSpaces(text.out.substr(0, text.out.find('\f'))), "alphabetagammadeltaepsilon");
+}
+
+TEST(FirstLine, DrawsWhatFitsAndSaysHowMuch)
+{
+    Metrics m = DefaultMetrics();
+    uint64_t taken = 0;
+    Drawn drawn = DrawOnPage([&](LayoutDocument& d) { taken = d.DrawFirstLine(u"one two six", 5, 7, 
+        static_cast<int32_t>(d.Fits(8))); });
+    EXPECT_EQ(taken, 8u);
+    ASSERT_EQ(drawn.runs.size(), 1u);
+    EXPECT_EQ(drawn.runs[0].text, "one two ");
+    EXPECT_NEAR(drawn.runs[0].y, PdfY(7 + LRoundDouble(m.lineHeight)), kTolerance);
+}
+
+}  // namespace

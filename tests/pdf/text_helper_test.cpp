@@ -1,0 +1,153 @@
+// The document's GDI measuring object: the fonts its selections make (three
+// times the size, ClearType quality, no strike-out), the measures of its
+// canvas against GDI's own, and no font left behind by any number of
+// selections, the document's life included.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "imaging/LFont.h"
+#include "pdf/FontAttributes.h"
+#include "pdf/PdfTextHelper.h"
+#include "text_layout_support.h"
+#include "winplat/gdi.h"
+#include "winplat/gdi_font.h"
+#include "winplat/testing.h"
+
+namespace {
+
+LOGFONTW Read(const LFont& font)
+{
+    LOGFONTW logFont;
+    font.GetLogFont(logFont);
+    return logFont;
+}
+
+size_t LiveFonts() { return winplat::test::CountLiveGdiObjects(winplat::test::GdiObjectKind::Font); }
+
+TEST(TextHelper, ASelectionFromARequestIsThreeTimesItsSize)
+{
+    PdfTextHelper helper;
+    EXPECT_FALSE(helper.GetFont().IsValid());
+    helper.SetFontSpec(FontAttributes(u"Arial", 10.5f, FontAttributes::kBold | FontAttributes::kItalic |
+                                                          FontAttributes::kUnderline | FontAttributes::kStrikeOut),
+                       3.0);
+    LOGFONTW logFont = Read(helper.GetFont());
+    EXPECT_EQ(logFont.lfHeight, -32);  // 31.5 rounded away from zero
+    EXPECT_EQ(logFont.lfWeight, 700);
+    EXPECT_EQ(logFont.lfItalic, 1);
+    EXPECT_EQ(logFont.lfUnderline, 1);
+    EXPECT_EQ(logFont.lfStrikeOut, 0);
+    EXPECT_EQ(logFont.lfQuality, LFont::kClearTypeQuality);
+    EXPECT_EQ(std::u16string(logFont.lfFaceName), u"Arial");
+    // The font is the one the canvas measures with.
+    EXPECT_EQ(GetCurrentObject(helper.GetCanvas().GetHdc(), OBJ_FONT), helper.GetFont().GetHandle());
+}
+
+TEST(TextHelper, ASelectionFromAGdiFontScalesItsHeight)
+{
+    PdfTextHelper helper;
+    LFont font(-11, false, false, true, u"Times New Roman", true);
+    helper.SetFont(font, 3.0);
+    LOGFONTW logFont = Read(helper.GetFont());
+    EXPECT_EQ(logFont.lfHeight, -33);
+    EXPECT_EQ(logFont.lfItalic, 1);
+    EXPECT_EQ(logFont.lfStrikeOut, 1);
+    EXPECT_EQ(logFont.lfQuality, LFont::kClearTypeQuality);
+    helper.SetFont(font, 1.5);
+    EXPECT_EQ(Read(helper.GetFont()).lfHeight, -17);  // -16.5
+    helper.SetFontHeight(-40);
+    EXPECT_EQ(Read(helper.GetFont()).lfHeight, -40);
+    EXPECT_EQ(GetCurrentObject(helper.GetCanvas().GetHdc(), OBJ_FONT), helper.GetFont().GetHandle());
+    // The source font is the caller's and stays as it was.
+    EXPECT_EQ(Read(font).lfHeight, -11);
+    EXPECT_EQ(font.GetPrevious(), nullptr);
+}
+
+TEST(TextHelper, TenThousandSelectionsLeaveTheFontCountFlat)
+{
+    size_t before = LiveFonts();
+    {
+        PdfTextHelper helper;
+        LFont gdiFont(-12, false, false, false, u"Arial", false);
+        helper.SetFontSpec(FontAttributes(u"Arial", 12, 0), 3.0);
+        size_t withOne = LiveFonts();
+        for (int i = 0; i < 10000; ++i) {
+            switch (i % 3) {
+            case 0:
+                helper.SetFontSpec(FontAttributes(i % 2 ? u"Arial" : u"Courier New", 8.0f + i % 5, i % 4), 3.0);
+                break;
+            case 1:
+                helper.SetFont(gdiFont, 3.0);
+                break;
+            default:
+                helper.SetFontHeight(-10 - i % 9);
+                break;
+            }
+        }
+        EXPECT_EQ(LiveFonts(), withOne);
+        EXPECT_EQ(GetCurrentObject(helper.GetCanvas().GetHdc(), OBJ_FONT), helper.GetFont().GetHandle());
+    }
+    EXPECT_EQ(LiveFonts(), before);
+}
+
+TEST(TextHelper, WidthsAreGdiExtentsOfTheHelpersFont)
+{
+    PdfTextHelper helper;
+    helper.SetFontSpec(FontAttributes(u"Arial", 10, 0), 3.0);
+    HDC hdc = helper.GetCanvas().GetHdc();
+    for (const char16_t* text : {u"Hello, World", u"iiii", u"WWWW", u"Text layout"}) {
+        SIZE size = {0, 0};
+        std::u16string s(text);
+        ASSERT_TRUE(GetTextExtentPoint32W(hdc, text, static_cast<int>(s.size()), &size));
+        EXPECT_EQ(helper.GetTextWidth(text), size.cx) << std::string(s.begin(), s.end());
+    }
+    TEXTMETRICW metrics;
+    ASSERT_TRUE(GetTextMetricsW(hdc, &metrics));
+    EXPECT_EQ(helper.MeasureTextHeight(u"one", 1000), metrics.tmHeight);
+    EXPECT_EQ(helper.MeasureTextHeight(u"one\r\ntwo", 1000), 2 * metrics.tmHeight);
+}
+
+TEST(TextHelper, ColoursAreKept)
+{
+    PdfTextHelper helper;
+    EXPECT_EQ(helper.GetTextColour()[0], 0);
+    helper.SetTextColour(0.25, 0.5, 1);
+    helper.SetBackgroundColour(1, 0.75, 0);
+    EXPECT_EQ(helper.GetTextColour()[1], 0.5);
+    EXPECT_EQ(helper.GetTextColour()[2], 1);
+    EXPECT_EQ(helper.GetBackgroundColour()[1], 0.75);
+}
+
+TEST(TextHelper, DocumentsLeaveNoGdiObjectBehind)
+{
+    size_t fonts = LiveFonts();
+    size_t dcs = winplat::test::CountLiveGdiObjects(winplat::test::GdiObjectKind::DC);
+    for (int i = 0; i < 20; ++i) {
+        pdftest::OutputFile out = pdftest::MakeOutputFile("helper" + std::to_string(i) + ".pdf");
+        pdftest::LayoutDocument document(out.windowsPath.c_str(), pdftest::kLayoutFormat);
+        document.GetTextHelper().SetFontSpec(FontAttributes(u"Arial", 12, 0), 3.0);
+    }
+    EXPECT_EQ(LiveFonts(), fonts);
+    EXPECT_EQ(winplat::test::CountLiveGdiObjects(winplat::test::GdiObjectKind::DC), dcs);
+}
+
+TEST(TextHelper, GdiWrappedHeightAddsTheLineSpacingBetweenLines)
+{
+    pdftest::OutputFile out = pdftest::MakeOutputFile("gdi-heights.pdf");
+    pdftest::LayoutDocument document(out.windowsPath.c_str(), pdftest::kLayoutFormat);
+    document.SetLineSpacing(0.1);  // 7.2 points at 72 dpi: 7 added
+    PdfTextHelper& helper = document.GetTextHelper();
+    helper.SetFontSpec(FontAttributes(u"Arial", 10, 0), 3.0);
+    double one = helper.MeasureTextHeight(u"x", 3000) / 3;
+    float width = document.Fits(4);
+    EXPECT_FLOAT_EQ(document.MeasureWrappedHeightGdi(u"", width, false, 0, false), 0);
+    EXPECT_FLOAT_EQ(document.MeasureWrappedHeightGdi(u"one", width, false, 0, false), static_cast<float>(one));
+    EXPECT_FLOAT_EQ(document.MeasureWrappedHeightGdi(u"one two six", width, false, 0, false),
+                    static_cast<float>(3 * one + 2 * 7));
+    EXPECT_FLOAT_EQ(document.MeasureWrappedHeightGdi(u"one two six", width, true, 0, false),
+                    static_cast<float>(2 * one + 7));
+}
+
+}  // namespace
