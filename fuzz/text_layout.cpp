@@ -1,58 +1,76 @@
-// Fuzz target: the text layout of the PDF writer over any text a print job
-// can hand it. The first bytes choose the widths, indent, height and flags;
-// the rest is UTF-16 text. Every layout must end, and read nothing past its
-// text: line breaking, flowing, boxes and line-by-line drawing.
+// The engine's text layout over any logical font and text: the first bytes
+// choose the font's height, weight, escapement, style flags and face (one
+// of the names a job may give, or bytes of its own), the rest are the run's
+// UTF-16 units. Every glyph of the laid-out run is then asked for its
+// outline, which is walked whole; the run's bounds must hold its cell.
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <vector>
+#include <cstdlib>
+#include <string>
 
-#include "foundation/LString.h"
-#include "pdf/PdfWriter.h"
+#include "winplat/engine.h"
+#include "winplat/engine_build.h"
 
 namespace {
 
-constexpr size_t kParameterBytes = 8;
-// Keeps each run short: the breaker measures O(n log n) prefixes per line.
-constexpr size_t kMaxCharacters = 2000;
+const char16_t* const kFaces[] = {u"Arial", u"Times New Roman", u"Courier New", u"MS Shell Dlg 2", u"DejaVu Sans",
+                                  u"OpenSymbol", u"Droid Sans Fallback", u"No Such Face"};
+
+void WalkOutline(FONTOBJ* pfo, HGLYPH glyph)
+{
+    PVOID data = nullptr;
+    if (FONTOBJ_cGetGlyphs(pfo, FO_PATHOBJ, 1, &glyph, &data) != 1)
+        return;
+    PATHOBJ* ppo = static_cast<GLYPHDATA*>(data)->gdf.ppo;
+    PATHOBJ_vEnumStart(ppo);
+    PATHDATA batch{};
+    while (PATHOBJ_bEnum(ppo, &batch)) {
+    }
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < kParameterBytes)
+    if (size < 8)
         return 0;
-    int32_t width = data[0] | (data[1] & 0x03) << 8;  // 0 to 1023 points
-    int32_t indent = static_cast<int8_t>(data[2]) * 4;
-    int32_t maxHeight = (data[3] | data[4] << 8) & 0x3FFF;
-    uint8_t flags = data[5];
-    int32_t x = data[6];
-    int32_t y = data[7];
-    std::vector<WCHAR> text;
-    for (size_t i = kParameterBytes; i + 1 < size && text.size() < kMaxCharacters; i += 2)
-        text.push_back(static_cast<WCHAR>(data[i] | data[i + 1] << 8));
-    text.push_back(0);
-    const WCHAR* t = text.data();
-
-    PdfWriter document(u"Z:\\tmp\\vellum-fuzz-text-layout.pdf", 99);
-    document.BeginPage();
-    LString line;
-    document.TakeLine(t, line, static_cast<float>(width), (flags & 1) != 0);
-    document.MeasureWrappedHeight(t, static_cast<float>(width), (flags & 2) != 0, static_cast<float>(indent),
-                                  (flags & 1) != 0);
-    float lastWidth = 0;
-    float lastTop = 0;
-    document.MeasureTextFlow(t, static_cast<float>(width), &lastWidth, &lastTop, static_cast<float>(indent),
-                             (flags & 1) != 0);
-    document.DrawTextLines(t, x, y, (flags & 4) ? 0.5f : 0.0f);
-    document.DrawTextFlow(t, x, y, width, maxHeight, indent, (flags & 8) != 0);
-    document.DrawTextBoxCentred(t, x, y, width, maxHeight);
-    document.DrawTextBoxRight(t, x, y, width, maxHeight);
-    TextBoxOptions options;
-    options.horizontalAlign = flags >> 4 & 3;
-    options.verticalAlign = flags >> 6 & 3;
-    document.DrawTextBox(t, static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
-                         static_cast<float>(maxHeight), &options);
-    document.DrawFirstLine(t, x, y, width);
-    document.EndPage();
+    LOGFONTW font{};
+    // Heights up to 4000 device units (1000 points), as a job allows.
+    font.lfHeight = -static_cast<LONG>(1 + ((data[0] | (data[1] << 8)) % 4000));
+    font.lfWeight = 1 + ((data[2] | (data[3] << 8)) % 1000);
+    font.lfEscapement = static_cast<int16_t>(data[4] | (data[5] << 8)) % 3601;
+    font.lfItalic = data[6] & 1;
+    font.lfUnderline = (data[6] >> 1) & 1;
+    font.lfStrikeOut = (data[6] >> 2) & 1;
+    size_t at = 8;
+    const uint8_t choice = data[7];
+    if (choice < 8 * 30) {
+        std::u16string face = kFaces[choice % 8];
+        face.copy(font.lfFaceName, face.size());
+    } else {
+        // A face of the input's own bytes, at most 31 units.
+        size_t length = std::min<size_t>(choice % 32, (size - at) / 2);
+        for (size_t i = 0; i < length; ++i, at += 2)
+            font.lfFaceName[i] = static_cast<char16_t>(data[at] | (data[at + 1] << 8));
+    }
+    std::u16string text;
+    for (; at + 1 < size && text.size() < 10000; at += 2)
+        text.push_back(static_cast<char16_t>(data[at] | (data[at + 1] << 8)));
+    FONTOBJ* pfo = winplat::engine::CreateFontObjForLogFont(font);
+    if (!pfo)
+        return 0;
+    winplat::engine::TextRunLayout layout;
+    const POINTL reference{static_cast<LONG>(data[0]) * 1000, static_cast<LONG>(data[1]) * 1000};
+    if (winplat::engine::LayOutTextRun(pfo, text.c_str(), static_cast<ULONG>(text.size()), reference, &layout)) {
+        if (layout.glyphs.size() != text.size() || layout.bounds.left > layout.background.left ||
+            layout.bounds.right < layout.background.right || layout.bounds.top > layout.background.top ||
+            layout.bounds.bottom < layout.background.bottom)
+            std::abort();
+        for (const GLYPHPOS& glyph : layout.glyphs)
+            WalkOutline(pfo, glyph.hg);
+    } else if (!text.empty()) {
+        std::abort();
+    }
+    winplat::engine::DeleteFontObj(pfo);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "foundation/LNumeric.h"
 #include "foundation/LPaperSizeTable.h"
 #include "pdf/PdfPageFormat.h"
+#include "pdf/PdfWinAnsi.h"
 
 namespace {
 
@@ -72,6 +73,9 @@ void PdfDocument::InitialiseFields()
 {
     LCopyName(fontName, "Courier");
     pathBuffer.Reserve(kPathBufferReserve);
+    // Without its memory every text converts to "" and nothing is drawn.
+    if (winAnsiMap.Reset(kWinAnsiMapSize))
+        BuildWinAnsiMap(winAnsiMap.GetData());
 }
 
 void PdfDocument::WriteHeader()

@@ -35,6 +35,7 @@
 #include <cstdint>
 
 #include "foundation/LArray.h"
+#include "foundation/LArrayOwner.h"
 #include "foundation/LList.h"
 #include "foundation/LMatrix4.h"
 #include "foundation/LOwner.h"
@@ -55,6 +56,7 @@
 #include "pdf/PdfVector.h"
 #include "pdf/TextBoxOptions.h"
 #include "pdf/ZlibModule.h"
+#include "pdf/FontAttributes.h"
 #include "winplat/types.h"
 
 class PdfDocument
@@ -361,6 +363,84 @@ public:
     void DrawTextAtInt(const WCHAR* text, int32_t x, int32_t y, float angle);
     void DrawTextAt(const WCHAR* text, double x, double y, const TextBoxOptions* options);
 
+    // ---- Text runs: fonts, text objects, metrics (PdfDocument_text*.cpp) ------
+    // Every run becomes a text object in a content piece of its own, written
+    // whole (font, size, scale, spacing, position, text) so that no text
+    // state carries over between pieces; only the fill colour is written
+    // when it changed. A font without embedding gets its dictionary once per
+    // document ("/Type /Font /Subtype /Type1"), and each page that uses it
+    // names it in its /Font resources as "/FNT_<name>".
+    //
+    // Until the TrueType font model is here, no font is embedded: every text
+    // is WinAnsi bytes in a standard font, the one the selection maps to or
+    // else the Helvetica of its style, measured and placed with that font's
+    // widths and metrics; a character WinAnsi lacks is one "?".
+
+    // Selections (nothing without an open output file; a path piece still
+    // open is written first). SelectFont takes the text hook's request;
+    // SelectStandardFont names a standard font or a face that maps to one
+    // (others leave the font as it was), at size / 1.1 points.
+    void SelectFont(const FontAttributes& attributes);
+    void SelectGdiFont(const LFont& font);
+    void SelectStandardFont(const WCHAR* name, bool bold, bool italic, uint64_t size);
+    void SelectTimesFont(bool bold, bool italic, uint64_t size);
+    void SetUnderline(bool on) { underline = on; }
+    // The TrueType font of a selection: fontName becomes the face without
+    // spaces, with ",Bold", ",Italic" or ",BoldItalic". Nothing is embedded
+    // yet, so the font is refused and trueTypeSelected stays false.
+    void PrepareTrueTypeFont(const char* face, bool bold, bool italic, const LFont* font);
+
+    // One run in PDF space, y the bottom of its line (baseline + descent);
+    // angle in radians, counter-clockwise, about (x, y). True when something
+    // was written; false without an open page or for an empty text.
+    bool DrawTextRunInt(const WCHAR* text, int32_t x, int32_t y, float angle);
+    bool DrawTextRun(const WCHAR* text, double x, double y, float angle);
+    // count characters of text from start, cut into pieces WinAnsi can and
+    // cannot encode; *penX advances by their widths. True for count 0.
+    bool DrawFontRun(const WCHAR* text, uint64_t start, uint64_t count, double* penX, double y,
+                     const LMatrix4* rotation);
+    // One text object of text at (*penX, y), or through rotation when given
+    // (its row 3 the origin), in the named font; *penX advances by the run's
+    // width. False without an open page or for an empty text.
+    bool WriteTextObject(const char* fontName, const WCHAR* text, double* penX, double y, const LMatrix4* rotation,
+                         bool embedded);
+
+    // Metrics of the current font in points (descent negative).
+    void GetFontMetrics(float* ascent, float* descent, float* lineGap);
+    float GetAscent();
+    float GetLineGap();
+    // The underline's position below the baseline (negative) and thickness.
+    double GetUnderlineMetrics(double* thickness);
+    // "q", the rotation as "cm" when given, the underline of width from
+    // (x, y) stroked in the fill colour, "Q".
+    void WriteUnderline(LStringA& content, double x, double y, double width, const LMatrix4* rotation);
+
+    // "/FNT_" (or "/FNT_EMD_" when embedded) and the name with every byte
+    // but an ASCII letter or digit as "_", into out[260]; just the prefix
+    // when the name does not fit.
+    static void MakeFontResourceName(char* out, const char* fontName, bool embedded);
+    // The bytes with "(", ")" and "\\" escaped by a backslash.
+    static void AppendPdfStringEscaped(LStringA& out, const char* bytes);
+    // Six capital letters counting up from AAAAAA, terminated, into out[7].
+    void MakeSubsetTag(char* out);
+    static bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+    // The text state.
+    const char* GetFontName() const { return fontName; }
+    float GetFontSize() const { return fontSize; }
+    int32_t GetSelectedStandardFont() const { return standardFontIndex; }
+    bool IsTrueTypeSelected() const { return trueTypeSelected; }
+    bool IsBoldSelected() const { return bold; }
+    bool IsItalicSelected() const { return italic; }
+    bool IsUnderlineSelected() const { return underline; }
+    double GetHorizontalScale() const { return horizontalScale; }
+    void SetHorizontalScale(double scale) { horizontalScale = scale; }
+    double GetWordSpacing() const { return wordSpacing; }
+    void SetWordSpacing(double spacing) { wordSpacing = spacing; }
+    void SetLineSpacing(double spacing) { lineSpacing = spacing; }
+    // The reverse WinAnsi map (null when its memory could not be had).
+    const BYTE* GetWinAnsiMap() const { return winAnsiMap.GetData(); }
+
 protected:
     // The index of "Courier" among the standard fonts.
     static constexpr int32_t kCourierFontIndex = 8;
@@ -471,4 +551,29 @@ protected:
     PdfTextHelper textHelper;
     int32_t textMode = 0;
     double lineSpacing = 0;
+
+    // ---- Text runs -------------------------------------------------------------
+
+    // The standard font that text of the current selection is written in
+    // while no font is embedded: fontName when it is a standard name, else
+    // the standard font the selection maps to, else Helvetica in the
+    // selection's style.
+    const char* GetUnembeddedFontName() const;
+    // The standard mapping of a face (UTF-8) and style: the face's own
+    // standard index when it names one and no style is asked, else the
+    // index of the standard font for face and style, or -1.
+    static int32_t MapToStandardFont(const char* face, bool bold, bool italic);
+    // The number of the font's object: found in list, or made (a reserved
+    // number for an embedded font, a written dictionary otherwise) and
+    // added to it.
+    int32_t GetFontObjectNumber(const char* fontName, bool embedded);
+
+    double wordSpacing = 0;
+    double horizontalScale = 1.0;
+    // Font dictionaries written for fonts without embedding, and embedded
+    // fonts reserved, each {name, object number}, once per document.
+    LList<PdfResourceName> standardFontList;
+    LList<PdfResourceName> embeddedFontList;
+    LArrayOwner<BYTE> winAnsiMap;
+    uint64_t subsetTagCounter = 0;
 };

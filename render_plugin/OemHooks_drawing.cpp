@@ -177,13 +177,6 @@ BOOL OemStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUS
         });
 }
 
-BOOL OemTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* prclExtra, RECTL* prclOpaque,
-                BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL* pptlOrg, MIX mix)
-{
-    return OemCallUnidrv<INDEX_DrvTextOut>(OemPdev::FromSurface(pso), pso, pstro, pfo, pco, prclExtra, prclOpaque,
-                                           pboFore, pboOpaque, pptlOrg, mix);
-}
-
 BOOL OemTransparentBlt(SURFOBJ* psoDst, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDst,
                        RECTL* prclSrc, ULONG iTransColor, ULONG ulReserved)
 {

@@ -9,7 +9,9 @@
 #include "foundation/LSettingsKeys.h"
 #include "foundation/LStrFunctions.h"
 #include "foundation/LUserSettings.h"
+#include "imaging/LFont.h"
 #include "pdf/PdfDriverWriter.h"
+#include "render_plugin/OemPendingText.h"
 #include "render_plugin/OemSettingNames.h"
 #include "winplat/devmode.h"
 
@@ -42,6 +44,7 @@ void OemJob::StartJob(const WCHAR* docName)
     WCHAR path[MAX_PATH];
     MakeOutputFileName(path);
     SetOutputKindFromExtension(path);
+    OemClearPendingText();
     g_merge = false;
     if (docName) {
         WCHAR extension[MAX_PATH];
@@ -77,8 +80,13 @@ void OemJob::CreateDocument()
         return;
     document->SetPageWidth(landscape ? height : width);
     document->SetPageHeight(landscape ? width : height);
-    // The page start's text state sets the first font; the document's own
-    // GDI measuring font comes with the text writer.
+    // The document's first GDI font, a "Helvetica" of height 14 selected
+    // and let go again; every page start then makes "Courier" 12 current
+    // before anything is drawn.
+    {
+        LFont helvetica(14, false, false, false, u"Helvetica", false);
+        document->SelectGdiFont(helvetica);
+    }
     document->SetFlags(LUserSettings::ReadInt(kOemSettingsSection, kOemFlags, 0));
     g_document = document;
 }
@@ -96,4 +104,4 @@ bool OemJob::FinishDocument()
 
 void OemJob::BeginPdfPage(PdfDriverWriter& document) { document.BeginPage(); }
 
-void OemJob::DrawPendingRun() {}
+void OemJob::DrawPendingRun() { FlushPendingText(); }

@@ -63,8 +63,8 @@ public:
     static bool FinishDocument();
     // The page of a document begins (PdfDocument::BeginPage).
     static void BeginPdfPage(PdfDriverWriter& document);
-    // Draws the held-back text run of merge mode. Nothing is held back until
-    // the text hook keeps runs.
+    // Draws the held-back text run of merge mode (FlushPendingText,
+    // OemPendingText.h).
     static void DrawPendingRun();
 
     // ---- Output files (OemJob_output.cpp) ---------------------------------------

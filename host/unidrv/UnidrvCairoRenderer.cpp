@@ -159,16 +159,6 @@ BOOL UnidrvCairoRenderer::Paint(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINT
                     MakeWriter(UnidrvRasterOp::FromMix(mix), pbo));
 }
 
-BOOL UnidrvCairoRenderer::TextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* prclExtra,
-                                  RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL* pptlOrg, MIX mix)
-{
-    if (!IsDrawable(pso))
-        return FALSE;
-    if (!prclOpaque)
-        return TRUE;
-    return FillArea(pso, pco, Ordered(*prclOpaque), MakeWriter(UnidrvRasterOp::FromMix(R2_COPYPEN), pboOpaque));
-}
-
 BOOL UnidrvCairoRenderer::GradientFill(SURFOBJ* psoDest, CLIPOBJ* pco, XLATEOBJ* pxlo, TRIVERTEX* pVertex,
                                        ULONG nVertex, PVOID pMesh, ULONG nMesh, RECTL* prclExtents,
                                        POINTL* pptlDitherOrg, ULONG ulMode)

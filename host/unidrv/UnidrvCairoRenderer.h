@@ -25,14 +25,19 @@
 // - StrokeAndFillPath: the fill under the stroke, each pixel changed once,
 //   both with the fill mix; the stroke in pboStroke's colour.
 // - LineTo: a solid cosmetic line.
-// - BitBlt without a source, Paint, and TextOut's opaque rectangle: brush
-//   fills of their rectangle or clip region.
+// - BitBlt without a source and Paint: brush fills of their rectangle or
+//   clip region.
+// - TextOut: the opaque rectangle in the opaque brush, then every glyph's
+//   outline (FONTOBJ_cGetGlyphs with FO_PATHOBJ, at the glyph's origin) by
+//   the winding rule in the fore brush with the foreground mix, then the
+//   extra rectangles (underline and strike-out, up to the one of zeros) in
+//   the fore brush; all within the clip.
 // - GradientFill: rectangles (GRADIENT_FILL_RECT_H and _V), each channel
 //   interpolated from one edge's colour to the other's.
 // - AlphaBlend: the engine's EngAlphaBlend.
 //
 // A brush without a solid colour draws nothing where the operation needs
-// the colour. Glyphs, bitmaps (CopyBits, the stretch blits, PlgBlt,
+// the colour. Bitmaps (CopyBits, the stretch blits, PlgBlt,
 // TransparentBlt, BitBlt with a source), gradient triangles and the
 // background mix draw nothing. Every drawing answers FALSE on a surface
 // other than a 24-bit bitmap or when cairo runs out of memory, TRUE else.
@@ -117,6 +122,9 @@ private:
     // Fills the clip area of an integer rectangle (band pixels) with a writer.
     BOOL FillArea(SURFOBJ* pso, CLIPOBJ* pco, const RECTL& area, const UnidrvPixelWriter& writer);
     RECTL StrokeReach(XFORMOBJ* pxo, const LINEATTRS* attrs) const;
+    // The outlines of a run's glyphs that may touch the band, filled with a
+    // writer; false when cairo failed or a clip path could not be had.
+    bool DrawGlyphs(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, const UnidrvPixelWriter& writer);
 
     UnidrvBandMask mask_;
     UnidrvClipArea clip_;
@@ -125,4 +133,7 @@ private:
     UnidrvDashes dashes_;
     std::vector<POINTFIX> polyline_;
     std::vector<UnidrvDashes::Dash> pieces_;
+    // The glyph outlines of a run, each with its origin on the band.
+    std::vector<UnidrvPathReader> glyphs_;
+    std::vector<POINTL> glyphOrigins_;
 };

@@ -3,6 +3,7 @@
 // page (288 dpi, origin at the top left, y downward; paths in FIX). The page
 // player turns it into the DDI call GDI would make, once for every band it
 // touches, with band-relative coordinates and a clip cut to the band.
+#include <string>
 #include <vector>
 
 #include "winplat/ddi.h"
@@ -14,6 +15,7 @@ enum class UnidrvDrawKind {
     StrokePath,         // DrvStrokePath
     StrokeAndFillPath,  // DrvStrokeAndFillPath
     Line,               // DrvLineTo from `from` to `to`
+    Text,               // DrvTextOut of a run in a logical font (see UnidrvText)
 };
 
 enum class UnidrvClipKind {
@@ -51,6 +53,27 @@ struct UnidrvPen {
     XFORML xform = {1, 0, 0, 1, 0, 0};
 };
 
+// A run of text as an application hands it to ExtTextOutW: one line of
+// UTF-16 text in a logical font (lfHeight in device units; negative: the
+// character height), its reference point the top left of its cell
+// (TA_TOP | TA_LEFT), rotated by the font's escapement about that point.
+// The engine realises the font and lays the run out (winplat/engine_build.h,
+// LayOutTextRun); the op's brush is the text colour.
+struct UnidrvText {
+    std::u16string text;
+    LOGFONTW font{};
+    POINTL origin{};
+    // ETO_GLYPH_INDEX: the run is handed as the glyph indexes of its
+    // characters (SO_GLYPHINDEX_TEXTOUT), its text still with it.
+    bool glyphIndex = false;
+    // OPAQUE background: the cell, or opaqueRect when hasOpaqueRect
+    // (ETO_OPAQUE), filled in the background colour under the glyphs.
+    bool opaque = false;
+    COLORREF background = 0xFFFFFF;
+    bool hasOpaqueRect = false;
+    RECTL opaqueRect{};
+};
+
 struct UnidrvDrawOp {
     UnidrvDrawKind kind = UnidrvDrawKind::FillRect;
     RECTL rect{};                        // FillRect
@@ -62,5 +85,6 @@ struct UnidrvDrawOp {
     UnidrvPen pen;
     MIX mix = R2_COPYPEN | (R2_COPYPEN << 8);
     FLONG fillMode = FP_ALTERNATEMODE;
+    UnidrvText text;                     // Text
     UnidrvClip clip;
 };

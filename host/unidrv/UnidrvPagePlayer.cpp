@@ -193,6 +193,8 @@ RECTL UnidrvPagePlayer::GetBounds(const UnidrvDrawOp& op)
     case UnidrvDrawKind::Line:
         return RECTL{std::min(op.from.x, op.to.x), std::min(op.from.y, op.to.y), std::max(op.from.x, op.to.x) + 1,
                      std::max(op.from.y, op.to.y) + 1};
+    case UnidrvDrawKind::Text:
+        break;
     }
     return RECTL{0, 0, 0, 0};
 }
@@ -228,6 +230,7 @@ HRESULT UnidrvPagePlayer::PlayPage(const UnidrvPageProgram& page, std::string* e
         return E_FAIL;
     }
     POINTL origin{-1, -1};
+    UnidrvTextRuns runs;
     if (!ddi.StartBanding(surface, &origin)) {
         *error = "DrvStartBanding failed";
         return E_FAIL;
@@ -242,7 +245,7 @@ HRESULT UnidrvPagePlayer::PlayPage(const UnidrvPageProgram& page, std::string* e
             return E_FAIL;
         }
         SURFOBJ* band = device_->GetBandSurface();
-        HRESULT hr = PlayBand(page, band, origin.y);
+        HRESULT hr = PlayBand(page, band, origin.y, &runs);
         if (FAILED(hr)) {
             *error = UnidrvFormat("the drawing of band %u could not be made", played);
             return hr;
@@ -265,12 +268,73 @@ HRESULT UnidrvPagePlayer::PlayPage(const UnidrvPageProgram& page, std::string* e
     return S_OK;
 }
 
-HRESULT UnidrvPagePlayer::PlayBand(const UnidrvPageProgram& page, SURFOBJ* band, LONG top)
+HRESULT UnidrvPagePlayer::PlayBand(const UnidrvPageProgram& page, SURFOBJ* band, LONG top, UnidrvTextRuns* runs)
 {
-    for (const UnidrvDrawOp& op : page.GetOps()) {
-        HRESULT hr = PlayOp(op, band, top);
+    const std::vector<UnidrvDrawOp>& ops = page.GetOps();
+    for (size_t i = 0; i < ops.size(); ++i) {
+        HRESULT hr = S_OK;
+        if (ops[i].kind == UnidrvDrawKind::Text) {
+            const UnidrvTextRuns::Run* run = runs->Get(i, ops[i], &hr);
+            if (run)
+                hr = PlayText(ops[i], *run, band, top);
+        } else {
+            hr = PlayOp(ops[i], band, top);
+        }
         if (FAILED(hr))
             return hr;
+    }
+    return S_OK;
+}
+
+HRESULT UnidrvPagePlayer::PlayText(const UnidrvDrawOp& op, const UnidrvTextRuns::Run& run, SURFOBJ* band, LONG top)
+{
+    RECTL bandRect{0, top, band->sizlBitmap.cx, top + band->sizlBitmap.cy};
+    RECTL visible = Intersect(run.bounds, bandRect);
+    if (IsEmpty(visible))
+        return S_OK;
+    BandObjects objects;
+    bool missed = false;
+    objects.clip = MakeClip(op.clip, run.bounds, bandRect, visible, top, &missed);
+    if (missed)
+        return S_OK;
+    if (!objects.clip)
+        return E_OUTOFMEMORY;
+
+    const UnidrvText& text = op.text;
+    const winplat::engine::TextRunLayout& layout = run.layout;
+    std::vector<GLYPHPOS> glyphs = layout.glyphs;
+    for (GLYPHPOS& glyph : glyphs)
+        glyph.ptl.y -= top;
+    FLONG accel = (text.glyphIndex ? SO_GLYPHINDEX_TEXTOUT : 0) | (text.font.lfEscapement == 0 ? SO_HORIZONTAL : 0);
+    STROBJ* string = winplat::engine::CreateStrObj(glyphs.data(), static_cast<ULONG>(glyphs.size()),
+                                                   text.text.c_str(), MoveUp(layout.background, top), accel);
+    objects.brush = MakeBrush(op.brush);
+    UnidrvBrush background;
+    background.colour = text.background;
+    objects.strokeBrush = text.opaque ? MakeBrush(background) : nullptr;
+    if (!string || !objects.brush || (text.opaque && !objects.strokeBrush)) {
+        if (string)
+            winplat::engine::DeleteStrObj(string);
+        return E_OUTOFMEMORY;
+    }
+    RECTL opaque = MoveUp(text.hasOpaqueRect ? text.opaqueRect : layout.background, top);
+    std::vector<RECTL> extra;
+    for (const RECTL& bar : layout.extraRects)
+        extra.push_back(MoveUp(bar, top));
+    if (!extra.empty())
+        extra.push_back(RECTL{0, 0, 0, 0});
+
+    UnidrvDdiRouter& ddi = device_->GetRouter();
+    POINTL brushOrigin{0, -top};
+    ddi.TextOut(band, string, run.font, objects.clip, extra.empty() ? nullptr : extra.data(),
+                text.opaque ? &opaque : nullptr, objects.brush, objects.strokeBrush, &brushOrigin, op.mix);
+    winplat::engine::DeleteStrObj(string);
+    for (const PathBuilder& bar : layout.extraPaths) {
+        PATHOBJ* path = MoveUp(bar, top).Create();
+        if (!path)
+            return E_OUTOFMEMORY;
+        ddi.FillPath(band, path, objects.clip, objects.brush, &brushOrigin, op.mix, FP_WINDINGMODE);
+        winplat::engine::DeletePathObj(path);
     }
     return S_OK;
 }
@@ -346,6 +410,8 @@ HRESULT UnidrvPagePlayer::PlayOp(const UnidrvDrawOp& op, SURFOBJ* band, LONG top
                    &lineBounds, op.mix);
         return S_OK;
     }
+    case UnidrvDrawKind::Text:
+        break;  // PlayText
     }
     return S_OK;
 }

@@ -11,10 +11,18 @@
 // cut to the operation's bounds; an operation or clip region that misses
 // the band is not handed over. A path clip is handed over as its path, whose
 // bounds the band does not cut.
+//
+// A text operation is realised and laid out by the engine once a page
+// (UnidrvTextRuns) and handed to DrvTextOut with the glyphs' origins, its
+// cell, its opaque rectangle (the cell, or the operation's rectangle) and
+// the underline and strike-out rectangles moved to the band; bars of a run
+// at an angle that is not a multiple of 90 degrees follow as DrvFillPath
+// calls in the text colour.
 #include <string>
 
 #include "host/unidrv/UnidrvDevice.h"
 #include "host/unidrv/UnidrvPageProgram.h"
+#include "host/unidrv/UnidrvTextRuns.h"
 
 class UnidrvPagePlayer
 {
@@ -28,15 +36,17 @@ public:
     // says what happened.
     HRESULT PlayPage(const UnidrvPageProgram& page, std::string* error);
 
-    // The device-unit bounds of what an operation may touch on the page.
+    // The device-unit bounds of what an operation may touch on the page;
+    // for text, what its layout may touch (UnidrvTextRuns::Run::bounds).
     static RECTL GetBounds(const UnidrvDrawOp& op);
     // The ROP4 of a brush fill with the foreground binary raster operation
     // of a mix (R2_NOP for a code outside 1 to 16).
     static ROP4 GetRop4(MIX mix);
 
 private:
-    HRESULT PlayBand(const UnidrvPageProgram& page, SURFOBJ* band, LONG top);
+    HRESULT PlayBand(const UnidrvPageProgram& page, SURFOBJ* band, LONG top, UnidrvTextRuns* runs);
     HRESULT PlayOp(const UnidrvDrawOp& op, SURFOBJ* band, LONG top);
+    HRESULT PlayText(const UnidrvDrawOp& op, const UnidrvTextRuns::Run& run, SURFOBJ* band, LONG top);
 
     UnidrvDevice* device_;
 };

@@ -43,7 +43,12 @@ IFIMETRICS* NewMetrics(const FontDescription& description)
     ifi->jWinCharSet = description.charSet;
     ifi->usWinWeight = description.weight;
     ifi->fsSelection = description.selection;
+    ifi->fsType = description.embedding;
     ifi->fwdUnitsPerEm = description.unitsPerEm;
+    ifi->fwdUnderscoreSize = description.underscoreSize;
+    ifi->fwdUnderscorePosition = description.underscorePosition;
+    ifi->fwdStrikeoutSize = description.strikeoutSize;
+    ifi->fwdStrikeoutPosition = description.strikeoutPosition;
     ifi->fwdWinAscender = ifi->fwdMacAscender = ifi->fwdTypoAscender = description.ascender;
     ifi->fwdWinDescender = description.descender;
     ifi->fwdMacDescender = ifi->fwdTypoDescender = static_cast<FWORD>(-description.descender);
@@ -136,6 +141,9 @@ ULONG FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG, HGLYPH* phg, PVOID* p
     if (!font || iMode != FO_PATHOBJ || !phg || !ppvGlyph)
         return 0;
     auto it = font->glyphs.find(phg[0]);
+    // A realised font's glyphs are read from its face when first asked for.
+    if (it == font->glyphs.end() && font->face && winplat::engine::LoadFaceGlyph(font, phg[0]))
+        it = font->glyphs.find(phg[0]);
     if (it == font->glyphs.end())
         return 0;
     // Each translation hands the outline out afresh, from its first point.

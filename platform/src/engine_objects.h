@@ -3,6 +3,7 @@
 // of its object; the registry (engine_registry.h) maps the public address
 // back to the object, so no service casts a pointer it has not looked up.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "winplat/engine_build.h"
 
 namespace winplat {
+namespace gdi {
+class SizedFace;
+}
 namespace engine {
 
 struct EngineDevice {
@@ -83,6 +87,7 @@ struct EngineXform {
 struct EngineGlyph {
     GLYPHDATA data;
     EnginePath* outline;
+    double advance = 0;  // device units along the baseline, unrounded
 };
 
 struct EngineFont {
@@ -91,7 +96,21 @@ struct EngineFont {
     IFIMETRICS* ifi = nullptr;  // one block with the names after it
     EngineXform* xform = nullptr;
     std::map<HGLYPH, EngineGlyph> glyphs;  // nodes stay put, so GLYPHDATA pointers hold
+    // A font realised from a logical font (CreateFontObjForLogFont): its
+    // face, from which glyphs load as asked, and its transform in double
+    // precision (eM11, eM12, eM21, eM22), its angle's cosine and sine, and
+    // the simulations applied to its outlines.
+    std::shared_ptr<const gdi::SizedFace> face;
+    double matrix[4] = {1, 0, 0, 1};
+    double cosine = 1;
+    double sine = 0;
+    bool simulatedBold = false;
+    bool simulatedItalic = false;
 };
+
+// Reads a glyph of a realised font's face into its glyph table; false when
+// the face cannot give it.
+bool LoadFaceGlyph(EngineFont* font, HGLYPH glyph);
 
 // A new registered path of the figures, or null when PO_ALL_INTEGERS is
 // asked for points that are not whole units or memory runs out.

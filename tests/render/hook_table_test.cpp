@@ -104,9 +104,16 @@ std::vector<HookCase> AllHooks()
          [](UnidrvDdiRouter& r, HookArgs& a) {
              r.StrokePath(a.pso, a.path, a.clip, nullptr, a.brush, &a.points[1], &a.line, 0x0606);
          }},
+        // A run of one glyph in a font: outside a PDF job nothing records it
+        // and Unidrv renders it. (A run without font or glyphs is dropped.)
         {INDEX_DrvTextOut, true, FALSE,
          [](UnidrvDdiRouter& r, HookArgs& a) {
-             r.TextOut(a.pso, nullptr, nullptr, a.clip, nullptr, &a.rects[1], a.brush, a.brush, &a.points[2], 0x0606);
+             GLYPHPOS glyph = {1, nullptr, {10, 20}};
+             STROBJ* run = winplat::engine::CreateStrObj(&glyph, 1, u"x", RECTL{10, 5, 20, 25}, 0);
+             FONTOBJ* font = winplat::engine::CreateFontObj(winplat::engine::FontDescription{});
+             r.TextOut(a.pso, run, font, a.clip, nullptr, &a.rects[1], a.brush, a.brush, &a.points[2], 0x0606);
+             winplat::engine::DeleteFontObj(font);
+             winplat::engine::DeleteStrObj(run);
          }},
         {INDEX_DrvTransparentBlt, true, FALSE,
          [](UnidrvDdiRouter& r, HookArgs& a) {

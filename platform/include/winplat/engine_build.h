@@ -136,6 +136,11 @@ struct FontDescription {
     USHORT weight = 400;     // usWinWeight
     USHORT selection = 0;    // FM_SEL_... flags
     BYTE charSet = 0;
+    USHORT embedding = 0;    // fsType
+    FWORD underscoreSize = 0;
+    FWORD underscorePosition = 0;  // its middle, above the baseline (negative: below)
+    FWORD strikeoutSize = 0;
+    FWORD strikeoutPosition = 0;   // its top, above the baseline
     XFORML xform = {1, 0, 0, 1, 0, 0};  // notional space to device space
     SIZE resolution = {288, 288};       // sizLogResPpi
     FLONG fontType = FO_TYPE_TRUETYPE;
@@ -146,6 +151,53 @@ FONTOBJ* CreateFontObj(const FontDescription& description);
 BOOL AddGlyphOutline(FONTOBJ* pfo, HGLYPH glyph, const PathBuilder& outline, FIX advance);
 // Frees the font with its transform and glyph outlines.
 BOOL DeleteFontObj(FONTOBJ* pfo);
+
+// --- Fonts realised from logical fonts, and the runs laid out in them -----
+
+// The font GDI realises for a logical font (lfHeight in device units) on a
+// device of the given resolution, over the faces GDI's own font calls
+// match (winplat/gdi_font.h); null when no face can be opened.
+// - IFIMETRICS: the face name GetTextFaceW answers, the family and style of
+//   the matched face, its weight (700 when bold is simulated),
+//   FM_SEL_BOLD and FM_SEL_ITALIC for the face's own or simulated style,
+//   FM_SEL_UNDERSCORE and FM_SEL_STRIKEOUT for lfUnderline and lfStrikeOut,
+//   FM_SEL_REGULAR otherwise; the face's units per em, ascender and
+//   descender (its Windows metrics), underline and strike-out.
+// - The transform (FONTOBJ_pxoGetXform) takes notional units, with y
+//   measured downward as in device space, to device units: it scales by the
+//   em in pixels over the units per em and turns by lfEscapement (tenths of
+//   a degree, counter-clockwise on the page). Upright, (0, 10000) maps to
+//   (0, +k); at an escapement of 900 to (+k, 0).
+// - Glyph handles are the face's glyph indexes; FONTOBJ_cGetGlyphs with
+//   FO_PATHOBJ hands out a glyph's outline in FIX relative to its origin
+//   (FreeType's unscaled points through the transform, quadratic pieces as
+//   the cubic curves they are), loaded when first asked for.
+// - flFontType: FO_TYPE_TRUETYPE (FO_TYPE_OPENTYPE for a CFF face), with
+//   FO_SIM_BOLD and FO_SIM_ITALIC for a simulated style.
+FONTOBJ* CreateFontObjForLogFont(const LOGFONTW& font, SIZE resolution = SIZE{288, 288});
+
+// A run of text laid out as GDI hands it to DrvTextOut. Device units.
+struct TextRunLayout {
+    // One glyph for every UTF-16 unit: its glyph index (0 where the face has
+    // none) and its origin on the baseline, the rounded running sum of the
+    // advances before it along the baseline's direction.
+    std::vector<GLYPHPOS> glyphs;
+    // rclBkGround: the bounds of the run's cell (ascent plus descent high,
+    // the sum of the advances long), turned with the run.
+    RECTL background{};
+    // prclExtra: the underline and strike-out bars of a run whose
+    // escapement is a multiple of 90 degrees, without the closing zeros.
+    std::vector<RECTL> extraRects;
+    // The same bars of a run at any other angle, as closed figures in FIX,
+    // which GDI fills as paths since rectangles cannot hold them.
+    std::vector<PathBuilder> extraPaths;
+    // All the run may touch: the cell, every glyph's ink and the bars.
+    RECTL bounds{};
+};
+// Lays out count UTF-16 units of text in a font of CreateFontObjForLogFont
+// with the top left of the cell (TA_TOP | TA_LEFT) at reference. FALSE
+// for any other font, no text or no memory.
+BOOL LayOutTextRun(FONTOBJ* pfo, LPCWSTR text, ULONG count, POINTL reference, TextRunLayout* layout);
 
 }  // namespace engine
 }  // namespace winplat

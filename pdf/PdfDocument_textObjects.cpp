@@ -1,0 +1,166 @@
+// PdfDocument: text objects, the font dictionaries and resource names they
+// refer to, the underline, and the small text helpers.
+#include <cfloat>
+#include <cmath>
+#include <new>
+
+#include "foundation/LFormatString.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfStandardFonts.h"
+#include "pdf/WinAnsiText.h"
+
+namespace {
+
+// Adds {name, number} at the front; without memory the font is simply
+// looked up (and its dictionary written) again at its next use.
+void AddResourceName(LList<PdfResourceName>& list, const char* name, int32_t number)
+{
+    PdfResourceName* item = new (std::nothrow) PdfResourceName;
+    if (!item)
+        return;
+    LCopyName(item->name, name);
+    item->objectNumber = number;
+    list.PushFront(item);
+}
+
+bool IsAsciiLetterOrDigit(char c) { return PdfDocument::IsAsciiLetter(c) || PdfDocument::IsAsciiDigit(c); }
+
+}  // namespace
+
+int32_t PdfDocument::GetFontObjectNumber(const char* name, bool embedded)
+{
+    LList<PdfResourceName>& list = embedded ? embeddedFontList : standardFontList;
+    if (int32_t* found = FindObjectNumber(list, name))
+        return *found;
+    int32_t number;
+    if (embedded) {
+        // The font itself is written under this number when the document
+        // is finished, with the glyphs its text used.
+        number = ReserveObjectNumber();
+    } else {
+        int32_t index = ::GetStandardFontIndex(name);
+        const char* format = "<</Type /Font /BaseFont /%s /Subtype /TrueType /Encoding /WinAnsiEncoding>>";
+        if (index == kStandardSymbolIndex || index == kStandardZapfDingbatsIndex)
+            format = "<</Type /Font /BaseFont /%s /Subtype /Type1>>";  // their own encoding
+        else if (IsStandardFontIndex(index))
+            format = "<</Type /Font /BaseFont /%s /Subtype /Type1 /Encoding /WinAnsiEncoding>>";
+        char body[kLNameSize];
+        LFormatString(body, sizeof body, format, name);
+        number = nextObjectNumber;
+        WriteObject(body, -1);
+    }
+    AddResourceName(list, name, number);
+    return number;
+}
+
+bool PdfDocument::WriteTextObject(const char* name, const WCHAR* text, double* penX, double y,
+                                  const LMatrix4* rotation, bool embedded)
+{
+    if (!pageOpen || !text || !text[0] || !name || !penX)
+        return false;
+    // Nothing is embedded yet: a font that would be is written as the
+    // standard font of the selection, so no dictionary ever names a
+    // TrueType font the file does not carry.
+    if (!embedded && !IsStandardFontIndex(::GetStandardFontIndex(name)))
+        name = GetUnembeddedFontName();
+    embedded = false;
+
+    int32_t number = GetFontObjectNumber(name, embedded);
+    char resourceName[kLNameSize];
+    MakeFontResourceName(resourceName, name, embedded);
+    char entry[kLNameSize];
+    LFormatString(entry, sizeof entry, "%s %d 0 R", resourceName, number);
+    AddFontResource(entry);
+    usesText = true;
+
+    LStringA content;
+    if (!fillColourWritten) {
+        content.AppendFormat("%f %f %f rg\r\n", fillColour[0], fillColour[1], fillColour[2]);
+        fillColourWritten = true;
+    }
+    double width = GetRunWidth(text);
+    if (underline)
+        WriteUnderline(content, *penX, y, width, rotation);
+    content.AppendFormat("BT\r\n%s %f Tf %f Tz %f Tw\r\n", resourceName, static_cast<double>(fontSize),
+                         horizontalScale * 100, wordSpacing);
+    if (rotation) {
+        LMatrix4 position;
+        position.Set(3, 0, *penX);
+        position.Set(3, 1, y);
+        LMatrix4 matrix;
+        position.Multiply(matrix, *rotation);
+        WriteTextMatrix(content, matrix);
+    } else {
+        content.AppendFormat("%f %f Td\r\n", *penX, y);
+    }
+    WinAnsiText bytes(winAnsiMap.GetData(), text);
+    content.Append("(");
+    AppendPdfStringEscaped(content, bytes.GetBytes());
+    content.Append(") Tj\r\nET\r\n");
+
+    *penX += width;
+    WriteContent(content.GetText(), compress);
+    return true;
+}
+
+void PdfDocument::WriteUnderline(LStringA& content, double x, double y, double width, const LMatrix4* rotation)
+{
+    content.Append("q\r\n");
+    if (rotation) {
+        content.AppendFormat("%f %f %f %f %f %f cm\r\n", rotation->Get(0, 0), rotation->Get(0, 1), rotation->Get(1, 0),
+                             rotation->Get(1, 1), rotation->Get(3, 0), rotation->Get(3, 1));
+    }
+    double thickness = 0;
+    double position = GetUnderlineMetrics(&thickness);
+    double lineY = y + position;
+    content.AppendFormat("%f w\r\n", thickness);
+    content.AppendFormat("%f %f m\r\n", x, lineY);
+    content.AppendFormat("%f %f l\r\n", x + width, lineY);
+    content.AppendFormat("%f %f %f RG\r\n", fillColour[0], fillColour[1], fillColour[2]);
+    content.Append("S\r\nQ\r\n");
+}
+
+void PdfDocument::MakeFontResourceName(char* out, const char* name, bool embedded)
+{
+    const char* prefix = embedded ? "/FNT_EMD_" : "/FNT_";
+    uint64_t length = LCopyName(out, prefix);
+    if (!name)
+        return;
+    if (LStrLenA(name) >= kLNameSize - length)
+        return;
+    for (; *name; ++name)
+        out[length++] = IsAsciiLetterOrDigit(*name) ? *name : '_';
+    out[length] = 0;
+}
+
+void PdfDocument::AppendPdfStringEscaped(LStringA& out, const char* bytes)
+{
+    if (!bytes)
+        return;
+    // Appended a chunk at a time: the string grows to exactly what it holds.
+    char chunk[258];
+    uint64_t used = 0;
+    for (; *bytes; ++bytes) {
+        if (*bytes == '(' || *bytes == ')' || *bytes == '\\')
+            chunk[used++] = '\\';
+        chunk[used++] = *bytes;
+        if (used >= sizeof chunk - 2) {
+            chunk[used] = 0;
+            out.Append(chunk);
+            used = 0;
+        }
+    }
+    chunk[used] = 0;
+    out.Append(chunk);
+}
+
+void PdfDocument::MakeSubsetTag(char* out)
+{
+    uint64_t n = subsetTagCounter;
+    for (int i = 5; i >= 0; --i) {
+        out[i] = static_cast<char>('A' + n % 26);
+        n /= 26;
+    }
+    out[6] = 0;
+    ++subsetTagCounter;
+}

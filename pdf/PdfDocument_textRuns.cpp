@@ -1,0 +1,96 @@
+// PdfDocument: drawing a run of text, from a top-left position down to the
+// pieces each font shows.
+#include <cfloat>
+#include <cmath>
+
+#include "foundation/LString.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfStandardFonts.h"
+#include "pdf/PdfWinAnsi.h"
+
+void PdfDocument::DrawTextAtInt(const WCHAR* text, int32_t x, int32_t y, float angle)
+{
+    if (!IsFileOpen())
+        return;
+    FlushPathIfOpen();
+    FlipYToPage(y);
+    if (!text || !text[0])
+        return;
+    // Text drawn as an image is not offered: nothing sets that mode.
+    if (textMode == 0)
+        DrawTextRunInt(text, x, y, angle);
+}
+
+void PdfDocument::DrawTextAt(const WCHAR* text, double x, double y, const TextBoxOptions*)
+{
+    if (!IsFileOpen())
+        return;
+    FlushPathIfOpen();
+    FlipYToPage(y);
+    if (!text || !text[0])
+        return;
+    if (textMode == 0)
+        DrawTextRun(text, x, y, 0);
+}
+
+bool PdfDocument::DrawTextRunInt(const WCHAR* text, int32_t x, int32_t y, float angle)
+{
+    return DrawTextRun(text, x, y, angle);
+}
+
+bool PdfDocument::DrawTextRun(const WCHAR* text, double x, double y, float angle)
+{
+    if (!pageOpen || !text || !text[0])
+        return false;
+    LMatrix4 rotation;
+    bool rotated = std::fabs(angle) > FLT_MIN;
+    double penX = x;
+    double penY = y;
+    if (rotated) {
+        rotation.Set(0, 0, std::cos(angle));
+        rotation.Set(0, 1, std::sin(angle));
+        rotation.Set(1, 0, -std::sin(angle));
+        rotation.Set(1, 1, std::cos(angle));
+        rotation.Set(3, 0, x);
+        rotation.Set(3, 1, y);
+        penX = 0;
+        penY = 0;
+    }
+    // y is the bottom of the line: the baseline lies the font's descent
+    // above it, as the line's height (ascent - descent) was measured.
+    float descent = 0;
+    GetFontMetrics(nullptr, &descent, nullptr);
+    if (rotated)
+        rotation.Set(3, 1, y - descent);
+    else
+        penY = y - descent;
+    return WriteTextObject(fontName, text, &penX, penY, rotated ? &rotation : nullptr, false);
+}
+
+bool PdfDocument::DrawFontRun(const WCHAR* text, uint64_t start, uint64_t count, double* penX, double y,
+                              const LMatrix4* rotation)
+{
+    if (!text)
+        return false;
+    if (count == 0)
+        return true;
+    if (!IsStandardFontIndex(standardFontIndex)) {
+        LString piece(text, start, count);
+        return WriteTextObject(fontName, piece.GetText(), penX, y, rotation, true);
+    }
+    // Pieces that WinAnsi encodes go to the standard font, the others to
+    // the embedded one, in text order.
+    bool written = false;
+    uint64_t i = 0;
+    while (i < count) {
+        bool encodes = IsWinAnsiCharacter(text[start + i]);
+        uint64_t end = i + 1;
+        while (end < count && IsWinAnsiCharacter(text[start + end]) == encodes)
+            ++end;
+        LString piece(text, start + i, end - i);
+        const char* name = encodes ? GetStandardFontName(standardFontIndex) : fontName;
+        written = WriteTextObject(name, piece.GetText(), penX, y, rotation, !encodes) || written;
+        i = end;
+    }
+    return written;
+}

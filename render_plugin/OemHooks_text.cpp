@@ -1,0 +1,44 @@
+// The text hook. A run without a font, glyphs or background width is
+// dropped, and so is a run without Unicode text while recording: neither
+// reaches Unidrv. A Unicode run is recorded as PDF text and passed on; a
+// glyph-index run is recorded as glyph outlines, passed on, and recorded
+// from the band when its colours have no vector form.
+#include "pdf/PdfDriverWriter.h"
+#include "render_plugin/OemBandFallback.h"
+#include "render_plugin/OemHooks.h"
+#include "render_plugin/OemJob.h"
+#include "render_plugin/OemRecording.h"
+#include "render_plugin/OemTextRecording.h"
+#include "render_plugin/OemUnidrvCall.h"
+
+BOOL OemTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* prclExtra, RECTL* prclOpaque,
+                BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL* pptlOrg, MIX mix)
+{
+    OemPdev* pdev = OemPdev::FromSurface(pso);
+    if (!pdev)
+        return FALSE;
+    if (!pfo || !pstro || pstro->cGlyphs == 0 || pstro->rclBkGround.right - pstro->rclBkGround.left < 1)
+        return TRUE;
+    PdfDriverWriter* document = OemGetRecordingDocument();
+    auto passOn = [&]() {
+        return OemCallUnidrv<INDEX_DrvTextOut>(pdev, pso, pstro, pfo, pco, prclExtra, prclOpaque, pboFore, pboOpaque,
+                                               pptlOrg, mix);
+    };
+    if (!document) {
+        passOn();
+        return TRUE;
+    }
+    if (!pstro->pwszOrg)
+        return TRUE;
+    const LONG bandTop = pdev->GetBandTop();
+    if (pstro->flAccel & SO_GLYPHINDEX_TEXTOUT) {
+        bool recorded = OemRecordGlyphOutlines(*document, bandTop, pstro, pfo, pco, prclOpaque, pboFore, pboOpaque, mix);
+        BOOL result = passOn();
+        if (result && result != static_cast<BOOL>(DDI_ERROR) && !recorded && pco && OemGetRecordingDocument())
+            CopySurfaceRectToPdf(pso, &pco->rclBounds, bandTop);
+        return TRUE;
+    }
+    OemRecordTextRun(*document, bandTop, pso->sizlBitmap.cy, pstro, pfo, pco, pboFore, pboOpaque, OemJob::IsMergeOn());
+    passOn();
+    return TRUE;
+}

@@ -1,0 +1,209 @@
+// The text hook's recording: Unicode runs as PDF text, glyph-index runs as
+// glyph outlines.
+#include "render_plugin/OemTextRecording.h"
+
+#include <cmath>
+
+#include "foundation/LNumeric.h"
+#include "foundation/LString.h"
+#include "imaging/LGraphicsPath.h"
+#include "pdf/FontAttributes.h"
+#include "render_plugin/OemDrawingValues.h"
+#include "render_plugin/OemPathConversion.h"
+#include "render_plugin/OemPathRecording.h"
+#include "render_plugin/OemPendingText.h"
+#include "winplat/engine.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Device units per point.
+constexpr int32_t kUnitsPerPoint = 4;
+// The gap a squeezed run keeps before its successor, device units.
+constexpr LONG kMergeGap = 5;
+
+int32_t RoundToInt(double value) { return static_cast<int32_t>(LRoundDouble(value)); }
+
+// A rectangular clip that holds all of the run's background within the band
+// is the band's edge, not the application's clip: the run is drawn whole,
+// so that a run crossing bands is not cut at the first band's bottom.
+bool ClipCutsOnlyTheBand(CLIPOBJ* pco, const RECTL& background, LONG bandHeight)
+{
+    if (!pco || pco->iDComplexity != DC_RECT)
+        return false;
+    const RECTL& clip = pco->rclBounds;
+    return clip.left <= background.left && clip.right >= background.right &&
+           clip.top <= LMaxInt32(background.top, 0) && clip.bottom >= LMinInt32(background.bottom, bandHeight);
+}
+
+// The underline of a run: a line under its background, in the run's colour
+// and the writer's underline width, stroked as a drawing of its own.
+void RecordUnderline(PdfDocument& document, const Colour& colour, int32_t x, LONG right, LONG bottom)
+{
+    LGraphicsPath line;
+    const float points[4] = {static_cast<float>(x), static_cast<float>(bottom),
+                             static_cast<float>(right / kUnitsPerPoint), static_cast<float>(bottom)};
+    line.AddLines(points, 2);
+    double thickness = 0;
+    document.GetUnderlineMetrics(&thickness);
+    document.StrokePathWithColour(colour, line, static_cast<float>(thickness), nullptr);
+}
+
+}  // namespace
+
+bool SelectFontFromFontObj(PdfDocument& document, FONTOBJ* pfo, float size)
+{
+    IFIMETRICS* ifi = pfo ? FONTOBJ_pifi(pfo) : nullptr;
+    if (!ifi)
+        return false;
+    int32_t flags = 0;
+    if ((ifi->fsSelection & FM_SEL_BOLD) || ifi->usWinWeight >= 600)
+        flags |= FontAttributes::kBold;
+    if (ifi->fsSelection & FM_SEL_ITALIC)
+        flags |= FontAttributes::kItalic;
+    // The face name lies inside the metrics' own bytes: it is read no
+    // further than they reach.
+    WCHAR faceName[FontAttributes::kFaceSize] = {};
+    if (ifi->dpwszFaceName >= static_cast<PTRDIFF>(sizeof(IFIMETRICS)) &&
+        static_cast<uint64_t>(ifi->dpwszFaceName) < ifi->cjThis) {
+        const WCHAR* face = reinterpret_cast<const WCHAR*>(reinterpret_cast<const BYTE*>(ifi) + ifi->dpwszFaceName);
+        uint64_t room = (ifi->cjThis - static_cast<uint64_t>(ifi->dpwszFaceName)) / sizeof(WCHAR);
+        for (uint64_t i = 0; i + 1 < FontAttributes::kFaceSize && i < room && face[i]; ++i)
+            faceName[i] = face[i];
+    }
+    document.SelectFont(FontAttributes(faceName, size, flags));
+    return true;
+}
+
+double GetTextAngle(FONTOBJ* pfo)
+{
+    XFORMOBJ* xform = FONTOBJ_pxoGetXform(pfo);
+    POINTL vector = {0, 10000};
+    if (!xform || !XFORMOBJ_bApplyXform(xform, XF_LTOL, 1, &vector, &vector))
+        return 0;
+    if (vector.x == 0 && vector.y == 0)
+        return -kPi / 2;
+    return kPi / 2 - std::atan2(static_cast<double>(vector.y), static_cast<double>(vector.x));
+}
+
+float GetTextSize(FONTOBJ* pfo)
+{
+    XFORMOBJ* xform = FONTOBJ_pxoGetXform(pfo);
+    IFIMETRICS* ifi = FONTOBJ_pifi(pfo);
+    XFORML matrix = {};
+    if (!xform || !ifi || XFORMOBJ_iGetXform(xform, &matrix) == DDI_ERROR || pfo->sizLogResPpi.cy <= 0)
+        return 2;
+    float length = std::sqrt(matrix.eM21 * matrix.eM21 + matrix.eM22 * matrix.eM22);
+    float size = static_cast<float>(static_cast<double>(length) * ifi->fwdUnitsPerEm * 72 / pfo->sizLogResPpi.cy);
+    return size < 2 ? 2 : size;
+}
+
+void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandHeight, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
+                      BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, bool merge)
+{
+    RECTL bounds = pstro->rclBkGround;
+    // Handed again for a later band: it was recorded in the first band it
+    // touched, whole.
+    if (bandTop > 0 && bounds.top < 0)
+        return;
+    LString text(pstro->pwszOrg, 0, pstro->cGlyphs);
+    if (!text.GetBuffer())
+        return;
+    RECTL pageBounds = {bounds.left, bounds.top + bandTop, bounds.right, bounds.bottom + bandTop};
+
+    OemPendingRun& held = OemGetPendingRun();
+    if (merge) {
+        if (held.pending && held.bounds.top == pageBounds.top && pageBounds.left < held.bounds.right) {
+            held.bounds.right = pageBounds.left - kMergeGap;
+            FitPendingTextToRect(document, held.text.GetText(), held.bounds);
+        }
+        FlushPendingTextTo(document);
+    }
+
+    double angle = GetTextAngle(pfo);
+    float size = GetTextSize(pfo);
+    Colour colour;
+    if (pboFore) {
+        colour = Colour(static_cast<uint32_t>(BRUSHOBJ_ulGetBrushColor(pboFore) & 0xFFFFFF));
+        document.SetColour(colour);
+    }
+    if (pboOpaque) {
+        ULONG back = BRUSHOBJ_ulGetBrushColor(pboOpaque);
+        document.SetBackgroundColour((back & 0xFF) / 255.0, ((back >> 8) & 0xFF) / 255.0, ((back >> 16) & 0xFF) / 255.0);
+    }
+
+    STROBJ_vEnumStart(pstro);
+    ULONG count = 0;
+    GLYPHPOS* glyphs = nullptr;
+    BOOL more = STROBJ_bEnum(pstro, &count, &glyphs);
+    if (more == static_cast<BOOL>(DDI_ERROR) || count == 0 || !glyphs)
+        return;
+    if (!SelectFontFromFontObj(document, pfo, size))
+        return;
+    int32_t x = RoundToInt(glyphs[0].ptl.x / static_cast<double>(kUnitsPerPoint));
+    int32_t y = RoundToInt((glyphs[0].ptl.y + bandTop) / static_cast<double>(kUnitsPerPoint) - document.GetAscent());
+
+    if (merge) {
+        held.text.Assign(text.GetText());
+        held.pending = true;
+        held.x = x;
+        held.y = y;
+        held.angle = angle;
+        held.bounds = pageBounds;
+    } else {
+        bool clipped = false;
+        CLIPOBJ* clip = ClipCutsOnlyTheBand(pco, bounds, bandHeight) ? nullptr : pco;
+        if (OemBeginClip(document, bandTop, clip, &clipped)) {
+            document.DrawTextLines(text.GetText(), x, y, static_cast<float>(angle));
+            OemEndClip(document, clipped);
+        }
+    }
+
+    IFIMETRICS* ifi = FONTOBJ_pifi(pfo);
+    if (ifi && (ifi->fsSelection & FM_SEL_UNDERSCORE))
+        RecordUnderline(document, colour, x, pageBounds.right, pageBounds.bottom / kUnitsPerPoint);
+}
+
+bool OemRecordGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
+                            RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, MIX mix)
+{
+    STROBJ_vEnumStart(pstro);
+    OptionalColour background;
+    background.SetIsSet(0);
+    if (prclOpaque && !ColourFromMix(background, (mix >> 8) & 0xFF, pboOpaque))
+        return false;
+    OptionalColour foreground;
+    if (!ColourFromMix(foreground, mix & 0xFF, pboFore))
+        return false;
+    bool clipped = false;
+    if (!OemBeginClip(document, bandTop, pco, &clipped))
+        return false;
+    if (prclOpaque && background.IsSet()) {
+        LGraphicsPath box;
+        box.AddRectangle(static_cast<float>(prclOpaque->left) / kUnitsPerPoint,
+                         static_cast<float>(prclOpaque->top + bandTop) / kUnitsPerPoint,
+                         static_cast<float>(prclOpaque->right - prclOpaque->left) / kUnitsPerPoint,
+                         static_cast<float>(prclOpaque->bottom - prclOpaque->top) / kUnitsPerPoint);
+        document.FillPath(background, box);
+    }
+    BOOL more = TRUE;
+    while (more) {
+        ULONG count = 0;
+        GLYPHPOS* glyphs = nullptr;
+        more = STROBJ_bEnum(pstro, &count, &glyphs);
+        if (more == static_cast<BOOL>(DDI_ERROR) || !glyphs)
+            break;
+        for (ULONG i = 0; i < count; ++i) {
+            HGLYPH handle = glyphs[i].hg;
+            GLYPHDATA* data = nullptr;
+            if (FONTOBJ_cGetGlyphs(pfo, FO_PATHOBJ, 1, &handle, reinterpret_cast<PVOID*>(&data)) != 1 || !data ||
+                !data->gdf.ppo)
+                continue;
+            LGraphicsPath outline;
+            if (PathObjToGraphicsPath(outline, data->gdf.ppo, glyphs[i].ptl.x, glyphs[i].ptl.y + bandTop))
+                document.FillPath(foreground, outline);
+        }
+    }
+    OemEndClip(document, clipped);
+    return true;
+}

@@ -1,0 +1,295 @@
+// What the text hook records of a run: the font, size, angle and position
+// of Unicode runs, their merging on a line, runs handed again for later
+// bands, the underline, and glyph-index runs as outlines in batches.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "imaging/LGdiplusSession.h"
+#include "pdf/PdfWriter.h"
+#include "pdf/pdf_support.h"
+#include "render_plugin/OemPendingText.h"
+#include "render_plugin/OemTextRecording.h"
+#include "winplat/engine.h"
+#include "winplat/engine_build.h"
+#include "winplat/testing.h"
+
+namespace {
+
+using winplat::engine::PathBuilder;
+
+// The transform of a 12-point font at 288 dpi: 48 device units an em.
+constexpr FLOATL kTwelvePoints = 48.0f / 2048;
+
+struct Font {
+    FONTOBJ* pfo;
+    explicit Font(FLOATL scale = kTwelvePoints, USHORT weight = 400, USHORT selection = 0,
+                  const XFORML* xform = nullptr)
+    {
+        winplat::engine::FontDescription description;
+        description.faceName = u"Arial";
+        description.weight = weight;
+        description.selection = selection;
+        description.xform = xform ? *xform : XFORML{scale, 0, 0, scale, 0, 0};
+        pfo = winplat::engine::CreateFontObj(description);
+    }
+    ~Font() { winplat::engine::DeleteFontObj(pfo); }
+};
+
+struct TextRun {
+    STROBJ* pstro;
+    TextRun(const std::u16string& text, LONG x, LONG baseline, RECTL background, FLONG accel = 0)
+    {
+        std::vector<GLYPHPOS> glyphs(text.size());
+        for (size_t i = 0; i < glyphs.size(); ++i) {
+            glyphs[i].hg = static_cast<HGLYPH>(i + 1);
+            glyphs[i].ptl = POINTL{x + static_cast<LONG>(i) * 20, baseline};
+        }
+        pstro = winplat::engine::CreateStrObj(glyphs.data(), static_cast<ULONG>(glyphs.size()), text.c_str(),
+                                              background, accel);
+    }
+    ~TextRun() { winplat::engine::DeleteStrObj(pstro); }
+};
+
+// A one-page document the recorders write into, read back piece by piece.
+class TextRecording : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        OemClearPendingText();
+        document = new PdfWriter(out.windowsPath.c_str(), 1);
+        document->BeginPage();
+        black = winplat::engine::CreateSolidBrushObj(RGB(0, 0, 0));
+        red = winplat::engine::CreateSolidBrushObj(RGB(255, 0, 0));
+        white = winplat::engine::CreateSolidBrushObj(RGB(255, 255, 255));
+    }
+    void TearDown() override
+    {
+        delete document;
+        winplat::engine::DeleteBrushObj(black);
+        winplat::engine::DeleteBrushObj(red);
+        winplat::engine::DeleteBrushObj(white);
+    }
+    std::vector<std::string> Pieces()
+    {
+        document->EndPage();
+        EXPECT_TRUE(document->FinishDocument());
+        pdftest::ExpectQpdfClean(out.hostPath);
+        return pdftest::PageContentPieces(pdftest::ReadHostFile(out.hostPath));
+    }
+    void Record(const TextRun& run, const Font& font, bool merge, LONG bandTop = 0, BRUSHOBJ* fore = nullptr)
+    {
+        OemRecordTextRun(*document, bandTop, 100, run.pstro, font.pfo, nullptr, fore ? fore : black, nullptr, merge);
+    }
+    // The text shown by each piece that shows one, and its Tz.
+    static std::vector<std::string> Shown(const std::vector<std::string>& pieces)
+    {
+        std::vector<std::string> shown;
+        for (const std::string& piece : pieces) {
+            size_t end = piece.find(") Tj");
+            if (end == std::string::npos)
+                continue;
+            size_t start = piece.rfind('(', end);
+            size_t tz = piece.find(" Tz");
+            size_t tzStart = piece.rfind(' ', tz - 1);
+            shown.push_back(piece.substr(start + 1, end - start - 1) + "@" +
+                            piece.substr(tzStart + 1, tz - tzStart - 1));
+        }
+        return shown;
+    }
+
+    LGdiplusSession gdiplus;
+    pdftest::OutputFile out = pdftest::MakeOutputFile("text.pdf");
+    PdfWriter* document = nullptr;
+    BRUSHOBJ* black = nullptr;
+    BRUSHOBJ* red = nullptr;
+    BRUSHOBJ* white = nullptr;
+};
+
+TEST_F(TextRecording, SizesAndAngles)
+{
+    Font twelve;
+    EXPECT_FLOAT_EQ(GetTextSize(twelve.pfo), 12);
+    Font tiny(1.3f * 4 / 2048);
+    EXPECT_FLOAT_EQ(GetTextSize(tiny.pfo), 2);
+    EXPECT_NEAR(GetTextAngle(twelve.pfo), 0, 1e-9);
+    // Turned a quarter counter-clockwise: (0, 10000) goes to (10000, 0).
+    const XFORML quarter = {0, -kTwelvePoints, kTwelvePoints, 0, 0, 0};
+    Font turned(kTwelvePoints, 400, 0, &quarter);
+    EXPECT_NEAR(GetTextAngle(turned.pfo), M_PI / 2, 1e-9);
+    EXPECT_FLOAT_EQ(GetTextSize(turned.pfo), 12);
+}
+
+TEST_F(TextRecording, StyleFromTheMetrics)
+{
+    struct Case {
+        USHORT weight;
+        USHORT selection;
+        const char* fontName;
+    };
+    const Case cases[] = {
+        {400, 0, "Arial"},
+        {600, 0, "Arial,Bold"},
+        {400, FM_SEL_BOLD, "Arial,Bold"},
+        {400, FM_SEL_ITALIC, "Arial,Italic"},
+        {700, FM_SEL_ITALIC, "Arial,BoldItalic"},
+        {599, FM_SEL_UNDERSCORE, "Arial"},
+    };
+    for (const Case& c : cases) {
+        Font font(kTwelvePoints, c.weight, c.selection);
+        EXPECT_TRUE(SelectFontFromFontObj(*document, font.pfo, 12));
+        EXPECT_STREQ(document->GetFontName(), c.fontName);
+    }
+}
+
+TEST_F(TextRecording, RunAtItsFirstGlyph)
+{
+    Font font;
+    TextRun run(u"Hello", 400, 200, RECTL{400, 150, 800, 210});
+    Record(run, font, false);
+    std::vector<std::string> pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 1u);
+    // x = 100 points; the top at 50 - ascent rounded to 41 points, the
+    // baseline an ascent below it: 791 - (41 + 8.616).
+    EXPECT_NE(pieces[0].find("/FNT_Helvetica 12.000000 Tf 100.000000 Tz"), std::string::npos) << pieces[0];
+    EXPECT_NE(pieces[0].find("100.000000 741.484000 Td\r\n(Hello) Tj"), std::string::npos) << pieces[0];
+}
+
+// Unidrv hands a run to every band it touches: the later bands see its
+// background start above them and record nothing more.
+TEST_F(TextRecording, RunHandedAgainForTheNextBandIsRecordedOnce)
+{
+    Font font;
+    for (bool merge : {false, true}) {
+        OemClearPendingText();
+        TextRun first(u"Across", 40, 90, RECTL{40, 60, 300, 110});
+        Record(first, font, merge, 0);
+        TextRun again(u"Across", 40, -10, RECTL{40, -40, 300, 10});
+        Record(again, font, merge, 100);
+        FlushPendingTextTo(*document);
+    }
+    std::vector<std::string> shown = Shown(Pieces());
+    EXPECT_EQ(shown, (std::vector<std::string>{"Across@100.000000", "Across@100.000000"}));
+}
+
+TEST_F(TextRecording, MergingHelloAndWorld)
+{
+    Font font;
+    TextRun hello(u"Hello", 100, 150, RECTL{100, 100, 400, 160});
+    TextRun world(u"World", 380, 150, RECTL{380, 100, 700, 160});
+    // Hello is to end at 375: (275 / 4) / width x 0.95, the width measured
+    // at the margin's scale of 0.95.
+    document->SelectFont(FontAttributes(u"Arial", 12, 0));
+    document->SetHorizontalScale(0.949999988079071);
+    int32_t width = document->MeasureTextWidth(u"Hello");
+    document->SetHorizontalScale(1);
+    double scale = (275 / 4.0) / width * 0.95;
+    Record(hello, font, true);
+    EXPECT_TRUE(OemGetPendingRun().pending);
+    Record(world, font, true);
+    // World waits for the next hook.
+    EXPECT_TRUE(OemGetPendingRun().pending);
+    EXPECT_EQ(OemGetPendingRun().bounds.right, 700);
+    FlushPendingTextTo(*document);
+    std::vector<std::string> shown = Shown(Pieces());
+    char expected[64];
+    snprintf(expected, sizeof expected, "Hello@%f", scale * 100);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], expected);
+    // World keeps the last fit's scale.
+    EXPECT_EQ(shown[1], std::string("World@") + (expected + 6));
+}
+
+TEST_F(TextRecording, MergingAnotherLineDrawsTheHeldRunAsItWas)
+{
+    Font font;
+    TextRun first(u"Line one", 100, 150, RECTL{100, 100, 400, 160});
+    TextRun second(u"Line two", 100, 250, RECTL{100, 200, 400, 260});
+    Record(first, font, true);
+    Record(second, font, true);
+    FlushPendingTextTo(*document);
+    EXPECT_EQ(Shown(Pieces()), (std::vector<std::string>{"Line one@100.000000", "Line two@100.000000"}));
+}
+
+// Tops are compared on the page: a run of the next band at the same
+// band-relative top is on another line.
+TEST_F(TextRecording, MergingComparesPageUnitsAcrossBands)
+{
+    Font font;
+    TextRun first(u"Upper", 100, 50, RECTL{100, 10, 400, 60});
+    TextRun second(u"Lower", 200, 50, RECTL{200, 10, 500, 60});
+    Record(first, font, true, 0);
+    Record(second, font, true, 100);
+    FlushPendingTextTo(*document);
+    EXPECT_EQ(Shown(Pieces()), (std::vector<std::string>{"Upper@100.000000", "Lower@100.000000"}));
+}
+
+// The underline of a run in the second band lies at its background's
+// bottom on the page, stroked in the run's colour, not in the colour of
+// the stroke before it.
+TEST_F(TextRecording, UnderlineInTheRunsColour)
+{
+    Font font(kTwelvePoints, 400, FM_SEL_UNDERSCORE);
+    LGraphicsPath line;
+    const float points[4] = {0, 0, 10, 10};
+    line.AddLines(points, 2);
+    document->StrokePathWithColour(Colour(0, 0, 255), line, 1, nullptr);
+    TextRun run(u"Under", 400, 40, RECTL{400, 0, 800, 60});
+    Record(run, font, false, 1000, red);
+    std::vector<std::string> pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 3u);
+    // (60 + 1000) / 4 = 265 points from the top: 791 - 265 = 526.
+    EXPECT_NE(pieces[2].find("100.000000 526.000000 m"), std::string::npos) << pieces[2];
+    EXPECT_NE(pieces[2].find("200.000000 526.000000 l"), std::string::npos) << pieces[2];
+    EXPECT_NE(pieces[2].find("1.000000 0.000000 0.000000 RG"), std::string::npos) << pieces[2];
+}
+
+// Glyph-index runs: the opaque rectangle first, then every glyph's outline
+// in the text colour, however the engine batches the glyphs.
+TEST_F(TextRecording, GlyphOutlinesInBatches)
+{
+    for (ULONG batch : {1u, 3u}) {
+        winplat::test::SetEngineBatchLimit(batch);
+        Font font;
+        for (HGLYPH g = 1; g <= 4; ++g) {
+            PathBuilder outline;
+            outline.MoveTo(POINTFIX{0, 0});
+            outline.LineTo(POINTFIX{LTOFX(8), 0});
+            outline.LineTo(POINTFIX{LTOFX(8), LTOFX(-8)});
+            outline.CloseFigure();
+            winplat::engine::AddGlyphOutline(font.pfo, g, outline, LTOFX(10));
+        }
+        TextRun run(u"abcd", 40, 80, RECTL{40, 60, 200, 90}, SO_GLYPHINDEX_TEXTOUT);
+        RECTL opaque = {40, 60, 200, 90};
+        EXPECT_TRUE(OemRecordGlyphOutlines(*document, 0, run.pstro, font.pfo, nullptr, &opaque, red, white,
+                                           R2_COPYPEN | (R2_COPYPEN << 8)));
+    }
+    winplat::test::SetEngineBatchLimit(0);
+    std::vector<std::string> pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 10u);
+    for (size_t run = 0; run < 2; ++run) {
+        EXPECT_NE(pieces[run * 5].find("1.000000 1.000000 1.000000 rg"), std::string::npos) << pieces[run * 5];
+        EXPECT_NE(pieces[run * 5].find("10.000000 776.000000 m"), std::string::npos) << pieces[run * 5];
+        for (size_t g = 1; g <= 4; ++g) {
+            const std::string& piece = pieces[run * 5 + g];
+            EXPECT_NE(piece.find("1.000000 0.000000 0.000000 rg"), std::string::npos) << piece;
+            char start[64];
+            snprintf(start, sizeof start, "%f 771.000000 m", 10 + (g - 1) * 5.0);
+            EXPECT_NE(piece.find(start), std::string::npos) << start << " in " << piece;
+        }
+    }
+}
+
+TEST_F(TextRecording, GlyphOutlinesRefuseAnExclusiveOr)
+{
+    Font font;
+    TextRun run(u"ab", 40, 80, RECTL{40, 60, 200, 90}, SO_GLYPHINDEX_TEXTOUT);
+    EXPECT_FALSE(OemRecordGlyphOutlines(*document, 0, run.pstro, font.pfo, nullptr, nullptr, red, nullptr,
+                                        R2_XORPEN | (R2_COPYPEN << 8)));
+    EXPECT_TRUE(Pieces().empty());
+}
+
+}  // namespace
