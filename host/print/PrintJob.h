@@ -19,5 +19,8 @@ struct PrintJob {
     // null name over.
     std::u16string documentName;
     bool hasDocumentName = false;
+    // Host paths of the font files the application loads for itself before
+    // it prints (AddFontResourceExW with FR_PRIVATE), in the job's order.
+    std::vector<std::string> fonts;
     std::vector<PrintJobPage> pages;
 };

@@ -253,6 +253,8 @@ bool ReadCommon(const json& op, UnidrvDrawOp* draw, std::string* error)
 
 }  // namespace
 
+bool ReadPrintClip(const json& op, UnidrvClip* clip, std::string* error) { return ReadClip(op, clip, error); }
+
 bool ReadPrintFillPath(const json& op, UnidrvPageProgram* program, std::string* error)
 {
     static const char* const kFields[] = {"path", "colour", "fill-mode", "alpha", "mix", "clip", nullptr};

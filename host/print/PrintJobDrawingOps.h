@@ -14,3 +14,7 @@ bool ReadPrintFillPath(const nlohmann::json& op, UnidrvPageProgram* program, std
 bool ReadPrintStrokePath(const nlohmann::json& op, UnidrvPageProgram* program, std::string* error);
 bool ReadPrintStrokeAndFillPath(const nlohmann::json& op, UnidrvPageProgram* program, std::string* error);
 bool ReadPrintLine(const nlohmann::json& op, UnidrvPageProgram* program, std::string* error);
+
+// The optional "clip" field every drawing operation shares: {"rects": [[x,
+// y, width, height], ...]} or {"path": segments}; none leaves the clip.
+bool ReadPrintClip(const nlohmann::json& op, UnidrvClip* clip, std::string* error);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/print/PrintJobDrawingOps.h"
+#include "host/print/PrintJobTextOps.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ const PrintJobOp kPrintJobOps[] = {
     {"stroke-path", ReadPrintStrokePath},
     {"stroke-and-fill-path", ReadPrintStrokeAndFillPath},
     {"line", ReadPrintLine},
+    // Text (PrintJobTextOps.cpp).
+    {"text", ReadPrintText},
 };
 
 int HexDigit(char c)

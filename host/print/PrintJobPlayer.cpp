@@ -4,6 +4,7 @@
 #include "host/print/PrintSettings.h"
 #include "host/unidrv/UnidrvHost.h"
 #include "winplat/file.h"
+#include "winplat/gdi_font.h"
 
 namespace {
 
@@ -35,11 +36,42 @@ std::string DescribeOutputFailure(const std::u16string& path)
     return "cannot write the output file " + shown + ": it could not be created or written whole";
 }
 
+// The job's private fonts, loaded for the length of the job.
+class PrivateFonts
+{
+public:
+    ~PrivateFonts()
+    {
+        for (const std::u16string& path : loaded_)
+            RemoveFontResourceExW(path.c_str(), FR_PRIVATE, nullptr);
+    }
+
+    // False, with *error naming the file, when one is not a font.
+    bool Load(const std::vector<std::string>& fonts, std::string* error)
+    {
+        for (const std::string& font : fonts) {
+            std::u16string path = PrintWindowsPath(font);
+            if (AddFontResourceExW(path.c_str(), FR_PRIVATE, nullptr) == 0) {
+                *error = "cannot load the font file " + font + ": it cannot be read or holds no font";
+                return false;
+            }
+            loaded_.push_back(path);
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::u16string> loaded_;
+};
+
 }  // namespace
 
 PrintResult PlayPrintJob(const PrintJob& job, const PrintRunOptions& options)
 {
     PrintResult result;
+    PrivateFonts fonts;
+    if (!fonts.Load(job.fonts, &result.error))
+        return result;
     HandOverSettings(options);
 
     UnidrvHostOptions hostOptions;

@@ -6,6 +6,10 @@
 // the job's name, every page is played band by band, and the document is
 // ended. The outcome names the file the plug-in wrote (ActualFileName).
 //
+// The job's own font files are loaded first, as the application loads them
+// (AddFontResourceExW with FR_PRIVATE), and taken away again at the end; a
+// file that is not a font stops the job before the document starts.
+//
 // A job counts as written only when every page and the document's end
 // succeeded and the named file exists: a plug-in that could not create or
 // finish its output answers FALSE from a page or the end of the document.

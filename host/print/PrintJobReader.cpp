@@ -69,7 +69,7 @@ public:
         if (!root.is_object())
             return Fail("", "the job must be an object with \"document\" and \"pages\"");
         for (auto it = root.begin(); it != root.end(); ++it) {
-            if (it.key() != "document" && it.key() != "pages")
+            if (it.key() != "document" && it.key() != "pages" && it.key() != "fonts")
                 return Fail("", "unknown field \"" + it.key() + "\"");
         }
         auto document = root.find("document");
@@ -80,6 +80,8 @@ public:
             job_->documentName = PrintUtf16(*text);
             job_->hasDocumentName = true;
         }
+        if (!ReadFonts(root))
+            return false;
         auto pages = root.find("pages");
         if (pages == root.end() || !pages->is_array())
             return Fail("", "\"pages\" must be a list of pages");
@@ -91,6 +93,29 @@ public:
     }
 
 private:
+    // "fonts": paths of font files, relative to the job file's folder.
+    bool ReadFonts(const json& root)
+    {
+        auto fonts = root.find("fonts");
+        if (fonts == root.end())
+            return true;
+        if (!fonts->is_array())
+            return Fail("", "\"fonts\" must be a list of font file paths");
+        const size_t slash = name_.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "" : name_.substr(0, slash + 1);
+        for (size_t i = 0; i < fonts->size(); ++i) {
+            const std::string* path = (*fonts)[i].get_ptr<const std::string*>();
+            if (!path || path->empty() || path->find('\0') != std::string::npos)
+                return Fail("font " + std::to_string(i + 1), "a font must be the path of a font file");
+            const std::string file = (*path)[0] == '/' ? *path : folder + *path;
+            struct stat st;
+            if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+                return Fail("font " + std::to_string(i + 1), "cannot read the font file " + file);
+            job_->fonts.push_back(file);
+        }
+        return true;
+    }
+
     bool Fail(const std::string& where, const std::string& text)
     {
         *error_ = name_ + ": " + (where.empty() ? "" : where + ": ") + text;

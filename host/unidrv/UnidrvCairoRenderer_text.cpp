@@ -77,10 +77,14 @@ bool UnidrvCairoRenderer::DrawGlyphs(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, 
     if (area != Area::Ready)
         return area == Area::Missed;
     for (size_t i = 0; i < used; ++i) {
-        // The origins of glyphs near the band are small, so cairo's fixed
-        // point holds them.
+        // A glyph is scan-converted as a font rasteriser does, with pixel
+        // centres half a pixel right of and below its origin's grid: the
+        // origin is the top left corner of its pixel, not the pixel's centre
+        // as for other drawing. The origins of glyphs near the band are
+        // small, so cairo's fixed point holds them.
         cairo_identity_matrix(cr);
-        cairo_translate(cr, glyphOrigins_[i].x, glyphOrigins_[i].y);
+        cairo_translate(cr, glyphOrigins_[i].x - UnidrvPathReader::kCairoOffsetX,
+                        glyphOrigins_[i].y - UnidrvPathReader::kCairoOffsetY);
         glyphs_[i].AppendTo(cr);
     }
     cairo_identity_matrix(cr);
