@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "winplat/gdi_records.h"
 #include "winplat/types.h"
 
 // The colour dialog.
@@ -38,6 +39,44 @@ static_assert(sizeof(CHOOSECOLORW) == 72, "CHOOSECOLORW layout on 64-bit Windows
 #define CC_SOLIDCOLOR 0x00000080
 #define CC_ANYCOLOR 0x00000100
 
+// The font dialog.
+typedef UINT_PTR(CALLBACK* LPCFHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
+
+typedef struct tagCHOOSEFONTW {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HDC hDC;
+    LPLOGFONTW lpLogFont;
+    INT iPointSize;  // tenths of a point
+    DWORD Flags;
+    COLORREF rgbColors;
+    LPARAM lCustData;
+    LPCFHOOKPROC lpfnHook;
+    LPCWSTR lpTemplateName;
+    HINSTANCE hInstance;
+    LPWSTR lpszStyle;
+    WORD nFontType;
+    WORD ___MISSING_ALIGNMENT__;
+    INT nSizeMin;
+    INT nSizeMax;
+} CHOOSEFONTW, *LPCHOOSEFONTW;
+static_assert(sizeof(CHOOSEFONTW) == 104, "CHOOSEFONTW layout on 64-bit Windows");
+
+#define CF_SCREENFONTS 0x00000001
+#define CF_PRINTERFONTS 0x00000002
+#define CF_BOTH 0x00000003
+#define CF_SHOWHELP 0x00000004
+#define CF_ENABLEHOOK 0x00000008
+#define CF_INITTOLOGFONTSTRUCT 0x00000040
+#define CF_EFFECTS 0x00000100
+#define CF_NOSCRIPTSEL 0x00800000
+
+// OK stores the scripted LOGFONTW in *lpLogFont (and its size in
+// iPointSize, at 96 dpi) and answers TRUE; Cancel answers FALSE and leaves
+// the record. A wrong lStructSize or a null lpLogFont answers FALSE with
+// CDERR_STRUCTSIZE or CDERR_INITIALIZATION.
+BOOL ChooseFontW(LPCHOOSEFONTW choose);
+
 // Common-dialog error codes (CommDlgExtendedError).
 #define CDERR_STRUCTSIZE 0x0001
 #define CDERR_INITIALIZATION 0x0002
@@ -61,6 +100,7 @@ struct DialogAnswer {
     COLORREF colour = 0;        // Colour: the chosen colour
     int button = 0;             // MessageBox: the button pressed (IDOK, ...)
     std::u16string text;        // SaveFile: the chosen path
+    LOGFONTW font = {};         // Font: the chosen font
 
     static DialogAnswer Cancel() { return DialogAnswer(); }
     static DialogAnswer Colour(COLORREF chosen)
@@ -68,6 +108,13 @@ struct DialogAnswer {
         DialogAnswer answer;
         answer.ok = true;
         answer.colour = chosen;
+        return answer;
+    }
+    static DialogAnswer Font(const LOGFONTW& chosen)
+    {
+        DialogAnswer answer;
+        answer.ok = true;
+        answer.font = chosen;
         return answer;
     }
 };
@@ -78,7 +125,7 @@ struct DialogRecord {
     HWND owner = nullptr;
     DWORD flags = 0;
     COLORREF colour = 0;   // Colour: the colour it started with
-    std::u16string text;   // the title, file name or message it was given
+    std::u16string text;   // the title, file name or message it was given (Font: the face it started with)
     bool scripted = false; // false: nothing was queued, so it was cancelled
     bool ok = false;       // how it ended
 };

@@ -149,6 +149,34 @@ int CountGdiplusStartups();
 // The next `count` creations (and clones) of objects of the kind answer
 // OutOfMemory; 0 ends the failing.
 void FailGdiplusCreations(GdiplusObjectKind kind, int count);
+// GDI. Objects alive now, per kind (stock objects do not count).
+enum class GdiObjectKind { DC, Bitmap, Brush, Pen, Font };
+size_t CountLiveGdiObjects(GdiObjectKind kind);
+// Calls of the font engine answered so far, per function; Reset starts the
+// counts again.
+enum class GdiCall {
+    CreateFont,
+    GetFontData,
+    GetGlyphIndices,
+    GetGlyphOutline,
+    GetOutlineTextMetrics,
+    GetTextMetrics,
+    GetTextExtent,
+    GetTextFace,
+    DrawText
+};
+size_t CountGdiCalls(GdiCall call);
+void ResetGdiCallCounts();
+// GetFontData answers GDI_ERROR for the table (its GetFontData DWORD form;
+// 0 for the whole file) until ClearFontDataFailures.
+void FailFontData(DWORD table);
+void ClearFontDataFailures();
+// While on, GetOutlineTextMetricsW fails (answers 0).
+void FailOutlineTextMetrics(bool fail);
+// The otmfsType every font reports; a negative value returns to the
+// font's own OS/2 fsType.
+void SetOutlineFsType(int fsType);
+
 // Files. Every file handle of the process counts together:
 // - Writes (WriteFile) fail with `error` once `bytes` more bytes have been
 //   written: the write that crosses the limit stores the bytes below it,

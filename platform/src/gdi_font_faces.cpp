@@ -1,0 +1,132 @@
+// FreeType faces sized as GDI sizes a logical font.
+#include "gdi_font_faces.h"
+
+#include FT_TRUETYPE_TABLES_H
+
+#include <cmath>
+
+namespace winplat {
+namespace gdi {
+namespace {
+
+// The Windows ascent and descent of a face in font units: OS/2's, else
+// hhea's, else the em.
+void WindowsAscentDescent(FT_Face face, double* ascent, double* descent)
+{
+    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+        *ascent = os2->usWinAscent;
+        *descent = os2->usWinDescent;
+    } else if (face->ascender - face->descender > 0) {
+        *ascent = face->ascender;
+        *descent = -face->descender;
+    } else {
+        *ascent = face->units_per_EM ? face->units_per_EM * 0.8 : 800;
+        *descent = face->units_per_EM ? face->units_per_EM * 0.2 : 200;
+    }
+}
+
+}  // namespace
+
+FT_Library FreeTypeLibrary()
+{
+    static FT_Library library = [] {
+        FT_Library made = nullptr;
+        return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+    }();
+    return library;
+}
+
+std::mutex& FreeTypeLock()
+{
+    static std::mutex* lock = new std::mutex;
+    return *lock;
+}
+
+double EmPixelsForHeight(LONG height, FT_Face face)
+{
+    const double units = face->units_per_EM ? face->units_per_EM : 1000;
+    if (height < 0)
+        return -static_cast<double>(height);
+    double ascent = 0, descent = 0;
+    WindowsAscentDescent(face, &ascent, &descent);
+    const double cell = height == 0 ? 16.0 : static_cast<double>(height);
+    return cell * units / (ascent + descent);
+}
+
+std::shared_ptr<SizedFace> SizedFace::Open(const LOGFONTW& font)
+{
+    FontMatch match;
+    if (!MatchFont(font, &match) || !match.file)
+        return nullptr;
+    std::shared_ptr<SizedFace> sized(new (std::nothrow) SizedFace);
+    if (!sized)
+        return nullptr;
+    {
+        std::lock_guard<std::mutex> guard(FreeTypeLock());
+        FT_Library library = FreeTypeLibrary();
+        if (!library || FT_New_Memory_Face(library, match.file->bytes.data(),
+                                           static_cast<FT_Long>(match.file->bytes.size()), match.faceIndex,
+                                           &sized->face_) != 0) {
+            sized->face_ = nullptr;
+            return nullptr;
+        }
+    }
+    FT_Face face = sized->face_;
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0)
+        FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL);
+    sized->match_ = match;
+    sized->logfont_ = font;
+    const double units = face->units_per_EM ? face->units_per_EM : 1000;
+    sized->em_ = EmPixelsForHeight(font.lfHeight, face);
+    sized->scale_ = sized->em_ / units;
+    double ascent = 0, descent = 0;
+    WindowsAscentDescent(face, &ascent, &descent);
+    sized->ascent_ = static_cast<LONG>(std::lround(ascent * sized->scale_));
+    // A positive height is the cell height itself.
+    sized->descent_ = font.lfHeight > 0 ? font.lfHeight - sized->ascent_
+                                        : static_cast<LONG>(std::lround(descent * sized->scale_));
+    // The pixel size serves rendering only; outlines are read unscaled.
+    double pixels = sized->em_ < 1 ? 1 : (sized->em_ > 16384 ? 16384 : sized->em_);
+    FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(pixels * 64)), 72, 72);
+    return sized;
+}
+
+SizedFace::~SizedFace()
+{
+    if (face_) {
+        std::lock_guard<std::mutex> guard(FreeTypeLock());
+        FT_Done_Face(face_);
+    }
+}
+
+UINT SizedFace::GlyphOf(UINT codePoint) const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!face_->charmap)
+        return 0;
+    UINT glyph = FT_Get_Char_Index(face_, codePoint);
+    if (!glyph && face_->charmap->encoding == FT_ENCODING_MS_SYMBOL && codePoint <= 0xFF)
+        glyph = FT_Get_Char_Index(face_, 0xF000 | codePoint);
+    return glyph;
+}
+
+LONG SizedFace::AdvancePixels(UINT glyph) const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    FT_Fixed advance = 0;
+    if (FT_Get_Advance(face_, glyph, FT_LOAD_NO_SCALE, &advance) != 0)
+        return 0;
+    return static_cast<LONG>(std::lround(static_cast<double>(advance) * scale_));
+}
+
+bool SizedFace::LoadUnscaled(UINT glyph) const
+{
+    if (glyph >= static_cast<UINT>(face_->num_glyphs))
+        return false;
+    return FT_Load_Glyph(face_, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+           face_->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
+}
+
+}  // namespace gdi
+}  // namespace winplat
