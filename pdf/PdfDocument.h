@@ -281,6 +281,15 @@ public:
     // The catalog, after the page tree.
     virtual void WriteCatalog();
 
+    // ---- TrueType fonts --------------------------------------------------------
+
+    // The whole font file of a GDI font (GetFontData of table 0) into file,
+    // through a memory DC compatible with the screen; the DC's font and the
+    // DCs are restored and released. Nothing happens for a null font; file
+    // is empty when the data cannot be had. Offered for callers that read
+    // whole font files (TTFont::ReadTables).
+    static void ReadFontFile(HFONT font, LArray<unsigned char>& file);
+
 protected:
     // The index of "Courier" among the standard fonts.
     static constexpr int32_t kCourierFontIndex = 8;
