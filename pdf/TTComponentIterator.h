@@ -1,23 +1,25 @@
 #pragma once
-// TTComponentIterator: the component glyph indexes of one glyf entry. A
-// simple glyph (or one shorter than its header) has none. Each component
-// record is read only when all its bytes lie inside the glyph's bytes; the
-// walk ends at the first that does not.
+// TTComponentIterator: the component glyph indexes of one glyf entry, read
+// through TTGlyph. A simple glyph (or one shorter than its header) has
+// none; the walk ends at a record whose index lies outside the glyph's
+// bytes or that says no more follow.
 #include <cstdint>
+
+#include "foundation/LStreamInstance.h"
 
 class TTComponentIterator
 {
 public:
-    // Glyph header: numberOfContours, xMin, yMin, xMax, yMax (int16 each).
-    static constexpr uint64_t kHeaderSize = 10;
-
+    // glyph's size bytes must outlive the iterator.
     TTComponentIterator(const unsigned char* glyph, uint64_t size);
+    ~TTComponentIterator();
+    TTComponentIterator(const TTComponentIterator&) = delete;
+    TTComponentIterator& operator=(const TTComponentIterator&) = delete;
+
     // The next component's glyph index; false at the end.
     bool Next(uint16_t& glyphIndex);
 
 private:
-    const unsigned char* glyph_;
-    uint64_t size_;
-    uint64_t position_;
+    LMemoryReadStreamInstance stream_;
     bool more_;
 };

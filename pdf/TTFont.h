@@ -71,8 +71,11 @@ public:
     // glyphUnicode[glyph], 0 outside the array.
     unsigned short GetUnicodeValue(uint64_t glyph) const;
     uint64_t GetUsedGlyphCount() const { return usedGlyphCount; }
-    // Marks glyph used for unit when it is not yet; the first character
-    // stays. False for a glyph outside the array.
+    // Marks glyph used for the UTF-16 unit, and the components of a
+    // composite glyph (through a work list, each glyph once) with no
+    // character. A glyph keeps the first non-zero character given. Answers
+    // whether the glyph was marked already; false, marking nothing, for a
+    // glyph outside the font.
     bool MarkGlyphUsed(uint64_t glyph, unsigned short unit);
 
     // --- Names ---
@@ -129,4 +132,5 @@ private:
     LArray<bool> glyphUsed;              // one flag per glyph
     LArray<unsigned short> glyphUnicode;  // per glyph, the UTF-16 unit it was first used for
     uint64_t usedGlyphCount = 0;
+    LArray<unsigned int> markWork;        // glyphs whose components are still to be marked
 };

@@ -38,12 +38,13 @@ bool TTFont::WriteSubset(LArray<unsigned char>& out)
     LMemoryWriteStreamInstance stream;
     stream.GetWriter().Attach(out);
 
-    if (os2Table.IsSet())
-        os2Table.Get()->AllowsSubsetting();  // licence bits are the embedding's decision
+    // A font whose licence forbids subsetting (fsType 0x0100) keeps every
+    // glyph; the embedding refuses the other licence bits before this.
+    bool keepAll = os2Table.IsSet() && (os2Table.Get()->fsType & TTOS2Table::kNoSubsetting) != 0;
     if (glyfTable.IsNull() || locaTable.IsNull())
         return false;
     TTSubsetPlan plan;
-    if (!plan.Build(*this))
+    if (!plan.Build(*this, keepAll))
         return false;
     LOwner<TTRawTable> glyf(new (std::nothrow) TTRawTable(TTTag("glyf")));
     LOwner<TTLocaTable> loca(TTLocaTable::CopyFrom(*locaTable.Get()));

@@ -95,7 +95,7 @@ uint64_t TTOS2Table::Write(LMemoryWriteStream& stream)
     return ok ? size : 0;
 }
 
-bool TTOS2Table::AllowsSubsetting() const { return (fsType & (0x0002 | 0x0100 | 0x0200)) == 0; }
+bool TTOS2Table::AllowsSubsetting() const { return (fsType & (kRestrictedLicence | kNoSubsetting | kBitmapOnly)) == 0; }
 
 uint32_t TTOS2Table::RangeWord(int bit) const
 {

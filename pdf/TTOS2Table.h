@@ -15,6 +15,11 @@ public:
     static constexpr uint64_t kSizeVersion2 = 96;
     static constexpr uint64_t kSizeVersion5 = 100;
 
+    // fsType bits.
+    static constexpr uint16_t kRestrictedLicence = 0x0002;
+    static constexpr uint16_t kNoSubsetting = 0x0100;
+    static constexpr uint16_t kBitmapOnly = 0x0200;
+
     TTOS2Table();
     // Reads the version's fields; true when each version's size was met
     // exactly and the bytes consumed fit in length.

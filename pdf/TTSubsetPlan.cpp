@@ -15,7 +15,7 @@ bool TTSubsetPlan::Size(uint64_t glyphs)
     return true;
 }
 
-bool TTSubsetPlan::Build(const TTFont& font)
+bool TTSubsetPlan::Build(const TTFont& font, bool keepAll)
 {
     glyfLength = 0;
     keptCount = 0;
@@ -43,8 +43,8 @@ bool TTSubsetPlan::Build(const TTFont& font)
         return false;
     uint64_t pending = 0;
     const LArray<bool>& used = font.GetGlyphUsedFlags();
-    for (uint64_t g = 0; g < glyphs && g < used.GetCount(); ++g) {
-        if (*used.GetAt(g)) {
+    for (uint64_t g = 0; g < glyphs && (keepAll || g < used.GetCount()); ++g) {
+        if (keepAll || *used.GetAt(g)) {
             *kept.At(g) = true;
             *work.At(pending++) = static_cast<unsigned int>(g);
         }

@@ -14,10 +14,11 @@ class TTFont;
 class TTSubsetPlan
 {
 public:
-    // False without loca or glyf, when an array cannot be had, or when the
+    // keepAll keeps every glyph (a font whose licence forbids subsetting
+    // is embedded whole). False without loca or glyf, when an array cannot be had, or when the
     // kept glyphs would need more bytes than the source glyf holds (loca
     // ranges that overlap).
-    bool Build(const TTFont& font);
+    bool Build(const TTFont& font, bool keepAll);
 
     // loca's entries less one.
     uint64_t GetGlyphCount() const { return kept.GetCount(); }

@@ -60,6 +60,7 @@ struct FontSpec {
     bool longLoca = true;
     bool hinting = false;           // cvt, fpgm and prep
     std::vector<uint32_t> loca;     // when set, stands for the offsets the glyphs give
+    uint16_t fsType = 0;            // OS/2 licence bits
 };
 
 // Reads a made-up font with the glyphs into font.
@@ -68,6 +69,7 @@ void MakeFont(TTFont& font, const FontSpec& spec)
     uint16_t count = static_cast<uint16_t>(spec.glyphs.size());
     Bytes os2(96, 0);
     PutU16(os2, 0, 4);
+    PutU16(os2, 8, spec.fsType);
     Bytes cmap(12, 0);
     PutU16(cmap, 2, 0);
     Bytes head(54, 0);
@@ -188,7 +190,7 @@ TEST(TTSubset, OneUsedGlyphKeepsItsBytesAndEveryIndex)
     for (const Case& c : cases) {
         TTFont font(false);
         MakeFont(font, FiveGlyphs(c.longLoca));
-        ASSERT_TRUE(font.MarkGlyphUsed(2, u'c'));
+        font.MarkGlyphUsed(2, u'c');
         Bytes file = Subset(font);
         EXPECT_EQ(StoredLoca(file), c.stored);
         std::vector<Entry> entries = Directory(file);
@@ -302,15 +304,16 @@ TEST(TTSubset, ComponentsOfKeptCompositesAreKept)
     }
 }
 
-TEST(TTSubset, AThousandDeepChainIsKeptWhole)
+TEST(TTSubset, AThousandDeepChainIsKeptWholeWithoutMarks)
 {
     FontSpec spec;
     for (uint16_t g = 0; g < 1000; ++g)
         spec.glyphs.push_back(CompositeGlyph({static_cast<uint16_t>(g + 1)}));
     spec.glyphs.push_back(SimpleGlyph(12, 9));
+    // Only the top glyph's flag is set; the plan finds the chain.
     TTFont font(false);
     MakeFont(font, spec);
-    font.MarkGlyphUsed(0, u'x');
+    const_cast<bool&>(*font.GetGlyphUsedFlags().GetAt(0)) = true;
     Bytes file = Subset(font);
     std::vector<uint32_t> loca = StoredLoca(file);
     ASSERT_EQ(loca.size(), 1002u);
@@ -358,6 +361,82 @@ TEST(TTSubset, OddGlyphsStayEvenInTheShortFormat)
     Bytes file = Subset(font);
     std::vector<uint32_t> loca = StoredLoca(file);
     EXPECT_EQ(loca, (std::vector<uint32_t>{0, 0, 10}));
+}
+
+TEST(TTSubset, AFontThatForbidsSubsettingKeepsEveryGlyph)
+{
+    FontSpec spec = FiveGlyphs(true);
+    spec.fsType = 0x0100;
+    TTFont font(false);
+    MakeFont(font, spec);
+    font.MarkGlyphUsed(2, u'c');
+    EXPECT_EQ(StoredLoca(Subset(font)), (std::vector<uint32_t>{0, 50, 100, 140, 170, 200}));
+}
+
+TEST(TTMarking, TheFirstCharacterOfAGlyphStays)
+{
+    FontSpec spec = FiveGlyphs(true);
+    TTFont font(false);
+    MakeFont(font, spec);
+    EXPECT_FALSE(font.MarkGlyphUsed(3, 0x41));
+    EXPECT_TRUE(font.MarkGlyphUsed(3, 0x391));
+    EXPECT_EQ(font.GetUnicodeValue(3), 0x41);
+    EXPECT_EQ(font.GetUsedGlyphCount(), 1u);
+    // An index past the font's glyphs marks nothing.
+    EXPECT_FALSE(font.MarkGlyphUsed(5, 0x42));
+    EXPECT_FALSE(font.MarkGlyphUsed(70000, 0x42));
+    EXPECT_EQ(font.GetUsedGlyphCount(), 1u);
+}
+
+TEST(TTMarking, ComponentsAreMarkedWithoutACharacterUntilUsed)
+{
+    struct Case {
+        const char* name;
+        std::vector<Bytes> glyphs;
+        uint16_t used;
+        std::vector<bool> marked;
+    } cases[] = {
+        {"components", {SimpleGlyph(12, 1), SimpleGlyph(12, 2), CompositeGlyph({1, 3}), SimpleGlyph(14, 4)},
+         2, {false, true, true, true}},
+        {"cycle", {SimpleGlyph(12, 1), CompositeGlyph({2}), CompositeGlyph({1}), SimpleGlyph(12, 4)},
+         1, {false, true, true, false}},
+        {"index past the glyphs", {SimpleGlyph(12, 1), CompositeGlyph({0, 9})}, 1, {true, true}},
+        {"record cut short", {SimpleGlyph(12, 1), Bytes{0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x20, 0x00}}, 1,
+         {false, true}},
+    };
+    for (const Case& c : cases) {
+        FontSpec spec;
+        spec.glyphs = c.glyphs;
+        TTFont font(false);
+        MakeFont(font, spec);
+        font.MarkGlyphUsed(c.used, u'x');
+        uint64_t count = 0;
+        for (size_t g = 0; g < c.marked.size(); ++g) {
+            EXPECT_EQ(*font.GetGlyphUsedFlags().GetAt(g), c.marked[g]) << c.name << " glyph " << g;
+            EXPECT_EQ(font.GetUnicodeValue(g), g == c.used ? u'x' : 0) << c.name << " glyph " << g;
+            count += c.marked[g];
+        }
+        EXPECT_EQ(font.GetUsedGlyphCount(), count) << c.name;
+    }
+    FontSpec spec;
+    spec.glyphs = {SimpleGlyph(12, 1), CompositeGlyph({0})};
+    TTFont font(false);
+    MakeFont(font, spec);
+    font.MarkGlyphUsed(1, u'a');
+    EXPECT_TRUE(font.MarkGlyphUsed(0, u'b'));
+    EXPECT_EQ(font.GetUnicodeValue(0), u'b');
+}
+
+TEST(TTMarking, AThousandDeepChainIsMarkedWithoutRecursion)
+{
+    FontSpec spec;
+    for (uint16_t g = 0; g < 1000; ++g)
+        spec.glyphs.push_back(CompositeGlyph({static_cast<uint16_t>(g + 1)}));
+    spec.glyphs.push_back(SimpleGlyph(12, 9));
+    TTFont font(false);
+    MakeFont(font, spec);
+    font.MarkGlyphUsed(0, u'x');
+    EXPECT_EQ(font.GetUsedGlyphCount(), 1001u);
 }
 
 TEST(TTSubset, MissingTablesFailTheSubset)

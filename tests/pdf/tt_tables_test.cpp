@@ -523,7 +523,7 @@ TEST(TTTables, MaxpSizesTheUsageArrays)
     ASSERT_TRUE(ReadTableBytes(font, TTTag("maxp"), maxp));
     EXPECT_EQ(font.GetGlyphUsedFlags().GetCount(), 7u);
     EXPECT_EQ(WriteBytes(*font.maxpTable.Get()), maxp);
-    EXPECT_TRUE(font.MarkGlyphUsed(3, u'x'));
+    EXPECT_FALSE(font.MarkGlyphUsed(3, u'x'));
     EXPECT_TRUE(font.MarkGlyphUsed(3, u'y'));
     EXPECT_FALSE(font.MarkGlyphUsed(7, u'z'));
     EXPECT_EQ(font.GetUnicodeValue(3), u'x');
