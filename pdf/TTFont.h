@@ -49,6 +49,16 @@ public:
     TTFont(const TTFont&) = delete;
     TTFont& operator=(const TTFont&) = delete;
 
+    // --- Embedding gate ---
+    // The font of a GDI font when it may and can be embedded, read table by
+    // table from a memory DC; null when its outline metrics cannot be had,
+    // its licence restricts embedding (fsType 0x0002) or allows bitmaps
+    // only (0x0200), its header cannot be read, or one of name, OS/2, head,
+    // hhea, maxp, cmap, glyf, post, hmtx and loca fails to read (a CFF font
+    // has no glyf). cvt, fpgm and prep are read where the font has them.
+    // The caller owns the font.
+    static TTFont* CreateFromGdiFont(HFONT font);
+
     // --- Reading ---
     // The 12-byte header; whether its last field was read (the version is
     // not tested).

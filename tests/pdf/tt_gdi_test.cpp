@@ -127,3 +127,79 @@ TEST(TTGdi, ReadFontFileGivesTheWholeFile)
 }
 
 }  // namespace
+
+namespace {
+
+// What the gate makes of a face: a font, or null.
+bool Embeddable(const char16_t* face)
+{
+    FontDC dc(face);
+    TTFont* font = TTFont::CreateFromGdiFont(dc.Font());
+    bool made = font != nullptr;
+    if (font) {
+        EXPECT_TRUE(font->locaTable.IsSet());
+        EXPECT_EQ(font->GetGlyphUsedFlags().GetCount(), font->maxpTable.Get()->numGlyphs);
+    }
+    delete font;
+    return made;
+}
+
+TEST(TTGate, TrueTypeFontsAreEmbeddable)
+{
+    EXPECT_TRUE(Embeddable(u"DejaVu Sans"));
+    EXPECT_TRUE(Embeddable(u"Liberation Serif"));
+    EXPECT_FALSE(TTFont::CreateFromGdiFont(nullptr));
+}
+
+TEST(TTGate, LicenceBitsDecide)
+{
+    struct Case {
+        int fsType;
+        bool embeddable;
+    } cases[] = {{0x0000, true}, {0x0002, false}, {0x0004, true}, {0x0008, true}, {0x0100, true}, {0x0200, false}};
+    for (const Case& c : cases) {
+        winplat::test::SetOutlineFsType(c.fsType);
+        EXPECT_EQ(Embeddable(u"DejaVu Sans"), c.embeddable) << c.fsType;
+    }
+    winplat::test::SetOutlineFsType(-1);
+}
+
+TEST(TTGate, AFontGdiCannotDescribeOrServeIsNotEmbedded)
+{
+    winplat::test::FailOutlineTextMetrics(true);
+    EXPECT_FALSE(Embeddable(u"DejaVu Sans"));
+    winplat::test::FailOutlineTextMetrics(false);
+    const DWORD tables[] = {0, 0x656D616E /* name */, 0x61636F6C /* loca */, 0x78746D68 /* hmtx */};
+    for (DWORD table : tables) {
+        winplat::test::FailFontData(table);
+        EXPECT_FALSE(Embeddable(u"DejaVu Sans")) << std::hex << table;
+        winplat::test::ClearFontDataFailures();
+    }
+    // Hinting tables are optional.
+    winplat::test::FailFontData(0x70657270 /* prep */);
+    FontDC dc(u"DejaVu Sans");
+    TTFont* font = TTFont::CreateFromGdiFont(dc.Font());
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(font->prepTable.IsNull());
+    delete font;
+    winplat::test::ClearFontDataFailures();
+}
+
+TEST(TTGate, ACffFontIsNotEmbedded)
+{
+    std::u16string path = u"Z:/usr/share/fonts/opentype/urw-base35/C059-Roman.otf";
+    ASSERT_GT(AddFontResourceExW(path.c_str(), FR_PRIVATE, nullptr), 0);
+    EXPECT_FALSE(Embeddable(u"C059"));
+}
+
+TEST(TTGate, TheDCsAreReleased)
+{
+    size_t dcs = winplat::test::CountLiveGdiObjects(winplat::test::GdiObjectKind::DC);
+    EXPECT_TRUE(Embeddable(u"DejaVu Sans"));
+    winplat::test::FailOutlineTextMetrics(true);
+    EXPECT_FALSE(Embeddable(u"DejaVu Sans"));
+    winplat::test::FailOutlineTextMetrics(false);
+    EXPECT_EQ(winplat::test::CountLiveGdiObjects(winplat::test::GdiObjectKind::DC), dcs);
+}
+
+}  // namespace
