@@ -55,6 +55,7 @@
 #include "pdf/PdfTextHelper.h"
 #include "pdf/PdfVector.h"
 #include "pdf/TextBoxOptions.h"
+#include "pdf/TTFont.h"
 #include "pdf/ZlibModule.h"
 #include "pdf/FontAttributes.h"
 #include "winplat/types.h"
@@ -440,6 +441,27 @@ public:
     void SetLineSpacing(double spacing) { lineSpacing = spacing; }
     // The reverse WinAnsi map (null when its memory could not be had).
     const BYTE* GetWinAnsiMap() const { return winAnsiMap.GetData(); }
+    // ---- TrueType fonts --------------------------------------------------------
+
+    // The whole font file of a GDI font (GetFontData of table 0) into file,
+    // through a memory DC compatible with the screen; the DC's font and the
+    // DCs are restored and released. Nothing happens for a null font; file
+    // is empty when the data cannot be had. Offered for callers that read
+    // whole font files (TTFont::ReadTables).
+    static void ReadFontFile(HFONT font, LArray<unsigned char>& file);
+    // The ToUnicode CMap of an embedded font: every glyph marked with a
+    // character maps to it. Runs of consecutive glyphs become bfrange
+    // entries, split so that a range's first and last glyph share their
+    // high byte and a consecutive destination does not pass a multiple of
+    // 256; a lone glyph becomes a bfchar entry; each section is written in
+    // blocks of at most 100 entries (one empty block when it has none).
+    static void WriteToUnicodeCMap(LStringA& out, const TTFont& font);
+    // One bfrange entry for glyphs first to last: "<first> <last> <u>" when
+    // their characters run on from u, else the array of their characters.
+    static void WriteBfRange(LStringA& out, const TTFont& font, uint16_t first, uint16_t last);
+    // A PDF name's bytes after its "/": bytes outside "!" to "~", the
+    // delimiters and "#" are written as "#xx".
+    static void AppendPdfNameEscaped(LStringA& out, const char* name);
 
 protected:
     // The index of "Courier" among the standard fonts.

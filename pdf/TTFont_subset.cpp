@@ -1,0 +1,109 @@
+// The subset font file: every glyph keeps its index, glyphs that are not
+// kept lose their outlines, the other tables are written back as read,
+// under a fresh offset table and a table directory sorted by tag.
+#include "foundation/LStreamInstance.h"
+#include "pdf/TTFont.h"
+#include "pdf/TTSfnt.h"
+#include "pdf/TTSubsetPlan.h"
+#include "pdf/TTTag.h"
+
+namespace {
+
+// The most tables a subset has: ten required, three optional.
+constexpr uint64_t kMaxTables = 13;
+
+// The new glyf: the kept glyphs' bytes at the plan's offsets, in one block.
+bool WriteGlyf(const TTSubsetPlan& plan, const TTRawTable& source, TTRawTable& glyf)
+{
+    if (!glyf.Reserve(plan.GetGlyfLength()))
+        return false;
+    const unsigned char zero[1] = {0};
+    for (uint64_t g = 0; g < plan.GetGlyphCount(); ++g) {
+        if (!plan.IsKept(g))
+            continue;
+        uint32_t start = plan.GetSourceStart(g);
+        uint32_t size = plan.GetSourceEnd(g) - start;
+        if (glyf.Append(source.GetBytes() + start, size, false) != plan.GetNewOffset(g))
+            return false;
+        if (plan.GetNewLength(g) > size)
+            glyf.Append(zero, 1, false);
+    }
+    return !glyf.IsAppendRefused() && glyf.GetLength() == plan.GetGlyfLength();
+}
+
+}  // namespace
+
+bool TTFont::WriteSubset(LArray<unsigned char>& out)
+{
+    LMemoryWriteStreamInstance stream;
+    stream.GetWriter().Attach(out);
+
+    // A font whose licence forbids subsetting (fsType 0x0100) keeps every
+    // glyph; the embedding refuses the other licence bits before this.
+    bool keepAll = os2Table.IsSet() && (os2Table.Get()->fsType & TTOS2Table::kNoSubsetting) != 0;
+    if (glyfTable.IsNull() || locaTable.IsNull())
+        return false;
+    TTSubsetPlan plan;
+    if (!plan.Build(*this, keepAll))
+        return false;
+    LOwner<TTRawTable> glyf(new (std::nothrow) TTRawTable(TTTag("glyf")));
+    LOwner<TTLocaTable> loca(TTLocaTable::CopyFrom(*locaTable.Get()));
+    if (glyf.IsNull() || loca.IsNull() || !WriteGlyf(plan, *glyfTable.Get(), *glyf.Get()))
+        return false;
+    for (uint64_t g = 0; g <= plan.GetGlyphCount(); ++g)
+        loca.Get()->SetOffset(g, plan.GetNewOffset(g));
+
+    // Tag order, which the directory of a font file keeps.
+    TTTable* candidates[] = {os2Table.Get(), cmapTable.Get(), cvtTable.Get(),  fpgmTable.Get(), glyf.Get(),
+                             headTable.Get(), hheaTable.Get(), hmtxTable.Get(), loca.Get(),      maxpTable.Get(),
+                             nameTable.Get(), postTable.Get(), prepTable.Get()};
+    bool optional[] = {false, false, true, true, false, false, false, false, false, false, false, false, true};
+    TTTable* tables[kMaxTables];
+    uint64_t count = 0;
+    for (uint64_t i = 0; i < kMaxTables; ++i) {
+        if (candidates[i])
+            tables[count++] = candidates[i];
+        else if (!optional[i])
+            return false;
+    }
+
+    TTOffsetTable header;
+    header.sfntVersion = 0x00010000;
+    header.SetSearchFields(static_cast<uint16_t>(count));
+    if (!header.Write(stream))
+        return false;
+    LArray<TTTableDirEntry> entries;
+    if (!entries.Reallocate(count))
+        return false;
+    entries.SetCount(count);
+    for (uint64_t i = 0; i < count; ++i)
+        *entries.At(i) = TTTableDirEntry();
+    if (!SFNT::WriteTableDirectory(entries, stream))
+        return false;
+
+    TTHeadTable& head = *headTable.Get();
+    head.SetCheckSumAdjustment(0);
+    if (!SFNT::WriteTables(*this, entries, tables, count, stream))
+        return false;
+    uint64_t end = stream.GetWriter().GetPosition();
+    if (!stream.SetPosition(TTOffsetTable::kSize) || !SFNT::WriteTableDirectory(entries, stream))
+        return false;
+
+    // checkSumAdjustment makes the words of the whole file sum to
+    // 0xB1B0AFBA; with it counted as 0 the sum is that of the header, the
+    // directory and the table checksums.
+    uint32_t total = (header.sfntVersion) + ((static_cast<uint32_t>(header.numTables) << 16) | header.searchRange) +
+                     ((static_cast<uint32_t>(header.entrySelector) << 16) | header.rangeShift);
+    uint32_t headOffset = 0;
+    for (uint64_t i = 0; i < count; ++i) {
+        const TTTableDirEntry* entry = entries.GetAt(i);
+        total += entry->tag + entry->checksum + entry->offset + entry->length;
+        total += entry->checksum;
+        if (entry->tag == TTTag("head"))
+            headOffset = entry->offset;
+    }
+    head.SetCheckSumAdjustment(0xB1B0AFBA - total);
+    if (!stream.SetPosition(headOffset) || head.Write(stream) != TTHeadTable::kSize)
+        return false;
+    return stream.SetPosition(end);
+}

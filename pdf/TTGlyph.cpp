@@ -1,0 +1,28 @@
+#include "pdf/TTGlyph.h"
+
+bool TTGlyph::ReadHeader(LMemoryReadStream& stream, int16_t& numberOfContours)
+{
+    uint64_t start = stream.GetReader().GetPosition();
+    if (!stream.ReadS16BE(numberOfContours))
+        return false;
+    stream.SetPosition(start + kHeaderSize);
+    return true;
+}
+
+bool TTGlyph::ReadComponent(LMemoryReadStream& stream, uint16_t& glyphIndex, bool& more)
+{
+    more = false;
+    uint16_t flags = 0;
+    if (!stream.ReadU16BE(flags) || !stream.ReadU16BE(glyphIndex))
+        return false;
+    int64_t skip = (flags & kArg1And2AreWords) ? 4 : 2;
+    if (flags & kWeHaveAScale)
+        skip += 2;
+    else if (flags & kWeHaveAnXAndYScale)
+        skip += 4;
+    else if (flags & kWeHaveATwoByTwo)
+        skip += 8;
+    stream.GetReader().Skip(skip);  // stops at the end of the glyph
+    more = (flags & kMoreComponents) != 0;
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// TTGlyph: reading one glyf entry from a read stream over the glyph's own
+// bytes: its header, and the component records of a composite glyph.
+#include <cstdint>
+
+#include "foundation/LMemoryReadStream.h"
+
+struct TTGlyph {
+    // Glyph header: numberOfContours, xMin, yMin, xMax, yMax (int16 each).
+    static constexpr uint64_t kHeaderSize = 10;
+
+    // Component flags.
+    static constexpr uint16_t kArg1And2AreWords = 0x0001;
+    static constexpr uint16_t kWeHaveAScale = 0x0008;
+    static constexpr uint16_t kMoreComponents = 0x0020;
+    static constexpr uint16_t kWeHaveAnXAndYScale = 0x0040;
+    static constexpr uint16_t kWeHaveATwoByTwo = 0x0080;
+
+    // numberOfContours (negative for a composite glyph), then to byte 10;
+    // whether numberOfContours was read.
+    static bool ReadHeader(LMemoryReadStream& stream, int16_t& numberOfContours);
+    // One component record: its glyph index and whether another follows.
+    // False when the index cannot be read; the arguments and transform are
+    // skipped as far as the bytes go.
+    static bool ReadComponent(LMemoryReadStream& stream, uint16_t& glyphIndex, bool& more);
+};

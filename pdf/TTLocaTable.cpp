@@ -1,0 +1,77 @@
+#include "pdf/TTLocaTable.h"
+
+#include "pdf/TTTag.h"
+
+TTLocaTable::TTLocaTable(bool isLong, uint16_t numGlyphs) : TTTable(TTTag("loca")), isLong(isLong)
+{
+    uint64_t count = static_cast<uint64_t>(numGlyphs) + 1;
+    if (offsets.Reallocate(count)) {
+        offsets.SetCount(count);
+        for (uint64_t i = 0; i < count; ++i)
+            *offsets.At(i) = 0;
+    }
+}
+
+TTLocaTable* TTLocaTable::CopyFrom(const TTLocaTable& source)
+{
+    uint64_t count = source.offsets.GetCount();
+    if (count == 0)
+        return nullptr;
+    TTLocaTable* copy = new (std::nothrow) TTLocaTable(source.isLong, static_cast<uint16_t>(count - 1));
+    if (!copy)
+        return nullptr;
+    if (copy->offsets.GetCount() != count) {
+        delete copy;
+        return nullptr;
+    }
+    for (uint64_t i = 0; i < count; ++i)
+        *copy->offsets.At(i) = *source.offsets.GetAt(i);
+    return copy;
+}
+
+bool TTLocaTable::Read(LMemoryReadStream& stream, uint64_t length)
+{
+    uint64_t start = stream.GetReader().GetPosition();
+    uint64_t count = offsets.GetCount();
+    if (count == 0)
+        return false;
+    for (uint64_t i = 0; i < count; ++i) {
+        if (isLong) {
+            uint32_t offset = 0;
+            if (!stream.ReadU32BE(offset))
+                return false;
+            *offsets.At(i) = offset;
+        } else {
+            uint16_t half = 0;
+            if (!stream.ReadU16BE(half))
+                return false;
+            *offsets.At(i) = static_cast<uint32_t>(half) * 2;
+        }
+    }
+    return Consumed(stream, start) <= length;
+}
+
+uint64_t TTLocaTable::Write(LMemoryWriteStream& stream)
+{
+    uint64_t count = offsets.GetCount();
+    bool ok = true;
+    for (uint64_t i = 0; ok && i < count; ++i) {
+        uint32_t offset = *offsets.GetAt(i);
+        if (isLong) {
+            ok = stream.WriteU32BE(offset);
+        } else {
+            ok = offset % 2 == 0 && offset <= 0x1FFFE && stream.WriteU16BE(static_cast<uint16_t>(offset / 2));
+        }
+    }
+    uint64_t size = count * (isLong ? 4 : 2);
+    ok = ok && PadToFourBytes(stream, size);
+    return ok ? size : 0;
+}
+
+bool TTLocaTable::SetOffset(uint64_t index, uint32_t value)
+{
+    if (index >= offsets.GetCount())
+        return false;
+    *offsets.At(index) = value;
+    return true;
+}
