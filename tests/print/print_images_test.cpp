@@ -119,3 +119,27 @@ TEST_F(PrintImages, ARasterPdfHasOneImageOfItsRenderedPagePerPage)
         ASSERT_EQ(white, std::string(3, '\xFF'));
     }
 }
+
+// A white brush fill reaches Unidrv as 0xFFFFFE, so that the band shows
+// it (the page image keeps it) and the PDF records it as a white rectangle.
+TEST_F(PrintImages, AWhiteBrushFillReachesUnidrvAsNearWhite)
+{
+    vtest::MakeFolders(u"C:\\Out");
+    const std::string job = R"({"pages": [{"paper": "a7", "drawing": [
+        {"op": "fill-rect", "x": 10, "y": 10, "width": 100, "height": 50, "colour": "#C81E28"},
+        {"op": "fill-rect", "x": 20, "y": 20, "width": 20, "height": 20, "colour": "#FFFFFF"}]}]})";
+    vtest::PrintRun run = Print(job, "--output 'C:\\Out\\white.bmp'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    vtest::DecodedPixels image;
+    double dpi = 0;
+    std::string message;
+    ASSERT_TRUE(imagetest::DecodeImageFile(imagetest::HostPathOnC("Out/white.bmp"), image, dpi, message)) << message;
+    // The lowered byte is the device colour's low one: blue, on this
+    // device's blue-green-red palette.
+    const uint8_t* white = image.At(120, 120);  // 30 pt, 30 pt
+    EXPECT_EQ(white[0], 0xFF);
+    EXPECT_EQ(white[1], 0xFF);
+    EXPECT_EQ(white[2], 0xFE);
+    const uint8_t* red = image.At(200, 200);
+    EXPECT_EQ(red[0], 0xC8);
+}
