@@ -39,11 +39,14 @@
 #include "foundation/LList.h"
 #include "foundation/LMatrix4.h"
 #include "foundation/LOwner.h"
+#include "foundation/LProgress.h"
 #include "foundation/LResult.h"
 #include "foundation/LString.h"
 #include "foundation/LStrFunctions.h"
 #include "foundation/LStringA.h"
 #include "imaging/LGraphicsPath.h"
+#include "imaging/LImage.h"
+#include "pdf/JpegFrameInfo.h"
 #include "pdf/AlphaColour.h"
 #include "pdf/Colour.h"
 #include "pdf/LineStyle.h"
@@ -274,6 +277,58 @@ public:
     // The byte at index, 0 past the end.
     static BYTE GetByteAt(const LArray<unsigned char>& bytes, uint64_t index);
 
+    // ---- Images (PdfDocument_images.cpp) --------------------------------------
+    // Each placement writes its own image XObject at once, under the next
+    // name "/IMG_000001", "/IMG_000002", ... of the document, and a content
+    // piece "q 1 0 0 1 x y cm w 0 0 h 0 0 cm /IMG_n Do Q". Positions are the
+    // image's top-left corner in points from the top left (y flipped, the
+    // placed height subtracted), except where said. Where sizes default, a
+    // width or height not above 0 is the image's pixel size. Nothing is
+    // reported: data that cannot be placed is silently not placed.
+
+    // "/IMG_%.6d" of the next image number into out[kLNameSize]; the
+    // number then grows.
+    void NextImageName(char* out);
+    // "name number 0 R" into the page's XObjects (and the open form's),
+    // once.
+    void AddXObjectResource(const char* name, int32_t number);
+    // JPEG bytes copied as a /DCTDecode image: size and colour space from
+    // the first frame header (1 component gray, 4 CMYK, inverted after an
+    // Adobe APP14 segment, else RGB); sizes default. Nothing without an
+    // open page or for bytes that are not JPEG.
+    void DrawJpegBytes(const uint8_t* bytes, uint64_t count, int32_t x, int32_t y, int32_t width, int32_t height);
+    // JPEG bytes held in an image's store (its byte size is the length),
+    // size and colour space (1 gray, else RGB) given.
+    void DrawJpegImage(const LImage& jpeg, int32_t pixelWidth, int32_t pixelHeight, int32_t components, int32_t x,
+                       int32_t y, int32_t width, int32_t height);
+    // A JPEG file (read with a sharing-violation budget of 2500 ms); x, y
+    // is the lower-left corner in PDF coordinates, not flipped. True when
+    // placed.
+    bool DrawJpegFile(const WCHAR* path, int32_t x, int32_t y, int32_t width, int32_t height);
+    // image encoded as JPEG at quality (outside 0..100: 100) in a GDI+
+    // session of the call and placed (float positions). The encoder's
+    // result when it fails; kFailed without an open page or frame header.
+    LResult DrawImageAsJpeg(LProgress& progress, const LImage& image, float x, float y, float width, float height,
+                            int32_t quality);
+    // RGB bytes (red first, rows top-down without gaps) as a Flate image
+    // (raw when zlib is missing) placed at (x, page height - y - height),
+    // scaled to width x height. Nothing unless byteCount is exactly
+    // pixelWidth x pixelHeight x 3 and both are above 0. The image object
+    // is written even without an open page (its piece is then dropped).
+    void DrawRgbPixels(const uint8_t* rgb, int32_t x, int32_t y, int32_t pixelWidth, int32_t pixelHeight,
+                       int32_t width, int32_t height, uint64_t byteCount);
+    void DrawRgbPixelsOneToOne(const uint8_t* rgb, int32_t x, int32_t y, int32_t pixelWidth, int32_t pixelHeight,
+                               uint64_t byteCount);
+    // An image as Flate RGB, rows top-down; a Bgra32 image also gets a gray
+    // soft mask of its alpha (always, numbered just below the image).
+    // Sizes default; float positions.
+    void DrawBitmap(const LImage& image, float x, float y, float width, float height);
+    // DrawBitmap with the integers turned into floats (a captured page on a
+    // raster page).
+    void DrawImage(const LImage& image, int32_t x, int32_t y, int32_t width, int32_t height);
+    // The images written so far, the newest first.
+    const LList<PdfResourceName>& GetImageList() const { return imageList; }
+
     // ---- Pages ---------------------------------------------------------------
 
     // Opens a page (nothing when one is open): the page's lists, resource
@@ -482,6 +537,16 @@ protected:
     // Pushes a copy of entry at the front unless the list holds that text.
     static void AddEntryOnce(LList<PdfResourceEntry>& list, const char* entry);
 
+    // Image helpers (PdfDocument_images.cpp): the image pushed on imageList;
+    // the integer placement piece; a JPEG's image object (its new name into
+    // name[kLNameSize]); a JPEG placed, sizes defaulting, y flipped when
+    // asked.
+    void RememberImage(const char* name, int32_t number);
+    void PlaceImage(const char* name, int32_t x, int32_t y, int32_t width, int32_t height);
+    void WriteJpegObject(const uint8_t* bytes, uint64_t count, const JpegFrameInfo& info, char* name);
+    void PlaceJpeg(const uint8_t* bytes, uint64_t count, const JpegFrameInfo& info, int32_t x, int32_t y,
+                   int32_t width, int32_t height, bool flip);
+
     // Sets the fields every constructor starts from.
     void InitialiseFields();
     // The header, then the scaling object when dpi is not 72.
@@ -564,6 +629,13 @@ protected:
     bool pathOpen = false;
     LStringA pathBuffer;
     bool strokePending = false;
+
+    // Images: the next name's number, the images written, the quality of
+    // images made from bitmaps, and the open form's XObjects.
+    int32_t nextImageNumber = 1;
+    LList<PdfResourceName> imageList;
+    int32_t jpegQuality = 80;
+    LList<PdfResourceEntry> formXObjectList;
 
     int32_t dpi = 72;
     bool compress = false;

@@ -1,14 +1,25 @@
 #pragma once
-// The band fallback of the drawing hooks: a drawing that cannot be recorded
-// as vectors (a mix other than copy, inverted copy, black or white; a brush
-// without a solid colour) is recorded instead as the pixels Unidrv rendered
-// for it, the rectangle of the band given in band device units.
+// Band images: what Unidrv rendered into the 24-bit band, placed on the
+// vector PDF page as an image, so that the page shows exactly what the band
+// shows there. The drawing hooks use it for every drawing they cannot
+// record as vectors (an exclusive-or mix, a pattern or hatch brush, a
+// raster operation, a gradient).
 //
-// Placing band pixels needs the writer's images, which the document does
-// not write yet: for now the fallback records nothing, and such a drawing
-// is missing from a vector page (it is still in the rendered bands).
+// Rectangles are band device units (1/288 inch); the band top is added to
+// y and everything divided by 4 to give points, rounded half away from
+// zero. Only 24-bit surfaces are read: any other format places nothing.
+// Nothing is reported; an allocation failure skips the image.
 #include "winplat/ddi.h"
 
-// Places the band area rect of pso on the page, band top added to its y.
-// Records nothing for now (see above); TRUE.
-BOOL CopySurfaceRectToPdf(SURFOBJ* pso, RECTL* rect, LONG bandTop);
+// Places the pixels of rect of pso as a Flate RGB image of that size.
+// The caller's rectangle is not changed: a copy is cut to the surface, and
+// an empty or inverted rectangle places nothing. TRUE.
+BOOL CopySurfaceRectToPdf(SURFOBJ* pso, const RECTL* rect, LONG bandTop);
+
+// The same pixels placed through WriteSurfaceToPdf: below 10,240 bytes of
+// RGB as Flate, from there on as a JPEG of quality 80 (AlphaBlend, PlgBlt).
+void CopySurfaceRectAsImage(SURFOBJ* pso, const RECTL* rect, LONG bandTop);
+
+// rect cut to the surface and, when clip is given, to its bounds; false
+// when nothing is left.
+bool OemCutToBand(const SURFOBJ* pso, const CLIPOBJ* pco, RECTL& rect);

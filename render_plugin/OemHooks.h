@@ -7,7 +7,7 @@
 // OemNextBand then moves the band top down by the band surface's height.
 #include "winplat/ddi.h"
 
-// Drawing (OemHooks_drawing.cpp).
+// Drawing (OemHooks_drawing.cpp; the raster hooks in OemHooks_raster.cpp).
 BOOL OemAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDest, RECTL* prclSrc,
                    BLENDOBJ* pBlendObj);
 BOOL OemBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclTrg,

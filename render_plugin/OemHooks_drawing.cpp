@@ -48,26 +48,6 @@ BOOL RecordThenPassOn(SURFOBJ* pso, CLIPOBJ* pco, bool failUnidrv, Record record
 
 }  // namespace
 
-BOOL OemAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDest, RECTL* prclSrc,
-                   BLENDOBJ* pBlendObj)
-{
-    return OemCallUnidrv<INDEX_DrvAlphaBlend>(OemPdev::FromSurface(psoDest), psoDest, psoSrc, pco, pxlo, prclDest,
-                                              prclSrc, pBlendObj);
-}
-
-BOOL OemBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclTrg,
-               POINTL* pptlSrc, POINTL* pptlMask, BRUSHOBJ* pbo, POINTL* pptlBrush, ROP4 rop4)
-{
-    return OemCallUnidrv<INDEX_DrvBitBlt>(OemPdev::FromSurface(psoTrg), psoTrg, psoSrc, psoMask, pco, pxlo, prclTrg,
-                                          pptlSrc, pptlMask, pbo, pptlBrush, rop4);
-}
-
-BOOL OemCopyBits(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDest, POINTL* pptlSrc)
-{
-    return OemCallUnidrv<INDEX_DrvCopyBits>(OemPdev::FromSurface(psoDest), psoDest, psoSrc, pco, pxlo, prclDest,
-                                            pptlSrc);
-}
-
 ULONG OemDitherColor(DHPDEV dhpdev, ULONG iMode, ULONG rgb, ULONG* pul)
 {
     return OemCallUnidrv<INDEX_DrvDitherColor>(OemPdev::FromDhpdev(dhpdev), dhpdev, iMode, rgb, pul);
@@ -87,13 +67,6 @@ BOOL OemFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL
         });
 }
 
-BOOL OemGradientFill(SURFOBJ* psoDest, CLIPOBJ* pco, XLATEOBJ* pxlo, TRIVERTEX* pVertex, ULONG nVertex, PVOID pMesh,
-                     ULONG nMesh, RECTL* prclExtents, POINTL* pptlDitherOrg, ULONG ulMode)
-{
-    return OemCallUnidrv<INDEX_DrvGradientFill>(OemPdev::FromSurface(psoDest), psoDest, pco, pxlo, pVertex, nVertex,
-                                                pMesh, nMesh, prclExtents, pptlDitherOrg, ulMode);
-}
-
 BOOL OemLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG x2, LONG y2, RECTL* prclBounds,
                MIX mix)
 {
@@ -111,40 +84,12 @@ BOOL OemLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG
     return TRUE;
 }
 
-BOOL OemPaint(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix)
-{
-    return OemCallUnidrv<INDEX_DrvPaint>(OemPdev::FromSurface(pso), pso, pco, pbo, pptlBrushOrg, mix);
-}
-
-BOOL OemPlgBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMsk, CLIPOBJ* pco, XLATEOBJ* pxlo,
-               COLORADJUSTMENT* pca, POINTL* pptlBrushOrg, POINTFIX* pptfx, RECTL* prcl, POINTL* pptl, ULONG iMode)
-{
-    return OemCallUnidrv<INDEX_DrvPlgBlt>(OemPdev::FromSurface(psoTrg), psoTrg, psoSrc, psoMsk, pco, pxlo, pca,
-                                          pptlBrushOrg, pptfx, prcl, pptl, iMode);
-}
-
 // The brush is realised for the target surface, the second argument.
 BOOL OemRealizeBrush(BRUSHOBJ* pbo, SURFOBJ* psoTarget, SURFOBJ* psoPattern, SURFOBJ* psoMask, XLATEOBJ* pxlo,
                      ULONG iHatch)
 {
     return OemCallUnidrv<INDEX_DrvRealizeBrush>(OemPdev::FromSurface(psoTarget), pbo, psoTarget, psoPattern,
                                                 psoMask, pxlo, iHatch);
-}
-
-BOOL OemStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
-                   COLORADJUSTMENT* pca, POINTL* pptlHTOrg, RECTL* prclDest, RECTL* prclSrc, POINTL* pptlMask,
-                   ULONG iMode)
-{
-    return OemCallUnidrv<INDEX_DrvStretchBlt>(OemPdev::FromSurface(psoDest), psoDest, psoSrc, psoMask, pco, pxlo,
-                                              pca, pptlHTOrg, prclDest, prclSrc, pptlMask, iMode);
-}
-
-BOOL OemStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
-                      COLORADJUSTMENT* pca, POINTL* pptlHTOrg, RECTL* prclDest, RECTL* prclSrc, POINTL* pptlMask,
-                      ULONG iMode, BRUSHOBJ* pbo, ROP4 rop4)
-{
-    return OemCallUnidrv<INDEX_DrvStretchBltROP>(OemPdev::FromSurface(psoDest), psoDest, psoSrc, psoMask, pco, pxlo,
-                                                 pca, pptlHTOrg, prclDest, prclSrc, pptlMask, iMode, pbo, rop4);
 }
 
 BOOL OemStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pboStroke,
@@ -177,9 +122,3 @@ BOOL OemStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUS
         });
 }
 
-BOOL OemTransparentBlt(SURFOBJ* psoDst, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDst,
-                       RECTL* prclSrc, ULONG iTransColor, ULONG ulReserved)
-{
-    return OemCallUnidrv<INDEX_DrvTransparentBlt>(OemPdev::FromSurface(psoDst), psoDst, psoSrc, pco, pxlo, prclDst,
-                                                  prclSrc, iTransColor, ulReserved);
-}

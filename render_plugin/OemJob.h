@@ -78,9 +78,9 @@ public:
     // ignored; anything else PDF.
     static int32_t GetOutputKindOf(const WCHAR* path);
     static void SetOutputKindFromExtension(const WCHAR* path);
-    // The page captured in pdev placed over the whole open page of a
-    // raster-page document. Image placement is not part of the writer yet:
-    // the page stays without its image.
+    // The page captured in pdev (MakePageImage) placed over the whole open
+    // page of a raster-page document as one Flate RGB image; nothing when
+    // the page image cannot be made.
     static void PlacePageImage(PdfDriverWriter& document, const OemPdev& pdev);
 
     // ---- Page images (OemJob_images.cpp) ----------------------------------------

@@ -2,6 +2,8 @@
 #include "foundation/LFormatString.h"
 #include "foundation/LPath.h"
 #include "foundation/LUserSettings.h"
+#include "imaging/LImage.h"
+#include "pdf/PdfDriverWriter.h"
 #include "render_plugin/OemJob.h"
 #include "render_plugin/OemPdev.h"
 #include "render_plugin/OemSettingNames.h"
@@ -39,4 +41,10 @@ int32_t OemJob::GetOutputKindOf(const WCHAR* path)
     return kOutputPdf;
 }
 
-void OemJob::PlacePageImage(PdfDriverWriter&, const OemPdev&) {}
+void OemJob::PlacePageImage(PdfDriverWriter& document, const OemPdev& pdev)
+{
+    LImage page;
+    if (!MakePageImage(pdev, page))
+        return;
+    document.DrawImage(page, 0, 0, document.GetPageWidth(), document.GetPageHeight());
+}

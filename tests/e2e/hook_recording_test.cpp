@@ -1,7 +1,7 @@
 // What the path hooks record of whole jobs played band by band through
 // vellumdrv: a drawing in every band it touches, clipped to that band; a
-// drawing with an exclusive or, or any drawing of a raster-page job, is no
-// vector content (the band fallback places nothing yet).
+// drawing with an exclusive or, or a brush fill that is not white, is the
+// band's image of it; a raster-page job is one image of the page.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -33,12 +33,20 @@ const HookCase kCases[] = {
      {"q", "clip", "fill", "Q", "q", "clip", "fill", "Q"}},
     {"a line in its own colour",
      R"({"op": "line", "from": [10, 20], "to": [200, 30], "colour": "#0000FF"})", false, {"stroke"}},
-    {"an exclusive or is no vector",
+    {"an exclusive or is the band image of its clip",
      R"({"op": "fill-path", "path": [["rect", 100, 10, 50, 50]], "colour": "#FF0000", "mix": "xor-pen"})", false,
-     {}},
-    {"a raster-page job records no vectors",
+     {"image"}},
+    {"an exclusive or across a band edge is an image in each band",
+     R"({"op": "fill-path", "path": [["rect", 100, 60, 50, 50]], "colour": "#FF0000", "mix": "xor-pen"})", false,
+     {"image", "image"}},
+    {"a white brush fill is a white rectangle",
+     R"({"op": "fill-rect", "x": 100, "y": 10, "width": 50, "height": 50, "colour": "#FFFFFF"})", false, {"fill"}},
+    {"a coloured brush fill is the band image",
+     R"({"op": "fill-rect", "x": 100, "y": 10, "width": 50, "height": 50, "colour": "#FF0000"})", false,
+     {"image"}},
+    {"a raster-page job records no vectors, only the page image",
      R"({"op": "stroke-path", "path": [["rect", 100, 10, 50, 50]], "colour": "#FF0000", "pen": {"width": 2}})", true,
-     {}},
+     {"image"}},
 };
 
 void PrintTo(const HookCase& c, std::ostream* os) { *os << c.name; }

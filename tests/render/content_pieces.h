@@ -40,20 +40,24 @@ inline std::vector<std::string> ContentPieces(const std::string& hostPath)
     return pieces;
 }
 
-// A piece's kind by its operators: "q", "Q", "clip", "fill", "stroke", or
+// A piece's kind by its operators: "q", "Q", "clip", "fill", "stroke",
+// "image" (an XObject drawn), or
 // "?" for anything else.
 inline std::string KindOf(const std::string& piece)
 {
     std::istringstream words(piece);
     std::string word;
-    bool clips = false, fills = false, strokes = false;
+    bool clips = false, fills = false, strokes = false, draws = false;
     size_t count = 0;
     while (words >> word) {
         ++count;
         clips |= word == "W" || word == "W*";
         fills |= word == "f" || word == "f*";
         strokes |= word == "S";
+        draws |= word == "Do";
     }
+    if (draws && !clips && !fills && !strokes)
+        return "image";
     if (count == 1 && (piece == "q\r\n" || piece == "Q\r\n"))
         return piece.substr(0, 1);
     if (clips && !fills && !strokes)

@@ -1,6 +1,7 @@
 // The 30 hooks of the loaded vellumdrv, called as GDI calls them through
 // the Unidrv stand-in: each reaches Unidrv's own function with its
-// arguments unaltered and returns Unidrv's answer; without a per-device
+// arguments unaltered and returns Unidrv's answer (the recording drawing
+// hooks answer TRUE whatever it was); without a per-device
 // object, or without a device, each fails cleanly and reaches nothing.
 #include <gtest/gtest.h>
 
@@ -186,7 +187,14 @@ TEST_F(HookTable, EveryHookPassesItsCallToUnidrvUnalteredAndReturnsItsAnswer)
         }
         ASSERT_EQ(unidrv.size(), 1u);
         EXPECT_EQ(unidrv[0].args, gdi.args);
-        EXPECT_EQ(unidrv[0].result, gdi.result);
+        // The drawing hooks that record answer TRUE whatever Unidrv answered.
+        static const ULONG kAnswersTrue[] = {INDEX_DrvAlphaBlend,  INDEX_DrvBitBlt,        INDEX_DrvPlgBlt,
+                                             INDEX_DrvStretchBlt,  INDEX_DrvStretchBltROP, INDEX_DrvStrokePath,
+                                             INDEX_DrvStrokeAndFillPath, INDEX_DrvLineTo};
+        bool answersTrue = false;
+        for (ULONG index : kAnswersTrue)
+            answersTrue = answersTrue || index == hook.index;
+        EXPECT_EQ(gdi.result, answersTrue ? TRUE : unidrv[0].result);
     }
 }
 

@@ -1,0 +1,1 @@
+vellum_add_fuzzer(dib_decoder LIBS vellum_imaging)

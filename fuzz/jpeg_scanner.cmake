@@ -1,0 +1,1 @@
+vellum_add_fuzzer(jpeg_scanner LIBS vellum_pdf)

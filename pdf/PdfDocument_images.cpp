@@ -1,0 +1,293 @@
+// PdfDocument: images as XObjects. Every placement writes its own image
+// object under a new name "/IMG_%.6d" and one content piece that draws it;
+// identical images are not shared.
+#include <new>
+
+#include "foundation/LArray.h"
+#include "foundation/LFormatString.h"
+#include "foundation/LMemoryWriteStream.h"
+#include "foundation/LStreamInstance.h"
+#include "imaging/LGdiplusImageEncoder.h"
+#include "foundation/LFile.h"
+#include "imaging/LPixelIterator.h"
+#include "pdf/JpegScanner.h"
+#include "pdf/PdfDocument.h"
+
+namespace {
+
+// The integer placement piece: scale the unit square to the placed size at
+// the lower-left corner.
+constexpr char kPlacement[] = "q\r\n1 0 0 %d %d %d cm\r\n%d 0 0 %d 0 0 cm\r\n%s Do\r\nQ\r\n";
+constexpr char kPlacementFloat[] = "q\r\n1 0 0 %d %f %f cm\r\n%f 0 0 %f 0 0 cm\r\n%s Do\r\nQ\r\n";
+constexpr char kFlateFilter[] = " /Filter /FlateDecode";
+
+}  // namespace
+
+void PdfDocument::NextImageName(char* out)
+{
+    LFormatString(out, int(kLNameSize), "/IMG_%.6d", nextImageNumber);
+    ++nextImageNumber;
+}
+
+void PdfDocument::AddXObjectResource(const char* name, int32_t number)
+{
+    char entry[kLNameSize];
+    LFormatString(entry, int(kLNameSize), "%s %d 0 R", name, number);
+    AddEntryOnce(pageXObjects, entry);
+    if (formOpen)
+        AddEntryOnce(formXObjectList, entry);
+}
+
+void PdfDocument::RememberImage(const char* name, int32_t number)
+{
+    PdfResourceName* item = new (std::nothrow) PdfResourceName;
+    if (!item)
+        return;
+    LCopyName(item->name, name);
+    item->objectNumber = number;
+    imageList.PushFront(item);
+}
+
+void PdfDocument::PlaceImage(const char* name, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    char piece[512];
+    LFormatString(piece, sizeof piece, kPlacement, 1, x, y, width, height, name);
+    WriteContent(piece, compress);
+}
+
+void PdfDocument::WriteJpegObject(const uint8_t* bytes, uint64_t count, const JpegFrameInfo& info, char* name)
+{
+    NextImageName(name);
+    // Adobe's CMYK JPEGs store inverted samples (their APP14 segment).
+    const char* space = info.components == 1 ? "/DeviceGray" : info.components == 4 ? "/DeviceCMYK" : "/DeviceRGB";
+    const char* decode = info.components == 4 && info.adobeInverted ? " /Decode [1 0 1 0 1 0 1 0]" : "";
+    char dictionary[512];
+    LFormatString(dictionary, sizeof dictionary,
+                  "<</Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace %s%s /BitsPerComponent 8 "
+                  "/Length %llu /Filter /DCTDecode>>",
+                  info.width, info.height, space, decode, static_cast<unsigned long long>(count));
+    const int32_t number = nextObjectNumber;
+    RememberImage(name, number);
+    WriteStreamObject(dictionary, bytes, count);
+    if (info.components == 1)
+        usesImageB = true;
+    if (info.components == 3)
+        usesImageC = true;
+    AddXObjectResource(name, number);
+}
+
+void PdfDocument::PlaceJpeg(const uint8_t* bytes, uint64_t count, const JpegFrameInfo& info, int32_t x, int32_t y,
+                            int32_t width, int32_t height, bool flip)
+{
+    if (info.components <= 0)
+        return;
+    const int32_t usedWidth = width > 0 ? width : info.width;
+    const int32_t usedHeight = height > 0 ? height : info.height;
+    if (flip) {
+        FlipYToPage(y);
+        y -= usedHeight;
+    }
+    char name[kLNameSize];
+    WriteJpegObject(bytes, count, info, name);
+    PlaceImage(name, x, y, usedWidth, usedHeight);
+}
+
+void PdfDocument::DrawJpegBytes(const uint8_t* bytes, uint64_t count, int32_t x, int32_t y, int32_t width,
+                                int32_t height)
+{
+    FlushPathIfOpen();
+    if (!pageOpen)
+        return;
+    JpegScanner scanner;
+    PlaceJpeg(bytes, count, scanner.Scan(bytes, count), x, y, width, height, true);
+}
+
+void PdfDocument::DrawJpegImage(const LImage& jpeg, int32_t pixelWidth, int32_t pixelHeight, int32_t components,
+                                int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    FlushPathIfOpen();
+    if (!pageOpen || !jpeg.GetPixels())
+        return;
+    JpegFrameInfo info;
+    info.width = pixelWidth;
+    info.height = pixelHeight;
+    info.components = components == 1 ? 1 : 3;
+    PlaceJpeg(jpeg.GetPixels(), jpeg.GetFormat().GetByteSize(), info, x, y, width, height, true);
+}
+
+bool PdfDocument::DrawJpegFile(const WCHAR* path, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (!pageOpen)
+        return false;
+    const JpegFrameInfo info = JpegScanner::ScanFile(path);
+    if (info.components <= 0)
+        return false;
+    LFile file;
+    if (!file.OpenRead(path))
+        return false;
+    const uint64_t size = file.GetSize();
+    LArray<unsigned char> bytes;
+    bytes.ResizeDiscard(size);
+    if (size == 0 || size > 0x7FFFFFFFu || bytes.GetCount() != size ||
+        file.Read(bytes.GetData(), DWORD(size)) != size)
+        return false;
+    PlaceJpeg(bytes.GetData(), size, info, x, y, width, height, false);
+    return true;
+}
+
+LResult PdfDocument::DrawImageAsJpeg(LProgress& progress, const LImage& image, float x, float y, float width,
+                                     float height, int32_t quality)
+{
+    FlushPathIfOpen();
+    if (!pageOpen)
+        return LResult::kFailed;
+    LJpegSaveData request;
+    request.image = &image;
+    request.quality = quality < 0 || quality > 100 ? 100 : quality;
+    LArray<unsigned char> jpeg;
+    LMemoryWriteStreamInstance stream;
+    stream.GetWriter().Attach(jpeg);
+    request.stream = &stream;
+    LResult result = LResult::kFailed;
+    EncodeJpegImage(result, progress, request);
+    if (result != LResult::kDone)
+        return result;
+    JpegScanner scanner;
+    const JpegFrameInfo info = scanner.Scan(jpeg.GetData(), jpeg.GetCount());
+    if (info.components <= 0)
+        return LResult::kFailed;
+    const float usedWidth = width > 0 ? width : float(info.width);
+    const float usedHeight = height > 0 ? height : float(info.height);
+    FlipYToPage(y);
+    y -= usedHeight;
+    char name[kLNameSize];
+    WriteJpegObject(jpeg.GetData(), jpeg.GetCount(), info, name);
+    char piece[512];
+    LFormatString(piece, sizeof piece, kPlacementFloat, 1, double(x), double(y), double(usedWidth),
+                  double(usedHeight), name);
+    WriteContent(piece, compress);
+    return LResult::kDone;
+}
+
+void PdfDocument::DrawRgbPixels(const uint8_t* rgb, int32_t x, int32_t y, int32_t pixelWidth, int32_t pixelHeight,
+                                int32_t width, int32_t height, uint64_t byteCount)
+{
+    // Rows of exactly pixelWidth x 3 bytes, nothing more or less.
+    if (!rgb || pixelWidth <= 0 || pixelHeight <= 0 ||
+        byteCount != uint64_t(pixelWidth) * uint64_t(pixelHeight) * 3u)
+        return;
+    LArray<unsigned char> packed;
+    const bool deflated = Compress(rgb, byteCount, packed) == LResult::kDone;
+    char name[kLNameSize];
+    NextImageName(name);
+    char dictionary[512];
+    LFormatString(dictionary, sizeof dictionary,
+                  "<</Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace %s /BitsPerComponent 8 "
+                  "/Length %llu %s>>",
+                  pixelWidth, pixelHeight, "/DeviceRGB",
+                  static_cast<unsigned long long>(deflated ? packed.GetCount() : byteCount),
+                  deflated ? kFlateFilter : "");
+    const int32_t number = nextObjectNumber;
+    RememberImage(name, number);
+    if (deflated)
+        WriteStreamObject(dictionary, packed.GetData(), packed.GetCount());
+    else
+        WriteStreamObject(dictionary, rgb, byteCount);
+    usesImageC = true;
+    AddXObjectResource(name, number);
+    // The page's height also while a form is recorded.
+    PlaceImage(name, x, pageHeight - y - height, width, height);
+}
+
+void PdfDocument::DrawRgbPixelsOneToOne(const uint8_t* rgb, int32_t x, int32_t y, int32_t pixelWidth,
+                                        int32_t pixelHeight, uint64_t byteCount)
+{
+    DrawRgbPixels(rgb, x, y, pixelWidth, pixelHeight, pixelWidth, pixelHeight, byteCount);
+}
+
+void PdfDocument::DrawBitmap(const LImage& image, float x, float y, float width, float height)
+{
+    FlushPathIfOpen();
+    if (!pageOpen || !image.IsValid())
+        return;
+    const LImageFormat& format = image.GetFormat();
+    const int32_t w = format.GetWidth();
+    const int32_t h = format.GetHeight();
+    const float usedWidth = width > 0 ? width : float(w);
+    const float usedHeight = height > 0 ? height : float(h);
+    FlipYToPage(y);
+    y -= usedHeight;
+    const bool alpha = format.GetPixelFormat() == LPixelFormat::Bgra32;
+    const uint64_t pixels = uint64_t(w) * uint64_t(h);
+    LArray<unsigned char> rgb;
+    rgb.ResizeDiscard(pixels * 3);
+    if (rgb.GetCount() != pixels * 3)
+        return;
+    LArray<unsigned char> mask;
+    if (alpha) {
+        mask.ResizeDiscard(pixels);
+        if (mask.GetCount() != pixels)
+            return;
+    }
+    // Rows top-down whatever the image's row order.
+    LPixelIterator it(image, LImageOrientation::Normal);
+    if (!it.IsValid())
+        return;
+    unsigned char* to = rgb.GetData();
+    for (uint64_t i = 0; i < pixels && it.IsValid(); ++i, it.Next()) {
+        const LPixelColour c = it.Read();
+        to[0] = c.red, to[1] = c.green, to[2] = c.blue;
+        to += 3;
+        if (alpha)
+            mask.GetData()[i] = c.alpha;
+    }
+    char dictionary[512];
+    int32_t maskNumber = 0;
+    if (alpha) {
+        maskNumber = nextObjectNumber;
+        LArray<unsigned char> packedMask;
+        if (Compress(mask.GetData(), pixels, packedMask) == LResult::kDone) {
+            LFormatString(dictionary, sizeof dictionary,
+                          "<</Type /XObject /Subtype /Image /BitsPerComponent 8 /ColorSpace /DeviceGray /Filter "
+                          "/FlateDecode /Width %d /Height %d /Length %llu >>",
+                          w, h, static_cast<unsigned long long>(packedMask.GetCount()));
+            WriteStreamObject(dictionary, packedMask.GetData(), packedMask.GetCount());
+        } else {
+            LFormatString(dictionary, sizeof dictionary,
+                          "<</Type /XObject /Subtype /Image /BitsPerComponent 8 /ColorSpace /DeviceGray /Width %d "
+                          "/Height %d /Length %llu>>",
+                          w, h, static_cast<unsigned long long>(pixels));
+            WriteStreamObject(dictionary, mask.GetData(), pixels);
+        }
+    }
+    char name[kLNameSize];
+    NextImageName(name);
+    LArray<unsigned char> packed;
+    const bool deflated = Compress(rgb.GetData(), rgb.GetCount(), packed) == LResult::kDone;
+    const unsigned long long length = deflated ? packed.GetCount() : rgb.GetCount();
+    if (alpha)
+        LFormatString(dictionary, sizeof dictionary,
+                      "<</Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace /DeviceRGB "
+                      "/BitsPerComponent 8 /Length %llu /SMask %d 0 R %s>>",
+                      w, h, length, maskNumber, deflated ? kFlateFilter : "");
+    else
+        LFormatString(dictionary, sizeof dictionary,
+                      "<</Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace /DeviceRGB "
+                      "/BitsPerComponent 8 /Length %llu %s>>",
+                      w, h, length, deflated ? kFlateFilter : "");
+    const int32_t number = nextObjectNumber;
+    RememberImage(name, number);
+    WriteStreamObject(dictionary, deflated ? packed.GetData() : rgb.GetData(), length);
+    usesImageB = false;
+    usesImageC = true;
+    AddXObjectResource(name, number);
+    char piece[512];
+    LFormatString(piece, sizeof piece, kPlacementFloat, 1, double(x), double(y), double(usedWidth),
+                  double(usedHeight), name);
+    WriteContent(piece, compress);
+}
+
+void PdfDocument::DrawImage(const LImage& image, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    DrawBitmap(image, float(x), float(y), float(width), float(height));
+}
