@@ -14,13 +14,15 @@ namespace {
 constexpr WCHAR kWordPrefix[] = u"Microsoft Word - ";
 constexpr WCHAR kUntitled[] = u"Untitled";
 constexpr size_t kLongestPath = 259;
+// The dialog's buffer holds 259 characters with the terminator (nMaxFile).
+constexpr size_t kLongestProposal = 258;
 
-// folder\title.pdf, the title shortened to fit; false when even one
+// folder\title.pdf, the title shortened to fit the dialog; false when even one
 // character of it does not.
 bool Compose(WCHAR* out, const WCHAR* folder, const WCHAR* title)
 {
     size_t folderLength = crt::wcslen(folder);
-    size_t room = folderLength + 5 < kLongestPath ? kLongestPath - folderLength - 5 : 0;
+    size_t room = folderLength + 5 < kLongestProposal ? kLongestProposal - folderLength - 5 : 0;
     if (room == 0)
         return false;
     WCHAR shortened[260];
