@@ -19,5 +19,9 @@ struct PrintJob {
     // null name over.
     std::u16string documentName;
     bool hasDocumentName = false;
+    // "print-to-file": the document's lpszOutput (a Windows or host path),
+    // as an application printing with "Print to file" hands it over.
+    std::string printToFile;
+    bool hasPrintToFile = false;
     std::vector<PrintJobPage> pages;
 };

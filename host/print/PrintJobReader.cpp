@@ -69,7 +69,7 @@ public:
         if (!root.is_object())
             return Fail("", "the job must be an object with \"document\" and \"pages\"");
         for (auto it = root.begin(); it != root.end(); ++it) {
-            if (it.key() != "document" && it.key() != "pages")
+            if (it.key() != "document" && it.key() != "pages" && it.key() != "print-to-file")
                 return Fail("", "unknown field \"" + it.key() + "\"");
         }
         auto document = root.find("document");
@@ -79,6 +79,14 @@ public:
                 return Fail("", "\"document\" must be a text");
             job_->documentName = PrintUtf16(*text);
             job_->hasDocumentName = true;
+        }
+        auto printToFile = root.find("print-to-file");
+        if (printToFile != root.end()) {
+            const std::string* text = printToFile->get_ptr<const std::string*>();
+            if (!text || text->empty() || text->size() > 259)
+                return Fail("", "\"print-to-file\" must be a path of 1 to 259 characters");
+            job_->printToFile = *text;
+            job_->hasPrintToFile = true;
         }
         auto pages = root.find("pages");
         if (pages == root.end() || !pages->is_array())
