@@ -1,19 +1,23 @@
 #include "host/print/PrintJobPlayer.h"
 
+#include "host/print/PrintDialogs.h"
 #include "host/print/PrintPaper.h"
 #include "host/print/PrintSettings.h"
+#include "host/spooler/SpoolerSession.h"
 #include "host/unidrv/UnidrvHost.h"
 #include "winplat/file.h"
 #include "winplat/gdi_font.h"
 
 namespace {
 
-// The job identifier the spooler gives the one job the host prints.
+// The job identifier of a job printed without the spooler's events.
 constexpr DWORD kJobId = 1;
+// The printer the spooler prints to.
+constexpr const WCHAR* kPrinterName = u"Vellum";
 
 void HandOverSettings(const PrintRunOptions& options)
 {
-    if (options.setOutput)
+    if (options.setOutput && !options.uiModuleName)
         PutPrintFileName(PrintWindowsPath(options.output));
     if (options.setPaper)
         PutPrintPaperSize(options.paperSize);
@@ -74,6 +78,21 @@ PrintResult PlayPrintJob(const PrintJob& job, const PrintRunOptions& options)
         return result;
     HandOverSettings(options);
 
+    SpoolerSession spooler;
+    bool ui = options.uiModuleName != nullptr;
+    if (ui) {
+        if (FAILED(spooler.Load(options.uiModuleName, kPrinterName))) {
+            result.error = "cannot load the UI plug-in " + PrintUtf8(options.uiModuleName) + ": " +
+                           spooler.GetErrorText();
+            return result;
+        }
+        std::vector<PrintDialogAnswer> answers = options.answers;
+        if (options.setOutput)
+            answers.push_back(PrintDialogAnswer{PrintDialogKind::kSaveAs, true, options.output});
+        ScriptPrintDialogs(answers, options.cancel);
+        spooler.CreateDc();
+    }
+
     UnidrvHostOptions hostOptions;
     hostOptions.moduleName = options.moduleName;
     hostOptions.paper = GetPrintPaper(job.pages.empty() ? kPrintDefaultPaper : job.pages[0].paperId);
@@ -84,11 +103,40 @@ PrintResult PlayPrintJob(const PrintJob& job, const PrintRunOptions& options)
 
     UnidrvHost host;
     if (FAILED(host.Load(hostOptions))) {
+        if (ui)
+            TakePrintDialogs(&result.dialogs, &result.warnings);
         result.error = "cannot load the rendering plug-in " + PrintUtf8(options.moduleName) + ": " +
                        host.GetErrorText();
         return result;
     }
-    if (!host.StartDoc(job.hasDocumentName ? job.documentName.c_str() : nullptr, kJobId)) {
+    const WCHAR* documentName = job.hasDocumentName ? job.documentName.c_str() : nullptr;
+    SpoolerStart start;
+    start.outcome = SpoolerStartOutcome::kStarted;
+    start.jobId = kJobId;
+    if (ui) {
+        spooler.DcCreated();
+        std::u16string output;
+        if (options.setPrintToFile || job.hasPrintToFile)
+            output = PrintWindowsPath(options.setPrintToFile ? options.printToFile : job.printToFile);
+        DOCINFOW document{};
+        document.cbSize = sizeof document;
+        document.lpszDocName = documentName;
+        document.lpszOutput = output.empty() ? nullptr : output.c_str();
+        start = spooler.StartDoc(&document);
+        TakePrintDialogs(&result.dialogs, &result.warnings);
+        result.jobId = start.jobId;
+        if (start.outcome != SpoolerStartOutcome::kStarted) {
+            spooler.EndDoc(start);
+            host.Unload();
+            spooler.DeleteDc();
+            result.outcome =
+                start.outcome == SpoolerStartOutcome::kDeleted ? PrintOutcome::kCancelled : PrintOutcome::kRefused;
+            if (result.outcome == PrintOutcome::kRefused)
+                result.error = "the UI plug-in refused to start the document";
+            return result;
+        }
+    }
+    if (!host.StartDoc(documentName, start.jobId)) {
         result.error = "the rendering plug-in refused to start the document";
         return result;
     }
@@ -98,13 +146,19 @@ PrintResult PlayPrintJob(const PrintJob& job, const PrintRunOptions& options)
             options.progress(i + 1, job.pages.size());
         const PrintJobPage& page = job.pages[i];
         HRESULT hr = host.SetPaper(GetPrintPaper(page.paperId));
+        spooler.StartPage();
         if (SUCCEEDED(hr))
             hr = host.PrintPage(page.program);
+        spooler.EndPage();
         if (FAILED(hr))
             pageError = "page " + std::to_string(i + 1) + ": " + host.GetErrorText();
     }
     bool ended = host.EndDoc() != FALSE;
+    if (ui)
+        spooler.EndDoc(start);
     host.Unload();
+    if (ui)
+        spooler.DeleteDc();
 
     result.path = GetPrintActualFileName();
     if (job.pages.empty() && pageError.empty() && ended) {

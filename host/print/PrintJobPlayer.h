@@ -1,10 +1,14 @@
 #pragma once
-// Plays a job through the rendering plug-in as Windows prints it: the
-// settings the UI plug-in would hand over are written first (PrintSettings),
-// then the plug-in is loaded through the Unidrv stand-in (which records the
-// DEVMODE's orientation through EnablePDEV), the document is started with
-// the job's name, every page is played band by band, and the document is
-// ended. The outcome names the file the plug-in wrote (ActualFileName).
+// Plays a job through both plug-ins as Windows prints it: the UI plug-in
+// is loaded and answers the spooler's document events (SpoolerSession),
+// its dialogs answered from the options (PrintDialogs); the rendering
+// plug-in is loaded through the Unidrv stand-in (which records the
+// DEVMODE's orientation through EnablePDEV) between CREATEDCPRE and
+// CREATEDCPOST; the document starts with the job's name and the spooler's
+// job id unless the UI plug-in refused it or deleted the job; every page
+// is played band by band, and the document is ended. The outcome names the
+// file the rendering plug-in wrote (ActualFileName). Without a UI plug-in
+// the output name is written as FileName directly.
 //
 // The job's own font files are loaded first, as the application loads them
 // (AddFontResourceExW with FR_PRIVATE), and taken away again at the end; a
@@ -16,13 +20,27 @@
 #include <functional>
 #include <string>
 
+#include <vector>
+
+#include "host/print/PrintDialogs.h"
 #include "host/print/PrintJob.h"
 #include "winplat/types.h"
 
 struct PrintRunOptions {
-    // FileName, when set: a host or Windows path (PrintWindowsPath).
+    // The output file, when set: a host or Windows path (PrintWindowsPath):
+    // the save-as dialog's OK answer, or FileName without a UI plug-in.
     bool setOutput = false;
     std::string output;
+    // The UI plug-in's module name; null prints without one.
+    const WCHAR* uiModuleName = u"vellumui";
+    // The job's dialogs: cancel answers them Cancel; answers are taken in
+    // order by kind (before the output's answer).
+    bool cancel = false;
+    std::vector<PrintDialogAnswer> answers;
+    // The document's lpszOutput ("Print to file"), when set: a host or
+    // Windows path; it overrides the job's own.
+    bool setPrintToFile = false;
+    std::string printToFile;
     // PaperSize, when set, as given (the plug-in takes values outside 1..22
     // for A4). It is the PDF's paper; a page's own paper is the one the
     // application lays the page out on.
@@ -43,6 +61,8 @@ enum class PrintOutcome {
     kWritten,         // the output file was written: path
     kNothingWritten,  // the job has no page, so no file (no error)
     kFailed,          // error says what failed and where
+    kCancelled,       // the user cancelled: the job was deleted, nothing written
+    kRefused,         // the UI plug-in refused to start the document
 };
 
 struct PrintResult {
@@ -50,6 +70,11 @@ struct PrintResult {
     // ActualFileName as the plug-in left it.
     std::u16string path;
     std::string error;
+    // The spooler's job id (0 when no job was made).
+    DWORD jobId = 0;
+    // The dialogs shown, one line each, and the answers no dialog took.
+    std::vector<std::string> dialogs;
+    std::vector<std::string> warnings;
 };
 
 PrintResult PlayPrintJob(const PrintJob& job, const PrintRunOptions& options);

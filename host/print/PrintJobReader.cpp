@@ -69,7 +69,8 @@ public:
         if (!root.is_object())
             return Fail("", "the job must be an object with \"document\" and \"pages\"");
         for (auto it = root.begin(); it != root.end(); ++it) {
-            if (it.key() != "document" && it.key() != "pages" && it.key() != "fonts")
+            if (it.key() != "document" && it.key() != "pages" && it.key() != "fonts" &&
+                it.key() != "print-to-file")
                 return Fail("", "unknown field \"" + it.key() + "\"");
         }
         auto document = root.find("document");
@@ -82,6 +83,14 @@ public:
         }
         if (!ReadFonts(root))
             return false;
+        auto printToFile = root.find("print-to-file");
+        if (printToFile != root.end()) {
+            const std::string* text = printToFile->get_ptr<const std::string*>();
+            if (!text || text->empty() || text->size() > 259)
+                return Fail("", "\"print-to-file\" must be a path of 1 to 259 characters");
+            job_->printToFile = *text;
+            job_->hasPrintToFile = true;
+        }
         auto pages = root.find("pages");
         if (pages == root.end() || !pages->is_array())
             return Fail("", "\"pages\" must be a list of pages");

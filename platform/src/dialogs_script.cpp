@@ -11,6 +11,7 @@ namespace {
 struct Script {
     std::mutex lock;
     std::map<DialogKind, std::deque<DialogAnswer>> answers;
+    std::map<DialogKind, DialogAnswer> defaults;
     std::vector<DialogRecord> record;
 };
 
@@ -48,6 +49,20 @@ std::vector<DialogRecord> TakeDialogRecord()
     return taken;
 }
 
+void SetDefaultDialogAnswer(DialogKind kind, const DialogAnswer& answer)
+{
+    Script& script = TheScript();
+    std::lock_guard<std::mutex> guard(script.lock);
+    script.defaults[kind] = answer;
+}
+
+void ClearDefaultDialogAnswers()
+{
+    Script& script = TheScript();
+    std::lock_guard<std::mutex> guard(script.lock);
+    script.defaults.clear();
+}
+
 void ResetDialogScript()
 {
     Script& script = TheScript();
@@ -62,7 +77,8 @@ bool TakeDialogAnswer(DialogKind kind, DialogAnswer* answer)
     std::lock_guard<std::mutex> guard(script.lock);
     auto it = script.answers.find(kind);
     if (it == script.answers.end() || it->second.empty()) {
-        *answer = DialogAnswer::Cancel();
+        auto fallback = script.defaults.find(kind);
+        *answer = fallback == script.defaults.end() ? DialogAnswer::Cancel() : fallback->second;
         return false;
     }
     *answer = it->second.front();

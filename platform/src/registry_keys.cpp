@@ -1,7 +1,10 @@
 // Registry keys: creating, opening, closing, deleting and enumerating.
+#include <mutex>
+
 #include "registry_handles.h"
 #include "winplat/errors.h"
 #include "winplat/registry.h"
+#include "winplat/testing.h"
 
 using winplat::reg::KeyHandle;
 using winplat::reg::KeyId;
@@ -42,7 +45,50 @@ LSTATUS BeginOpen(HKEY key, LPCWSTR subkey, PHKEY result, KeyHandle* parent, Key
     return status;
 }
 
+struct FailedCreation {
+    std::mutex lock;
+    HKEY root = nullptr;
+    std::u16string subkey;
+    DWORD error = 0;
+};
+
+FailedCreation& TheFailedCreation()
+{
+    static FailedCreation* failed = new FailedCreation;  // outlives static destructors
+    return *failed;
+}
+
+WCHAR Upper(WCHAR c) { return c >= u'a' && c <= u'z' ? WCHAR(c - 32) : c; }
+
+DWORD CreationFailure(HKEY key, LPCWSTR subkey)
+{
+    FailedCreation& failed = TheFailedCreation();
+    std::lock_guard<std::mutex> guard(failed.lock);
+    if (failed.error == 0 || key != failed.root)
+        return 0;
+    size_t i = 0;
+    for (; i < failed.subkey.size() && subkey[i]; ++i)
+        if (Upper(failed.subkey[i]) != Upper(subkey[i]))
+            return 0;
+    return i == failed.subkey.size() && !subkey[i] ? failed.error : 0;
+}
+
 }  // namespace
+
+namespace winplat {
+namespace test {
+
+void FailRegistryKeyCreation(HKEY root, const WCHAR* subkey, DWORD error)
+{
+    FailedCreation& failed = TheFailedCreation();
+    std::lock_guard<std::mutex> guard(failed.lock);
+    failed.root = root;
+    failed.subkey = subkey ? subkey : u"";
+    failed.error = error;
+}
+
+}  // namespace test
+}  // namespace winplat
 
 LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subkey, DWORD reserved, LPWSTR key_class, DWORD options,
                         REGSAM desired, const SECURITY_ATTRIBUTES* security, PHKEY result,
@@ -50,6 +96,11 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subkey, DWORD reserved, LPWSTR key_cla
 {
     if (!subkey)
         return ERROR_INVALID_PARAMETER;
+    if (DWORD failure = CreationFailure(key, subkey)) {
+        if (result)
+            *result = nullptr;
+        return failure;
+    }
     KeyHandle parent, opened;
     std::vector<std::u16string> parts;
     LSTATUS status = BeginOpen(key, subkey, result, &parent, &opened, &parts);

@@ -42,6 +42,8 @@ TEST_F(PrintJobs, EveryPageOfTheJobIsAPageOfAWellFormedPdf)
     }
 }
 
+// The save-as dialog proposes <document name>.pdf in Documents, and the
+// print host answers it as Enter does.
 TEST_F(PrintJobs, WithoutAFileNameJobsGoToTheDocumentsFolderWithoutOverwritingEachOther)
 {
     PrintRun first = Print(vtest::PagesJob(1));
@@ -50,11 +52,11 @@ TEST_F(PrintJobs, WithoutAFileNameJobsGoToTheDocumentsFolderWithoutOverwritingEa
     ASSERT_EQ(second.status, 0) << second.err;
 
     std::string documents = Documents();
-    EXPECT_EQ(first.out, ZPath(documents + "/Untitled.pdf"));
-    EXPECT_EQ(second.out, ZPath(documents + "/Untitled (1).pdf"));
-    EXPECT_EQ(PdfInfo(documents + "/Untitled.pdf", "Pages"), "1") << "the first job's file is untouched";
-    EXPECT_EQ(PdfInfo(documents + "/Untitled (1).pdf", "Pages"), "2");
-    EXPECT_EQ(QpdfCheck(documents + "/Untitled (1).pdf"), 0);
+    EXPECT_EQ(first.out, ZPath(documents + "/Job.pdf"));
+    EXPECT_EQ(second.out, ZPath(documents + "/Job (1).pdf"));
+    EXPECT_EQ(PdfInfo(documents + "/Job.pdf", "Pages"), "1") << "the first job's file is untouched";
+    EXPECT_EQ(PdfInfo(documents + "/Job (1).pdf", "Pages"), "2");
+    EXPECT_EQ(QpdfCheck(documents + "/Job (1).pdf"), 0);
     std::string actual;
     for (char16_t c : vtest::GetSetting(u"ActualFileName"))
         actual.push_back(static_cast<char>(c));

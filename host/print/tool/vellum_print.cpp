@@ -1,6 +1,6 @@
-// vellum-print JOB.json [options]: prints a job file through the rendering
-// plug-in, as an application prints on Windows, and writes the path of the
-// file it produced on the standard output.
+// vellum-print JOB.json [options]: prints a job file through the UI and the
+// rendering plug-ins, as an application prints on Windows, and writes the
+// path of the file it produced on the standard output.
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/print/PrintDialogs.h"
 #include "host/print/PrintJobPlayer.h"
 #include "host/print/PrintJobReader.h"
 #include "host/print/PrintPaper.h"
@@ -19,15 +20,27 @@ namespace {
 constexpr int kExitWritten = 0;
 constexpr int kExitFailed = 1;  // the job ran and its output was not written
 constexpr int kExitUsage = 2;   // a wrong command line or job file
+constexpr int kExitCancelled = 3;  // the job's dialog was cancelled: nothing written
 
 const char kUsage[] =
     "usage: vellum-print JOB.json [options]\n"
-    "Prints the job through the rendering plug-in vellumdrv and writes the path of\n"
-    "the file it produced (ActualFileName) on the standard output.\n"
+    "Prints the job through the UI plug-in vellumui (the spooler's document events,\n"
+    "its save-as dialog) and the rendering plug-in vellumdrv, and writes the path of\n"
+    "the file it produced (ActualFileName) on the standard output. Each dialog the\n"
+    "job shows is a line on the standard error.\n"
     "\n"
-    "options (each sets what the UI plug-in would hand over):\n"
-    "  --output PATH        the output file (FileName); its extension chooses the\n"
-    "                       kind; default: Untitled.pdf in the Documents folder\n"
+    "options:\n"
+    "  --output PATH        answer the save-as dialog OK with PATH (its extension\n"
+    "                       chooses the kind); without it the dialog gets what\n"
+    "                       Enter gives: the proposal, <document name>.pdf in the\n"
+    "                       folder of PrintDefaultFileName or in Documents\n"
+    "  --cancel             answer the job's dialog Cancel: the job is deleted\n"
+    "  --answers FILE       a JSON list of dialog answers taken in order by kind:\n"
+    "                       {\"dialog\": \"save-as\", \"path\": P} or\n"
+    "                       {\"dialog\": \"save-as\", \"cancel\": true},\n"
+    "                       {\"dialog\": \"message\", \"button\": \"ok\"|\"cancel\"}\n"
+    "  --print-to-file PATH print as with \"Print to file\" to PATH (lpszOutput);\n"
+    "                       the PDF goes beside it and the raw file is removed\n"
     "  --paper NAME|ID      the PDF's paper (PaperSize), e.g. a4, usletter, 18;\n"
     "                       default: as set before, else A4\n"
     "  --landscape          print in landscape orientation\n"
@@ -36,7 +49,8 @@ const char kUsage[] =
     "  --help               this text\n"
     "\n"
     "exit status: 0 written (or a job without pages), 1 the output could not be\n"
-    "written, 2 a wrong command line or job file\n";
+    "written or the UI plug-in refused the document, 2 a wrong command line or job\n"
+    "file, 3 the job was cancelled (nothing written)\n";
 
 int Usage(const std::string& error)
 {
@@ -76,6 +90,19 @@ int main(int argc, char** argv)
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return kExitWritten;
+        } else if (arg == "--answers" || arg == "--print-to-file") {
+            if (!hasValue)
+                return Usage(arg + " needs a value");
+            std::string value = argv[++i];
+            std::string error;
+            if (arg == "--print-to-file") {
+                options.setPrintToFile = true;
+                options.printToFile = value;
+            } else if (!ReadPrintAnswersFile(value, &options.answers, &error)) {
+                return Usage(error);
+            }
+        } else if (arg == "--cancel") {
+            options.cancel = true;
         } else if (arg == "--output" || arg == "--paper" || arg == "--registry-root") {
             if (!hasValue)
                 return Usage(arg + " needs a value");
@@ -115,6 +142,10 @@ int main(int argc, char** argv)
         options.progress = ShowProgress;
 
     PrintResult result = PlayPrintJob(job, options);
+    for (const std::string& line : result.dialogs)
+        std::fprintf(stderr, "vellum-print: %s\n", line.c_str());
+    for (const std::string& line : result.warnings)
+        std::fprintf(stderr, "vellum-print: warning: %s\n", line.c_str());
     switch (result.outcome) {
     case PrintOutcome::kWritten:
         std::printf("%s\n", PrintUtf8(result.path).c_str());
@@ -122,6 +153,10 @@ int main(int argc, char** argv)
     case PrintOutcome::kNothingWritten:
         std::fprintf(stderr, "vellum-print: the job has no pages; no file was written\n");
         return kExitWritten;
+    case PrintOutcome::kCancelled:
+        std::fprintf(stderr, "vellum-print: the job was cancelled; no file was written\n");
+        return kExitCancelled;
+    case PrintOutcome::kRefused:
     case PrintOutcome::kFailed:
         break;
     }

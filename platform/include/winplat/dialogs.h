@@ -7,6 +7,7 @@
 // scripted or not, is recorded with what it was asked and how it ended.
 // Further dialogs (save-as, message boxes, fonts, property sheets) take
 // their answers from the same queues, with the kinds below.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,60 @@ BOOL ChooseFontW(LPCHOOSEFONTW choose);
 #define CDERR_STRUCTSIZE 0x0001
 #define CDERR_INITIALIZATION 0x0002
 
+// The save-as dialog.
+typedef UINT_PTR(CALLBACK* LPOFNHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
+
+typedef struct tagOFNW {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HINSTANCE hInstance;
+    LPCWSTR lpstrFilter;  // pairs of texts, ended by an empty one
+    LPWSTR lpstrCustomFilter;
+    DWORD nMaxCustFilter;
+    DWORD nFilterIndex;
+    LPWSTR lpstrFile;     // the proposed name in, the chosen path out
+    DWORD nMaxFile;       // characters of lpstrFile
+    LPWSTR lpstrFileTitle;
+    DWORD nMaxFileTitle;
+    LPCWSTR lpstrInitialDir;
+    LPCWSTR lpstrTitle;
+    DWORD Flags;          // OFN_...
+    WORD nFileOffset;
+    WORD nFileExtension;
+    LPCWSTR lpstrDefExt;
+    LPARAM lCustData;
+    LPOFNHOOKPROC lpfnHook;
+    LPCWSTR lpTemplateName;
+    void* pvReserved;
+    DWORD dwReserved;
+    DWORD FlagsEx;
+} OPENFILENAMEW, *LPOPENFILENAMEW;
+static_assert(sizeof(OPENFILENAMEW) == 152 && offsetof(OPENFILENAMEW, lpstrFile) == 48 &&
+                  offsetof(OPENFILENAMEW, Flags) == 96 && offsetof(OPENFILENAMEW, lpfnHook) == 120,
+              "OPENFILENAMEW layout of 64-bit Windows");
+
+#define OFN_OVERWRITEPROMPT 0x00000002
+#define OFN_HIDEREADONLY 0x00000004
+#define OFN_ENABLEHOOK 0x00000020
+#define OFN_PATHMUSTEXIST 0x00000800
+#define OFN_EXPLORER 0x00080000
+#define OFN_ENABLESIZING 0x00800000
+
+#define FNERR_SUBCLASSFAILURE 0x3001
+#define FNERR_INVALIDFILENAME 0x3002
+#define FNERR_BUFFERTOOSMALL 0x3003
+
+// The save-as dialog. A wrong lStructSize fails with CDERR_STRUCTSIZE, a
+// missing lpstrFile or nMaxFile 0 with CDERR_INITIALIZATION; a proposal
+// holding a character Windows refuses in names (< > " | ? *, or ':' other
+// than a drive's) fails at once with FNERR_INVALIDFILENAME, before the
+// dialog shows. Otherwise the dialog shows: with OFN_ENABLEHOOK the hook
+// gets WM_INITDIALOG on a child of the dialog window (lParam the record).
+// OK takes the scripted path (an empty one keeps the proposal) into
+// lpstrFile and answers TRUE; a path of nMaxFile characters or more fails
+// with FNERR_BUFFERTOOSMALL. Cancel answers FALSE with error 0.
+BOOL GetSaveFileNameW(LPOPENFILENAMEW ofn);
+
 // OK stores the scripted colour in rgbResult and answers TRUE; Cancel
 // (scripted or for want of an answer) answers FALSE and leaves the record.
 // A wrong lStructSize answers FALSE with CDERR_STRUCTSIZE.
@@ -99,7 +154,7 @@ struct DialogAnswer {
     bool ok = false;            // OK (true) or Cancel
     COLORREF colour = 0;        // Colour: the chosen colour
     int button = 0;             // MessageBox: the button pressed (IDOK, ...)
-    std::u16string text;        // SaveFile: the chosen path
+    std::u16string text;        // SaveFile: the chosen path ("" keeps the proposal)
     LOGFONTW font = {};         // Font: the chosen font
 
     static DialogAnswer Cancel() { return DialogAnswer(); }
@@ -126,9 +181,17 @@ struct DialogRecord {
     DWORD flags = 0;
     COLORREF colour = 0;   // Colour: the colour it started with
     std::u16string text;   // the title, file name or message it was given (Font: the face it started with)
+    std::u16string caption;// MessageBox: the caption; SaveFile: the title
+    UINT type = 0;         // MessageBox: the MB_... type
+    std::u16string chosen; // SaveFile: the path it answered after OK
     bool scripted = false; // false: nothing was queued, so it was cancelled
     bool ok = false;       // how it ended
 };
+
+// The answer a dialog of the kind gets when none is queued (Cancel unless
+// set); the print host answers as Enter would.
+void SetDefaultDialogAnswer(DialogKind kind, const DialogAnswer& answer);
+void ClearDefaultDialogAnswers();
 
 // Queues an answer for the next dialog of the kind.
 void QueueDialogAnswer(DialogKind kind, const DialogAnswer& answer);

@@ -1,11 +1,12 @@
 #pragma once
 // The user-interface plug-in interfaces of the universal printer driver:
 // the plug-in's own interface IPrintOemUI2 and the driver-services interface
-// IPrintOemDriverUI. The property-sheet records the methods take
-// (OEMUIOBJ, OEMCUIPPARAM, PROPSHEETUI_INFO, DEVQUERYPRINT_INFO) belong to
-// the common property-sheet UI and are declared with it; here they are
-// named only.
+// IPrintOemDriverUI, with the record of CommonUIProp (OEMCUIPPARAM). The
+// property-sheet records (OPTITEM, PROPSHEETUI_INFO, ...) belong to the
+// common property-sheet UI (compstui.h); OEMUIOBJ and DEVQUERYPRINT_INFO
+// are named only.
 #include "winplat/com.h"
+#include "winplat/compstui.h"
 #include "winplat/devmode.h"
 #include "winplat/guid.h"
 #include "winplat/printoem.h"
@@ -24,8 +25,49 @@ struct _OEMUIOBJ;
 typedef struct _OEMUIOBJ* POEMUIOBJ;
 struct _OEMCUIPPARAM;
 typedef struct _OEMCUIPPARAM* POEMCUIPPARAM;
-struct _PROPSHEETUI_INFO;
-typedef struct _PROPSHEETUI_INFO* PPROPSHEETUI_INFO;
+
+// The callback a plug-in sets for its items (and, on the document page,
+// for the driver's): the common UI's notification and the record below.
+typedef LONG(CALLBACK* OEMCUIPCALLBACK)(PCPSUICBPARAM, POEMCUIPPARAM);
+
+// CommonUIProp's record. Unidrv calls CommonUIProp twice per page: first
+// with pOEMOptItems null to learn how many items the plug-in adds
+// (cOEMOptItems out), then, for a count above 0, with that many items to fill.
+typedef struct _OEMCUIPPARAM {
+    DWORD cbSize;
+    POEMUIOBJ poemuiobj;
+    HANDLE hPrinter;
+    PWSTR pPrinterName;
+    HANDLE hModule;
+    HANDLE hOEMHeap;
+    PDEVMODEW pPublicDM;
+    PVOID pOEMDM;
+    DWORD dwFlags;
+    POPTITEM pDrvOptItems;
+    DWORD cDrvOptItems;
+    POPTITEM pOEMOptItems;
+    DWORD cOEMOptItems;
+    PVOID pOEMUserData;
+    OEMCUIPCALLBACK OEMCUIPCallback;
+} OEMCUIPPARAM;
+static_assert(sizeof(OEMCUIPPARAM) == 120 && offsetof(OEMCUIPPARAM, pDrvOptItems) == 72 &&
+                  offsetof(OEMCUIPPARAM, OEMCUIPCallback) == 112,
+              "OEMCUIPPARAM layout of 64-bit Windows");
+
+// QueryColorProfile.
+#define QCP_DEVICEPROFILE 0
+#define QCP_PROFILEMEMORY 1
+#define QCP_PROFILEDISK 2
+
+// DeviceCapabilities capabilities and answers.
+#define DC_PAPERS 2
+#define DC_DUPLEX 7
+#define DC_TRUETYPE 15
+#define DC_COPIES 18
+#define DC_COLLATE 22
+#define DCTT_BITMAP 1
+#define DCTT_DOWNLOAD 2
+#define DCTT_SUBDEV 4
 struct _DEVQUERYPRINT_INFO;
 typedef struct _DEVQUERYPRINT_INFO* PDEVQUERYPRINT_INFO;
 

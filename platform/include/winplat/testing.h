@@ -47,6 +47,10 @@ void SetMachineHiveReadOnly(bool read_only);
 // While `error` is not 0, RegSetValueExW answers it and writes nothing, as a
 // write refused by a full or damaged hive would; 0 lets writes succeed again.
 void FailRegistryValueWrites(DWORD error);
+// While `error` is not 0, RegCreateKeyExW of exactly root\subkey (letter
+// case ignored) answers it and creates nothing, as a key the user may not
+// create; 0 lets it work again. One key at a time.
+void FailRegistryKeyCreation(HKEY root, const WCHAR* subkey, DWORD error);
 // The DACL last applied to root\subkey with RegSetKeySecurity, as the raw
 // ACL bytes; false when none was applied (or the key does not exist).
 bool ReadRecordedKeyDacl(HKEY root, const WCHAR* subkey, std::vector<BYTE>* acl);

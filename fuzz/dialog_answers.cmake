@@ -1,0 +1,1 @@
+vellum_add_fuzzer(dialog_answers LIBS vellum_print)

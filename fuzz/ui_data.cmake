@@ -1,0 +1,1 @@
+vellum_add_fuzzer(ui_data LIBS vellum_ui vellum_foundation)

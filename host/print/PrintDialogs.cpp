@@ -1,0 +1,151 @@
+#include "host/print/PrintDialogs.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "host/print/PrintSettings.h"
+#include "winplat/dialogs.h"
+#include "winplat/windows.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr size_t kMostAnswers = 1000;
+constexpr size_t kLongestPath = 259;
+
+bool ReadAnswer(const json& item, size_t number, PrintDialogAnswer* answer, std::string* error)
+{
+    std::string where = "answer " + std::to_string(number) + ": ";
+    if (!item.is_object()) {
+        *error = where + "must be an object with \"dialog\"";
+        return false;
+    }
+    for (auto it = item.begin(); it != item.end(); ++it) {
+        if (it.key() != "dialog" && it.key() != "path" && it.key() != "cancel" && it.key() != "button") {
+            *error = where + "unknown field \"" + it.key() + "\"";
+            return false;
+        }
+    }
+    auto dialog = item.find("dialog");
+    const std::string* kind = dialog == item.end() ? nullptr : dialog->get_ptr<const std::string*>();
+    if (!kind || (*kind != "save-as" && *kind != "message")) {
+        *error = where + "\"dialog\" must be \"save-as\" or \"message\"";
+        return false;
+    }
+    answer->kind = *kind == "save-as" ? PrintDialogKind::kSaveAs : PrintDialogKind::kMessage;
+    auto cancel = item.find("cancel");
+    if (cancel != item.end()) {
+        if (!cancel->is_boolean()) {
+            *error = where + "\"cancel\" must be true or false";
+            return false;
+        }
+        answer->ok = !cancel->get<bool>();
+    }
+    auto button = item.find("button");
+    if (button != item.end()) {
+        const std::string* text = button->get_ptr<const std::string*>();
+        if (answer->kind != PrintDialogKind::kMessage || !text || (*text != "ok" && *text != "cancel")) {
+            *error = where + "\"button\" (of a message) must be \"ok\" or \"cancel\"";
+            return false;
+        }
+        answer->ok = *text == "ok";
+    }
+    auto path = item.find("path");
+    if (path != item.end()) {
+        const std::string* text = path->get_ptr<const std::string*>();
+        if (answer->kind != PrintDialogKind::kSaveAs || !text || text->size() > kLongestPath) {
+            *error = where + "\"path\" (of a save-as dialog) must be a text of at most 259 characters";
+            return false;
+        }
+        answer->path = *text;
+    }
+    return true;
+}
+
+std::string Shown(const std::u16string& text) { return "\"" + PrintUtf8(text) + "\""; }
+
+}  // namespace
+
+bool ReadPrintAnswers(const std::string& text, std::vector<PrintDialogAnswer>* answers, std::string* error)
+{
+    answers->clear();
+    json root = json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        *error = "the answers are not JSON";
+        return false;
+    }
+    if (!root.is_array()) {
+        *error = "the answers must be a list";
+        return false;
+    }
+    if (root.size() > kMostAnswers) {
+        *error = "more than 1000 answers";
+        return false;
+    }
+    for (size_t i = 0; i < root.size(); ++i) {
+        PrintDialogAnswer answer;
+        if (!ReadAnswer(root[i], i + 1, &answer, error))
+            return false;
+        answers->push_back(answer);
+    }
+    return true;
+}
+
+bool ReadPrintAnswersFile(const std::string& path, std::vector<PrintDialogAnswer>* answers, std::string* error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        *error = "cannot read the answers file " + path;
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!ReadPrintAnswers(text.str(), answers, error)) {
+        *error = path + ": " + *error;
+        return false;
+    }
+    return true;
+}
+
+void ScriptPrintDialogs(const std::vector<PrintDialogAnswer>& answers, bool cancel)
+{
+    winplat::ResetDialogScript();
+    winplat::DialogAnswer enter;
+    enter.ok = !cancel;
+    winplat::SetDefaultDialogAnswer(winplat::DialogKind::SaveFile, enter);
+    winplat::SetDefaultDialogAnswer(winplat::DialogKind::MessageBox, enter);
+    for (const PrintDialogAnswer& answer : answers) {
+        winplat::DialogAnswer scripted;
+        scripted.ok = answer.ok;
+        if (answer.kind == PrintDialogKind::kSaveAs) {
+            if (answer.ok && !answer.path.empty())
+                scripted.text = PrintWindowsPath(answer.path);
+            winplat::QueueDialogAnswer(winplat::DialogKind::SaveFile, scripted);
+        } else {
+            scripted.button = answer.ok ? IDOK : IDCANCEL;
+            winplat::QueueDialogAnswer(winplat::DialogKind::MessageBox, scripted);
+        }
+    }
+}
+
+void TakePrintDialogs(std::vector<std::string>* shown, std::vector<std::string>* warnings)
+{
+    for (const winplat::DialogRecord& record : winplat::TakeDialogRecord()) {
+        if (record.kind == winplat::DialogKind::SaveFile)
+            shown->push_back("save-as dialog proposing " + Shown(record.text) + ": " +
+                             (record.ok ? "OK " + Shown(record.chosen) : std::string("Cancel")));
+        else if (record.kind == winplat::DialogKind::MessageBox)
+            shown->push_back("message " + Shown(record.caption) + ": " + (record.ok ? "OK" : "Cancel"));
+    }
+    size_t saveAs = winplat::CountQueuedDialogAnswers(winplat::DialogKind::SaveFile);
+    size_t messages = winplat::CountQueuedDialogAnswers(winplat::DialogKind::MessageBox);
+    if (saveAs)
+        warnings->push_back(std::to_string(saveAs) + " save-as answer(s) not used: no such dialog was shown");
+    if (messages)
+        warnings->push_back(std::to_string(messages) + " message answer(s) not used: no such dialog was shown");
+    winplat::ResetDialogScript();
+    winplat::ClearDefaultDialogAnswers();
+}

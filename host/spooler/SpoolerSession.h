@@ -1,0 +1,90 @@
+#pragma once
+// The spooler and GDI in the printing application's process, as far as a
+// printer driver's UI half sees them: the session loads the UI plug-in
+// (through DllGetClassObject, as Unidrv's UI half does), asks it which
+// document events it wants (QUERYFILTER: a 14-slot filter, of which at
+// most min(returned, allocated) entries count), and sends it the events of
+// one document in the order GDI and the spooler send them:
+//
+//   SpoolerSession spooler;
+//   spooler.Load(u"vellumui", u"Vellum");      // QUERYFILTER
+//   spooler.CreateDc();                        // CREATEDCPRE
+//   ... the rendering driver is loaded ...
+//   spooler.DcCreated();                       // CREATEDCPOST
+//   SpoolerStart start = spooler.StartDoc(&docInfo);  // STARTDOCPRE, job, STARTDOCPOST
+//   if (start.outcome == SpoolerStartOutcome::kStarted) { pages with StartPage/EndPage }
+//   spooler.EndDoc(start);                     // raw output, ENDDOCPRE, ENDDOCPOST
+//   spooler.DeleteDc();                        // DELETEDC
+//
+// Every event sent is logged with its answer. One session prints on one thread.
+#include <string>
+#include <vector>
+
+#include "winplat/printoem_ui.h"
+#include "winplat/winspool.h"
+
+enum class SpoolerStartOutcome {
+    kStarted,   // the job exists: jobId
+    kDeleted,   // the plug-in deleted the job at STARTDOCPOST
+    kRefused,   // STARTDOCPRE answered DOCUMENTEVENT_FAILURE: no job
+};
+
+struct SpoolerStart {
+    SpoolerStartOutcome outcome = SpoolerStartOutcome::kRefused;
+    DWORD jobId = 0;
+    std::u16string output;  // the document's lpszOutput ("" for none)
+};
+
+struct SpoolerEventRecord {
+    INT event;
+    INT result;
+};
+
+class SpoolerSession
+{
+public:
+    SpoolerSession() = default;
+    ~SpoolerSession();
+    SpoolerSession(const SpoolerSession&) = delete;
+    SpoolerSession& operator=(const SpoolerSession&) = delete;
+
+    // Adds and opens the printer, loads the module and makes its object;
+    // S_OK, or the failing step's HRESULT with GetErrorText naming it.
+    HRESULT Load(const WCHAR* moduleName, const WCHAR* printerName);
+    void Unload();
+
+    void CreateDc();
+    void DcCreated();
+    SpoolerStart StartDoc(const DOCINFOW* document);
+    void StartPage();
+    void EndPage();
+    // Writes the (empty) raw output at lpszOutput for a started job, then
+    // ENDDOCPRE and ENDDOCPOST; the job leaves the queue.
+    void EndDoc(const SpoolerStart& start);
+    void DeleteDc();
+
+    // Sends one event when the plug-in asked for it (or when forced);
+    // answers *piResult, DOCUMENTEVENT_UNSUPPORTED for an event not sent.
+    INT SendEvent(INT event, ULONG inSize, PVOID in, ULONG outSize, PVOID out, bool force = false);
+    bool IsEventWanted(INT event) const;
+
+    HANDLE GetPrinter() const { return printer_; }
+    IPrintOemUI2* GetPlugin() const { return plugin_; }
+    const std::vector<SpoolerEventRecord>& GetEventLog() const { return log_; }
+    const char* GetErrorText() const { return error_.c_str(); }
+
+    // The slots of the QUERYFILTER filter.
+    static constexpr UINT kFilterSlots = 14;
+
+private:
+    HRESULT Fail(HRESULT hr, const std::string& text);
+    void QueryFilter();
+
+    HMODULE module_ = nullptr;
+    IPrintOemUI2* plugin_ = nullptr;
+    HANDLE printer_ = nullptr;
+    bool filtered_ = false;  // false: every event is sent
+    bool wanted_[DOCUMENTEVENT_LAST + 1] = {};
+    std::vector<SpoolerEventRecord> log_;
+    std::string error_;
+};
