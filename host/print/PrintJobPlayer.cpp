@@ -37,45 +37,87 @@ std::string DescribeOutputFailure(const std::u16string& path)
 
 }  // namespace
 
-PrintResult PlayPrintJob(const PrintJob& job, const PrintRunOptions& options)
-{
+struct PrintJobSession::State {
+    PrintRunOptions options;
+    UnidrvHost host;
     PrintResult result;
-    HandOverSettings(options);
+    bool started = false;
+    bool loadFailed = false;
+    size_t pageCount = 0;
+    size_t pagesPlayed = 0;
+    std::string pageError;
+};
+
+PrintJobSession::PrintJobSession(const PrintRunOptions& options) : state_(new State)
+{
+    state_->options = options;
+}
+
+PrintJobSession::~PrintJobSession()
+{
+    delete state_;
+}
+
+bool PrintJobSession::Start(const PrintJobHeader& header)
+{
+    State& s = *state_;
+    HandOverSettings(s.options);
+    s.pageCount = header.pageCount;
 
     UnidrvHostOptions hostOptions;
-    hostOptions.moduleName = options.moduleName;
-    hostOptions.paper = GetPrintPaper(job.pages.empty() ? kPrintDefaultPaper : job.pages[0].paperId);
-    hostOptions.orientation = options.landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-    hostOptions.bandHeight = options.bandHeight;
+    hostOptions.moduleName = s.options.moduleName;
+    hostOptions.paper = GetPrintPaper(header.pageCount == 0 ? kPrintDefaultPaper : header.firstPaperId);
+    hostOptions.orientation = s.options.landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    hostOptions.bandHeight = s.options.bandHeight;
     // Nobody looks at the bands after the plug-in has had them.
     hostOptions.keepBandCopies = false;
+    hostOptions.keepCallLog = false;
 
-    UnidrvHost host;
-    if (FAILED(host.Load(hostOptions))) {
-        result.error = "cannot load the rendering plug-in " + PrintUtf8(options.moduleName) + ": " +
-                       host.GetErrorText();
+    if (FAILED(s.host.Load(hostOptions))) {
+        s.result.error = "cannot load the rendering plug-in " + PrintUtf8(s.options.moduleName) + ": " +
+                         s.host.GetErrorText();
+        s.loadFailed = true;
+        return false;
+    }
+    if (!s.host.StartDoc(header.hasDocumentName ? header.documentName.c_str() : nullptr, kJobId)) {
+        s.result.error = "the rendering plug-in refused to start the document";
+        s.loadFailed = true;
+        s.host.Unload();
+        return false;
+    }
+    s.started = true;
+    return true;
+}
+
+bool PrintJobSession::PrintPage(const PrintJobPage& page)
+{
+    State& s = *state_;
+    if (!s.started || !s.pageError.empty())
+        return false;
+    size_t number = ++s.pagesPlayed;
+    if (s.options.progress)
+        s.options.progress(number, s.pageCount);
+    HRESULT hr = s.host.SetPaper(GetPrintPaper(page.paperId));
+    if (SUCCEEDED(hr))
+        hr = s.host.PrintPage(page.program);
+    if (FAILED(hr))
+        s.pageError = "page " + std::to_string(number) + ": " + s.host.GetErrorText();
+    return s.pageError.empty();
+}
+
+PrintResult PrintJobSession::Finish()
+{
+    State& s = *state_;
+    PrintResult result = s.result;
+    if (!s.started)
         return result;
-    }
-    if (!host.StartDoc(job.hasDocumentName ? job.documentName.c_str() : nullptr, kJobId)) {
-        result.error = "the rendering plug-in refused to start the document";
-        return result;
-    }
-    std::string pageError;
-    for (size_t i = 0; i < job.pages.size() && pageError.empty(); ++i) {
-        if (options.progress)
-            options.progress(i + 1, job.pages.size());
-        const PrintJobPage& page = job.pages[i];
-        HRESULT hr = host.SetPaper(GetPrintPaper(page.paperId));
-        if (SUCCEEDED(hr))
-            hr = host.PrintPage(page.program);
-        if (FAILED(hr))
-            pageError = "page " + std::to_string(i + 1) + ": " + host.GetErrorText();
-    }
-    bool ended = host.EndDoc() != FALSE;
-    host.Unload();
+    s.started = false;
+    const std::string& pageError = s.pageError;
+    bool ended = s.host.EndDoc() != FALSE;
+    s.host.Unload();
 
     result.path = GetPrintActualFileName();
-    if (job.pages.empty() && pageError.empty() && ended) {
+    if (s.pagesPlayed == 0 && pageError.empty() && ended) {
         result.outcome = PrintOutcome::kNothingWritten;
         return result;
     }
@@ -93,4 +135,21 @@ PrintResult PlayPrintJob(const PrintJob& job, const PrintRunOptions& options)
     }
     result.outcome = PrintOutcome::kWritten;
     return result;
+}
+
+PrintResult PlayPrintJob(const PrintJob& job, const PrintRunOptions& options)
+{
+    PrintJobHeader header;
+    header.documentName = job.documentName;
+    header.hasDocumentName = job.hasDocumentName;
+    header.pageCount = job.pages.size();
+    header.firstPaperId = job.pages.empty() ? kPrintDefaultPaper : job.pages[0].paperId;
+    PrintJobSession session(options);
+    if (session.Start(header)) {
+        for (const PrintJobPage& page : job.pages) {
+            if (!session.PrintPage(page))
+                break;
+        }
+    }
+    return session.Finish();
 }

@@ -105,16 +105,29 @@ int main(int argc, char** argv)
     if (jobPath.empty())
         return Usage("no job file");
 
-    PrintJob job;
+    // The whole file is checked first, so that a job that is not one
+    // prints nothing; then it is read again a page at a time, each page
+    // printed before the next is read.
+    PrintJobHeader header;
     std::string error;
-    if (!ReadPrintJobFile(jobPath, &job, &error)) {
+    if (!ScanPrintJobFile(jobPath, &header, &error)) {
         std::fprintf(stderr, "vellum-print: %s\n", error.c_str());
         return kExitUsage;
     }
-    if (isatty(STDERR_FILENO) && job.pages.size() > 1)
+    if (isatty(STDERR_FILENO) && header.pageCount > 1)
         options.progress = ShowProgress;
 
-    PrintResult result = PlayPrintJob(job, options);
+    PrintJobSession session(options);
+    if (session.Start(header)) {
+        if (!ReadPrintJobPages(jobPath, [&session](size_t, PrintJobPage& page) { return session.PrintPage(page); },
+                               &error) &&
+            !error.empty()) {
+            session.Finish();
+            std::fprintf(stderr, "vellum-print: %s\n", error.c_str());
+            return kExitUsage;
+        }
+    }
+    PrintResult result = session.Finish();
     switch (result.outcome) {
     case PrintOutcome::kWritten:
         std::printf("%s\n", PrintUtf8(result.path).c_str());
