@@ -4,19 +4,24 @@
 #include "host/print/PrintSettings.h"
 #include "host/unidrv/UnidrvHost.h"
 #include "winplat/file.h"
+#include "winplat/registry_status.h"
 
 namespace {
 
 // The job identifier the spooler gives the one job the host prints.
 constexpr DWORD kJobId = 1;
 
-void HandOverSettings(const PrintRunOptions& options)
+// False, with *error saying what is wrong with the registry, when a value
+// could not be written: the plug-in would print with settings nobody asked
+// for.
+bool HandOverSettings(const PrintRunOptions& options, std::string* error)
 {
-    if (options.setOutput)
-        PutPrintFileName(PrintWindowsPath(options.output));
-    if (options.setPaper)
-        PutPrintPaperSize(options.paperSize);
-    PutPrintRasterPages(options.raster);
+    bool written = (!options.setOutput || PutPrintFileName(PrintWindowsPath(options.output))) &&
+                   (!options.setPaper || PutPrintPaperSize(options.paperSize)) &&
+                   PutPrintRasterPages(options.raster);
+    if (!written)
+        *error = "cannot hand the settings over: " + PrintRegistryProblem(GetPrintRegistryStatus());
+    return written;
 }
 
 bool Exists(const std::u16string& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -61,7 +66,8 @@ PrintJobSession::~PrintJobSession()
 bool PrintJobSession::Start(const PrintJobHeader& header)
 {
     State& s = *state_;
-    HandOverSettings(s.options);
+    if (!HandOverSettings(s.options, &s.result.error))
+        return false;
     s.pageCount = header.pageCount;
 
     UnidrvHostOptions hostOptions;
@@ -121,6 +127,12 @@ PrintResult PrintJobSession::Finish()
         result.outcome = PrintOutcome::kNothingWritten;
         return result;
     }
+    // A registry that fails leaves no name to look for.
+    std::string registryProblem = result.path.empty() ? winplat::DescribeRegistryFailure() : std::string();
+    if (!registryProblem.empty()) {
+        result.error = "cannot read the output file's name: " + registryProblem;
+        return result;
+    }
     // A page the plug-in refused to start or send means its output is not
     // whole; the output's own failure is the clearer message.
     if (pageError.empty() && ended && !Exists(result.path)) {
@@ -129,7 +141,8 @@ PrintResult PrintJobSession::Finish()
     }
     if (!pageError.empty() || !ended) {
         result.error = DescribeOutputFailure(result.path);
-        if (!pageError.empty() && Exists(result.path))
+        // The page names what was lost.
+        if (!pageError.empty())
             result.error += " (" + pageError + ")";
         return result;
     }

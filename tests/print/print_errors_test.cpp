@@ -138,4 +138,45 @@ TEST_F(PrintErrors, TheRegistryRootOptionKeepsRunsApart)
     EXPECT_EQ(vtest::GetSetting(u"ActualFileName"), u"<missing>") << "and not to the test's own";
 }
 
+// A registry database that another writer holds, that is damaged or that
+// belongs to another program fails the job (and winreg) with what is wrong
+// and where, instead of waiting for good or naming no file.
+TEST_F(PrintErrors, ARegistryThatIsHeldDamagedOrForeignFailsNamingIt)
+{
+    struct Case {
+        const char* what;
+        std::string setup;  // shell commands making DB (the database), run in the test's folder
+        const char* says;
+    } const cases[] = {
+        {"held", "( (printf 'PRAGMA journal_mode=WAL;\\nBEGIN EXCLUSIVE;\\nCREATE TABLE t(x);\\n"
+                 ".shell echo $PPID >DB.pid\\n'; sleep 30) | sqlite3 DB ) >/dev/null 2>&1 & "
+                 "while [ ! -s DB.pid ]; do sleep 0.1; done",
+         "is held by another writer"},
+        {"damaged", "printf 'not a database, only text that fills the first page of one......' >DB", "is damaged"},
+        {"foreign", "sqlite3 DB 'CREATE TABLE keys(x); CREATE TABLE vals(y);'", "is a database of another layout"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vtest::TempDir root(std::string("vellum-print-registry-") + c.what);
+        std::string db = root.Join("registry.db");
+        std::string setup = c.setup;
+        for (size_t at; (at = setup.find("DB")) != std::string::npos;)
+            setup.replace(at, 2, "'" + db + "'");
+        int status = -1;
+        vtest::RunCommand(setup, &status);
+        PrintRun run = Print(vtest::PagesJob(1), "--registry-root " + root.Path() + " --output " + dir_.Join("r.pdf"));
+        std::string winreg;
+        int winregStatus = -1;
+        winreg = vtest::RunCommand(std::string(VELLUM_BINARY_DIR) + "/bin/winreg --root " + root.Path() +
+                                       " query 'HKCU\\Software' 2>&1",
+                                   &winregStatus);
+        vtest::RunCommand("[ -e '" + db + ".pid' ] && kill $(cat '" + db + ".pid')", &status);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("the registry " + db + " " + c.says), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(winregStatus, 1) << winreg;
+        EXPECT_NE(winreg.find("the registry " + db + " " + c.says), std::string::npos) << winreg;
+    }
+}
+
 }  // namespace

@@ -104,6 +104,11 @@ int main(int argc, char** argv)
     }
     if (jobPath.empty())
         return Usage("no job file");
+    // Windows paths hold 259 characters: the plug-in takes its default name
+    // for a longer one, which the user should hear of.
+    if (options.setOutput && PrintWindowsPath(options.output).size() > 259)
+        std::fprintf(stderr, "vellum-print: the output name is longer than 259 characters; the rendering plug-in "
+                             "prints to its default name instead\n");
 
     // The whole file is checked first, so that a job that is not one
     // prints nothing; then it is read again a page at a time, each page
