@@ -1,7 +1,7 @@
 #pragma once
 // AlphaColour: a Colour with an alpha byte; 255 is opaque. The PDF writer
 // draws any other alpha through an ExtGState of its own.
-#include "pdf/Colour.h"
+#include "imaging/Colour.h"
 
 class AlphaColour
 {

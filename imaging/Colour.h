@@ -4,7 +4,7 @@
 // every colour the system makes). DDI solid-brush colours arrive packed so.
 //
 // A plain value with inline members only: the imaging library (colour
-// dialogs and settings) uses it too, without linking the PDF writer.
+// dialogs and settings) uses it too, and the PDF writer above it.
 #include <cstdint>
 
 #include "winplat/types.h"

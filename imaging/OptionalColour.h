@@ -5,7 +5,7 @@
 // exactly 1 (another non-zero value draws in the colour already in effect).
 #include <cstdint>
 
-#include "pdf/AlphaColour.h"
+#include "imaging/AlphaColour.h"
 
 class OptionalColour
 {
