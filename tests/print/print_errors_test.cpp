@@ -157,7 +157,7 @@ TEST_F(PrintErrors, ARegistryThatIsHeldDamagedOrForeignFailsNamingIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        vtest::TempDir root(std::string("vellum-print-registry-") + c.what);
+        vtest::TempDir root((std::string("vellum-print-registry-") + c.what).c_str());
         std::string db = root.Join("registry.db");
         std::string setup = c.setup;
         for (size_t at; (at = setup.find("DB")) != std::string::npos;)
