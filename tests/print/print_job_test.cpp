@@ -99,7 +99,11 @@ TEST_F(PrintJobs, RunsAtOnceToOneOutputEachGetAFileOfTheirOwn)
         ASSERT_FALSE(name.empty());
         name.pop_back();
         names.insert(name);
-        EXPECT_EQ(PdfInfo(name, "Pages"), "2") << name;
+        // The tool reports the Windows path (Z:\...); pdfinfo reads the host one.
+        std::string host = name.substr(name.compare(0, 2, "Z:") == 0 ? 2 : 0);
+        for (char& c : host)
+            c = c == '\\' ? '/' : c;
+        EXPECT_EQ(PdfInfo(host, "Pages"), "2") << name;
     }
     EXPECT_EQ(names.size(), static_cast<size_t>(kRuns));
 }
