@@ -17,7 +17,7 @@ HRESULT LastFailure(HRESULT fallback)
 HRESULT LFileStream::Write(const void* pv, ULONG cb, ULONG* pcbWritten)
 {
     SetLastError(ERROR_SUCCESS);
-    DWORD written = cb > 0 ? file_.Write(pv, cb) : 0;
+    DWORD written = cb > 0 ? Wrote(file_.Write(pv, cb), cb) : 0;
     if (pcbWritten)
         *pcbWritten = written;
     return written == cb ? S_OK : LastFailure(STG_E_WRITEFAULT);
@@ -50,5 +50,5 @@ bool LFileStream::WriteUInt16(uint16_t value)
 {
     unsigned char bytes[2];
     LStoreLE16(bytes, value);
-    return file_.Write(bytes, 2) == 2;
+    return Wrote(file_.Write(bytes, 2), 2) == 2;
 }

@@ -10,6 +10,9 @@
 // *pcbWritten. Seek moves the file pointer (beyond the end is allowed) and
 // answers Windows' refusal as an HRESULT, with the pointer left where it
 // was. Read, CopyTo are E_NOTIMPL; Stat reports the file's size.
+//
+// A write that came back short is remembered (HasWriteFailed), so that an
+// encoder that drops a write's answer cannot make a partial file look whole.
 #include <cstdint>
 
 #include "foundation/LComStream.h"
@@ -25,13 +28,23 @@ public:
     HRESULT STDMETHODCALLTYPE Stat(STATSTG* pstatstg, DWORD grfStatFlag) override;
 
     // The count LFile::Write reports.
-    DWORD WriteBytes(const void* source, DWORD count) { return file_.Write(source, count); }
+    DWORD WriteBytes(const void* source, DWORD count) { return Wrote(file_.Write(source, count), count); }
     // To an absolute file position; true when Windows moved the pointer.
     bool SeekTo(uint64_t position) { return file_.SetPosition(position); }
     // Little-endian values; true when all bytes were written.
     bool WriteUInt16(uint16_t value);
-    bool WriteUInt32(uint32_t value) { return file_.WriteUInt32(value); }
+    bool WriteUInt32(uint32_t value) { return Wrote(file_.WriteUInt32(value) ? 4 : 0, 4) == 4; }
+    // A write of this stream came back short.
+    bool HasWriteFailed() const { return writeFailed_; }
 
 private:
+    DWORD Wrote(DWORD written, DWORD wanted)
+    {
+        if (written != wanted)
+            writeFailed_ = true;
+        return written;
+    }
+
     LFile file_;
+    bool writeFailed_ = false;
 };

@@ -110,3 +110,11 @@ bool LMakeUniqueTempName(const WCHAR* folder, WCHAR* out, const WCHAR* suffix);
 // its folder for the first n from 1 that does not: Report.pdf, Report
 // (1).pdf, Report (2).pdf. The output file of a print job is named so.
 bool LMakeNumberedFileName(WCHAR* out, const WCHAR* path);
+// The name LMakeNumberedFileName gives, claimed: each candidate is created
+// new and empty (CREATE_NEW), and the next number is tried while the
+// creation answers ERROR_FILE_EXISTS (or ERROR_ALREADY_EXISTS), so that two
+// processes naming files at once never get the same one. True with the
+// created file's name in out; false with out "" when no name fits, or with
+// out the candidate that could not be created otherwise (GetLastError says
+// why, nothing is created).
+bool LClaimNumberedFileName(WCHAR* out, const WCHAR* path);

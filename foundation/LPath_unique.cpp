@@ -3,6 +3,7 @@
 #include "foundation/LPath.h"
 #include "foundation/LPathBuffer.h"
 #include "winplat/crt.h"
+#include "winplat/errors.h"
 #include "winplat/kernel.h"
 
 namespace {
@@ -86,6 +87,56 @@ bool LMakeNumberedFileName(WCHAR* out, const WCHAR* path)
             return Fail(out);
         if (!LFile::Exists(candidate))
             return Take(out, candidate);
+    }
+    return Fail(out);
+}
+
+namespace {
+
+// Creates path new; false with *exists when something of that name is there.
+bool CreateNewFile(const WCHAR* path, bool* exists)
+{
+    LFile file;
+    if (file.CreateNew(path))
+        return true;
+    DWORD error = GetLastError();
+    *exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+              (error == ERROR_ACCESS_DENIED && LFile::Exists(path));
+    SetLastError(error);
+    return false;
+}
+
+}  // namespace
+
+bool LClaimNumberedFileName(WCHAR* out, const WCHAR* path)
+{
+    WCHAR candidate[MAX_PATH];
+    if (!LStrCpyMaxPath(candidate, path))
+        return Fail(out);
+    WCHAR folder[MAX_PATH];
+    WCHAR base[MAX_PATH];
+    WCHAR extension[MAX_PATH];
+    LGetFolderPart(folder, candidate);
+    LGetNameWithoutExtension(base, candidate);
+    LGetFileExtension(extension, candidate);
+    bool exists = false;
+    if (CreateNewFile(candidate, &exists))
+        return Take(out, candidate);
+    if (!exists) {
+        Take(out, candidate);
+        return false;
+    }
+    for (int64_t n = 1; n <= 0x7FFFFFFF; ++n) {
+        WCHAR name[MAX_PATH];
+        if (crt::swprintf(name, MAX_PATH, u"%s (%d)", base, static_cast<int>(n)) < 0 ||
+            !LJoinPathSuffix(candidate, folder, name, extension))
+            return Fail(out);
+        if (CreateNewFile(candidate, &exists))
+            return Take(out, candidate);
+        if (!exists) {
+            Take(out, candidate);
+            return false;
+        }
     }
     return Fail(out);
 }

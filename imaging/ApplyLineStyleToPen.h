@@ -3,7 +3,7 @@
 // dash pattern and the miter limit. The dash offset is not passed on.
 #include <cstdint>
 
-#include "pdf/LineStyle.h"
+#include "imaging/LineStyle.h"
 #include "winplat/gdiplus.h"
 
 // LineStyle codes to GDI+ values; a code outside the style's table gives

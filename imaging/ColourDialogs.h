@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "imaging/LDialogOwner.h"
-#include "pdf/Colour.h"
+#include "imaging/Colour.h"
 #include "winplat/types.h"
 
 // Shows the dialog for the owner's window, starting at colour. OK stores the

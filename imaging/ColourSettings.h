@@ -1,7 +1,7 @@
 #pragma once
 // A colour kept in the user's settings (LUserSettings) as the decimal text
 // of its packed value.
-#include "pdf/Colour.h"
+#include "imaging/Colour.h"
 #include "winplat/types.h"
 
 // The stored colour, or defaultColour when there is none.

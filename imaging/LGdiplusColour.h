@@ -1,7 +1,7 @@
 #pragma once
 // GDI+ colours of AlphaColours: alpha, red, green, blue.
 #include "foundation/LArrayOwner.h"
-#include "pdf/AlphaColour.h"
+#include "imaging/AlphaColour.h"
 #include "winplat/gdiplus.h"
 
 inline Gdiplus::Color ToGdiplusColour(const AlphaColour& colour)

@@ -8,7 +8,7 @@
 #include "imaging/ApplyLineStyleToPen.h"
 #include "imaging/ApplyTextFormat.h"
 #include "imaging/LTextFormat.h"
-#include "pdf/FontAttributes.h"
+#include "imaging/FontAttributes.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "foundation/LPointF.h"
 #include "imaging/LBrush.h"
-#include "pdf/AlphaColour.h"
+#include "imaging/AlphaColour.h"
 
 class LinearGradientDualBrush : public LBrush
 {

@@ -10,7 +10,7 @@
 #include "foundation/LOwner.h"
 #include "foundation/LPointF.h"
 #include "imaging/LBrush.h"
-#include "pdf/AlphaColour.h"
+#include "imaging/AlphaColour.h"
 
 class PathGradientDualBrush : public LBrush
 {

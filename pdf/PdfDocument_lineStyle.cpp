@@ -109,15 +109,17 @@ void AppendFixedDash(LStringA& out, int32_t dashStyle, double w, bool capped)
 }
 
 // Element i of a custom pattern in points: with caps, dashes (even places)
-// are shortened by the width, not below 0, and gaps lengthened by it.
-double CustomLength(float element, uint64_t i, double w, bool capped)
+// are shortened by the width, not below 0, and each gap takes what the dash
+// before it lost, so that the pattern's period stays.
+double CustomLength(const float* elements, uint64_t i, double w, bool capped)
 {
-    double length = element * w;
+    double length = elements[i] * w;
     if (!capped)
         return length;
     if (i % 2 == 0)
         return length - w > 0 ? length - w : 0;
-    return length + w;
+    double dash = elements[i - 1] * w;
+    return length + (dash < w ? (dash > 0 ? dash : 0) : w);
 }
 
 // The dash operand of a custom style: each length as "%f ".
@@ -127,14 +129,14 @@ void AppendCustomDash(LStringA& out, const LArray<float>& dashes, double w, bool
     uint64_t count = data ? dashes.GetCount() : 0;
     bool allZero = true;
     for (uint64_t i = 0; i < count; ++i)
-        allZero = allZero && PrintsAsZero(CustomLength(data[i], i, w, capped));
+        allZero = allZero && PrintsAsZero(CustomLength(data, i, w, capped));
     if (allZero) {
         out.Append(kSolidDash);
         return;
     }
     out.Append("[");
     for (uint64_t i = 0; i < count; ++i)
-        out.AppendFormat("%f ", CustomLength(data[i], i, w, capped));
+        out.AppendFormat("%f ", CustomLength(data, i, w, capped));
     out.Append("] 0 d");
 }
 

@@ -22,7 +22,7 @@ BOOL OemEndDoc(SURFOBJ* pso, FLONG fl)
     LUserSettings::WriteInt(kOemSettingsSection, kOemTcf, 0);
     bool whole = true;
     if (OemJob::IsImageOutput()) {
-        OemSendPage(pso);
+        whole = OemSendPage(pso) != FALSE;
     } else {
         OemJob::DrawPendingRun();
         whole = OemSendPage(pso) != FALSE;
@@ -73,12 +73,11 @@ BOOL OemSendPage(SURFOBJ* pso)
     PdfDriverWriter* document = OemJob::GetDocument();
     bool captured = OemJob::IsImageOutput() || (document && document->HasRasterPages());
     OemJob::DrawPendingRun();
+    bool saved = true;
     if (captured && pdev && pdev->IsCaptureStarted()) {
         if (pdev->HasCapturedPage()) {
             if (OemJob::IsImageOutput()) {
-                WCHAR path[MAX_PATH];
-                if (OemJob::MakeOutputFileName(path))
-                    OemJob::SavePageImage(*pdev, path);
+                saved = OemJob::SaveCapturedPage(*pdev);
             } else if (document) {
                 OemJob::PlacePageImage(*document, *pdev);
             }
@@ -91,7 +90,7 @@ BOOL OemSendPage(SURFOBJ* pso)
     // the next page's image never lands on it.
     if (document)
         document->EndPage();
-    return pdev && !(document && document->HasFailed()) ? TRUE : FALSE;
+    return pdev && saved && !(document && document->HasFailed()) ? TRUE : FALSE;
 }
 
 BOOL OemStartBanding(SURFOBJ* pso, POINTL* pptl)

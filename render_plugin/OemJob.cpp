@@ -20,6 +20,9 @@ namespace {
 PdfDriverWriter* g_document = nullptr;
 int32_t g_outputKind = OemJob::kOutputPdf;
 bool g_merge = false;
+// The document's file, when this job created it: a file that could not be
+// written whole is removed again, and only one this job made.
+WCHAR g_claimedPath[MAX_PATH] = {};
 
 // PaperSize, read as the DWORD the options page stores; a missing value or
 // one outside the table's sizes is A4.
@@ -68,7 +71,7 @@ void OemJob::CreateDocument()
     bool landscape = LUserSettings::ReadInt(kOemSettingsSection, kOemLandscape, DMORIENT_PORTRAIT) ==
                      DMORIENT_LANDSCAPE;
     WCHAR path[MAX_PATH];
-    MakeOutputFileName(path);
+    bool claimed = ClaimOutputFileName(path);
     double widthMm = 0, heightMm = 0;
     LPaperSizeTable::GetSizeMm(ReadPaperSize(), widthMm, heightMm);
     int32_t width = static_cast<int32_t>(MillimetresToPoints(widthMm));
@@ -76,8 +79,14 @@ void OemJob::CreateDocument()
 
     PdfDriverWriter* document =
         new (std::nothrow) PdfDriverWriter(path, landscape ? kLandscapeFormat : kPortraitFormat);
-    if (!document)
+    if (!document) {
+        if (claimed)
+            DeleteFileW(path);
         return;
+    }
+    g_claimedPath[0] = 0;
+    if (claimed)
+        LStrCpyMaxPath(g_claimedPath, path);
     document->SetPageWidth(landscape ? height : width);
     document->SetPageHeight(landscape ? width : height);
     // The document's first GDI font, a "Helvetica" of height 14 selected
@@ -99,6 +108,9 @@ bool OemJob::FinishDocument()
     g_document = nullptr;
     bool whole = document->FinishDocument();
     delete document;
+    if (!whole && g_claimedPath[0])
+        DeleteFileW(g_claimedPath);
+    g_claimedPath[0] = 0;
     return whole;
 }
 

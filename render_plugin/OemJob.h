@@ -59,7 +59,7 @@ public:
     // a document is open or the memory cannot be had.
     static void CreateDocument();
     // Finishes and deletes the document (nothing without one): true when its
-    // whole file was written.
+    // whole file was written. A file that is not whole is removed.
     static bool FinishDocument();
     // The page of a document begins (PdfDocument::BeginPage).
     static void BeginPdfPage(PdfDriverWriter& document);
@@ -73,7 +73,14 @@ public:
     // folder) made unique with " (n)" (LMakeNumberedFileName), into
     // out[MAX_PATH] and written as ActualFileName. False, with out "", when
     // no unique name fits in 259 characters.
+    // A FileName without a file part (a folder, a drive) takes the default
+    // name in that folder.
     static bool MakeOutputFileName(WCHAR* out);
+    // The name MakeOutputFileName would give, claimed by creating the file
+    // new and empty (LClaimNumberedFileName), so that jobs that run at once
+    // never share a file; written as ActualFileName. False when no name fits
+    // (out "") or the file cannot be created (out names it, nothing made).
+    static bool ClaimOutputFileName(WCHAR* out);
     // ".jpg"/".jpeg" JPEG, ".bmp" BMP, ".tiff"/".tif" TIFF, letter case
     // ignored; anything else PDF.
     static int32_t GetOutputKindOf(const WCHAR* path);
@@ -100,8 +107,15 @@ public:
     // truncated) with a sharing-violation budget of 3000 ms: JPEG at
     // kPageJpegQuality and TIFF through GDI+ in a session of this call, BMP
     // 24-bit by the library's writer. False when the file cannot be created
-    // (nothing is written) or the encoder fails (what was written stays).
+    // (nothing is written), the encoder fails or a write came back short
+    // (what was written stays).
     static bool SavePageImage(const LImage& page, const WCHAR* path);
+    // The page captured in pdev saved under a new claimed name
+    // (ClaimOutputFileName). True also when there is nothing to save, when
+    // the image's memory cannot be had and when no file can be created (the
+    // page is skipped); false when the file was created but not written whole
+    // (a full disk): the file is removed and the page is lost.
+    static bool SaveCapturedPage(const OemPdev& pdev);
     // Status text "Encoding JPEG image" (or TIFF), then the session's
     // encoder through GDI+: JPEG with one EncoderQuality parameter of the
     // request's quality, TIFF without parameters.

@@ -10,6 +10,7 @@
 #include "imaging/LTiffSaveData.h"
 #include "render_plugin/OemJob.h"
 #include "render_plugin/OemPdev.h"
+#include "winplat/file.h"
 
 namespace {
 
@@ -82,7 +83,23 @@ bool OemJob::SavePageImage(const LImage& page, const WCHAR* path)
         data.stream = &stream;
         result = SaveImageAsTiff(progress, data, session);
     }
-    return result == LResult::kDone;
+    // An encoder may drop a write's answer; the stream remembers it.
+    return result == LResult::kDone && !stream.HasWriteFailed();
+}
+
+bool OemJob::SaveCapturedPage(const OemPdev& pdev)
+{
+    LImage page;
+    if (!MakePageImage(pdev, page))
+        return true;
+    WCHAR path[MAX_PATH];
+    if (!ClaimOutputFileName(path))
+        return true;
+    if (SavePageImage(page, path))
+        return true;
+    // An empty or partial file is no page: it goes, and the page is lost.
+    DeleteFileW(path);
+    return false;
 }
 
 LResult OemJob::SaveImageAsJpeg(LProgress& progress, const LJpegSaveData& data, const LGdiplusSession& session)

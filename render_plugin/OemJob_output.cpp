@@ -1,6 +1,7 @@
 // OemJob: the output file's name and kind, and the raster pages.
 #include "foundation/LFormatString.h"
 #include "foundation/LPath.h"
+#include "foundation/LStrFunctions.h"
 #include "foundation/LUserSettings.h"
 #include "imaging/LImage.h"
 #include "pdf/PdfDriverWriter.h"
@@ -9,20 +10,55 @@
 #include "render_plugin/OemSettingNames.h"
 #include "winplat/shell_folders.h"
 
-bool OemJob::MakeOutputFileName(WCHAR* out)
+namespace {
+
+const WCHAR kDefaultFileName[] = u"Untitled.pdf";
+
+// FileName, default "Untitled.pdf" in the Documents folder, into
+// path[MAX_PATH]. A name without a file part ("Z:\Out\", "C:") names a
+// folder: the default name goes there, as it goes to the Documents folder
+// when there is no name.
+void GetRequestedFileName(WCHAR* path)
 {
     WCHAR documents[MAX_PATH] = {};
     if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, documents)))
         documents[0] = 0;
     WCHAR fallback[MAX_PATH];
-    LFormatStringW(fallback, MAX_PATH, u"%s\\Untitled.pdf", documents);
-    WCHAR path[MAX_PATH];
+    LFormatStringW(fallback, MAX_PATH, u"%s\\%s", documents, kDefaultFileName);
     LUserSettings::GetString(kOemSettingsSection, kOemFileName, fallback, path);
+    size_t length = LStrLenW(path);
+    bool folderOnly = length > 0 && (path[length - 1] == u'\\' || path[length - 1] == u'/');
+    bool driveOnly = length == 2 && path[1] == u':';
+    if (folderOnly || driveOnly) {
+        WCHAR folder[MAX_PATH];
+        LStrCpyMaxPath(folder, path);
+        if (driveOnly)
+            LFormatStringW(folder, MAX_PATH, u"%s\\", path);
+        if (!LJoinPath(path, folder, kDefaultFileName))
+            LStrCpyMaxPath(path, fallback);
+    }
+}
+
+}  // namespace
+
+bool OemJob::MakeOutputFileName(WCHAR* out)
+{
+    WCHAR path[MAX_PATH];
+    GetRequestedFileName(path);
     bool named = LMakeNumberedFileName(out, path);
     if (!named)
         out[0] = 0;
     LUserSettings::SetString(kOemSettingsSection, kOemActualFileName, out);
     return named;
+}
+
+bool OemJob::ClaimOutputFileName(WCHAR* out)
+{
+    WCHAR path[MAX_PATH];
+    GetRequestedFileName(path);
+    bool claimed = LClaimNumberedFileName(out, path);
+    LUserSettings::SetString(kOemSettingsSection, kOemActualFileName, out);
+    return claimed;
 }
 
 int32_t OemJob::GetOutputKindOf(const WCHAR* path)

@@ -7,6 +7,7 @@
 #include "host/unidrv/UnidrvHost.h"
 #include "winplat/file.h"
 #include "winplat/gdi_font.h"
+#include "winplat/registry_status.h"
 
 namespace {
 
@@ -15,13 +16,18 @@ constexpr DWORD kJobId = 1;
 // The printer the spooler prints to.
 constexpr const WCHAR* kPrinterName = u"Vellum";
 
-void HandOverSettings(const PrintRunOptions& options)
+// False, with *error saying what is wrong with the registry, when a value
+// could not be written: the plug-in would print with settings nobody asked
+// for. With a UI plug-in the output name is its save-as answer instead.
+bool HandOverSettings(const PrintRunOptions& options, std::string* error)
 {
-    if (options.setOutput && !options.uiModuleName)
-        PutPrintFileName(PrintWindowsPath(options.output));
-    if (options.setPaper)
-        PutPrintPaperSize(options.paperSize);
-    PutPrintRasterPages(options.raster);
+    bool writeName = options.setOutput && !options.uiModuleName;
+    bool written = (!writeName || PutPrintFileName(PrintWindowsPath(options.output))) &&
+                   (!options.setPaper || PutPrintPaperSize(options.paperSize)) &&
+                   PutPrintRasterPages(options.raster);
+    if (!written)
+        *error = "cannot hand the settings over: " + PrintRegistryProblem(GetPrintRegistryStatus());
+    return written;
 }
 
 bool Exists(const std::u16string& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -70,99 +76,153 @@ private:
 
 }  // namespace
 
-PrintResult PlayPrintJob(const PrintJob& job, const PrintRunOptions& options)
-{
-    PrintResult result;
+struct PrintJobSession::State {
+    PrintRunOptions options;
+    // Destroyed last: the fonts stay loaded until the plug-ins are gone.
     PrivateFonts fonts;
-    if (!fonts.Load(job.fonts, &result.error))
-        return result;
-    HandOverSettings(options);
-
     SpoolerSession spooler;
-    bool ui = options.uiModuleName != nullptr;
-    if (ui) {
-        if (FAILED(spooler.Load(options.uiModuleName, kPrinterName))) {
+    UnidrvHost host;
+    PrintResult result;
+    bool ui = false;
+    SpoolerStart start;
+    bool started = false;
+    size_t pageCount = 0;
+    size_t pagesPlayed = 0;
+    std::string pageError;
+};
+
+PrintJobSession::PrintJobSession(const PrintRunOptions& options) : state_(new State)
+{
+    state_->options = options;
+}
+
+PrintJobSession::~PrintJobSession()
+{
+    delete state_;
+}
+
+bool PrintJobSession::Start(const PrintJobHeader& header)
+{
+    State& s = *state_;
+    const PrintRunOptions& options = s.options;
+    PrintResult& result = s.result;
+    if (!s.fonts.Load(header.fonts, &result.error))
+        return false;
+    if (!HandOverSettings(options, &result.error))
+        return false;
+    s.pageCount = header.pageCount;
+
+    s.ui = options.uiModuleName != nullptr;
+    if (s.ui) {
+        if (FAILED(s.spooler.Load(options.uiModuleName, kPrinterName))) {
             result.error = "cannot load the UI plug-in " + PrintUtf8(options.uiModuleName) + ": " +
-                           spooler.GetErrorText();
-            return result;
+                           s.spooler.GetErrorText();
+            return false;
         }
         std::vector<PrintDialogAnswer> answers = options.answers;
         if (options.setOutput)
             answers.push_back(PrintDialogAnswer{PrintDialogKind::kSaveAs, true, options.output});
         ScriptPrintDialogs(answers, options.cancel);
-        spooler.CreateDc();
+        s.spooler.CreateDc();
     }
 
     UnidrvHostOptions hostOptions;
     hostOptions.moduleName = options.moduleName;
-    hostOptions.paper = GetPrintPaper(job.pages.empty() ? kPrintDefaultPaper : job.pages[0].paperId);
+    hostOptions.paper = GetPrintPaper(header.pageCount == 0 ? kPrintDefaultPaper : header.firstPaperId);
     hostOptions.orientation = options.landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
     hostOptions.bandHeight = options.bandHeight;
     // Nobody looks at the bands after the plug-in has had them.
     hostOptions.keepBandCopies = false;
+    hostOptions.keepCallLog = false;
 
-    UnidrvHost host;
-    if (FAILED(host.Load(hostOptions))) {
-        if (ui)
+    if (FAILED(s.host.Load(hostOptions))) {
+        if (s.ui)
             TakePrintDialogs(&result.dialogs, &result.warnings);
         result.error = "cannot load the rendering plug-in " + PrintUtf8(options.moduleName) + ": " +
-                       host.GetErrorText();
-        return result;
+                       s.host.GetErrorText();
+        return false;
     }
-    const WCHAR* documentName = job.hasDocumentName ? job.documentName.c_str() : nullptr;
-    SpoolerStart start;
-    start.outcome = SpoolerStartOutcome::kStarted;
-    start.jobId = kJobId;
-    if (ui) {
-        spooler.DcCreated();
+    const WCHAR* documentName = header.hasDocumentName ? header.documentName.c_str() : nullptr;
+    s.start.outcome = SpoolerStartOutcome::kStarted;
+    s.start.jobId = kJobId;
+    if (s.ui) {
+        s.spooler.DcCreated();
         std::u16string output;
-        if (options.setPrintToFile || job.hasPrintToFile)
-            output = PrintWindowsPath(options.setPrintToFile ? options.printToFile : job.printToFile);
+        if (options.setPrintToFile || header.hasPrintToFile)
+            output = PrintWindowsPath(options.setPrintToFile ? options.printToFile : header.printToFile);
         DOCINFOW document{};
         document.cbSize = sizeof document;
         document.lpszDocName = documentName;
         document.lpszOutput = output.empty() ? nullptr : output.c_str();
-        start = spooler.StartDoc(&document);
+        s.start = s.spooler.StartDoc(&document);
         TakePrintDialogs(&result.dialogs, &result.warnings);
-        result.jobId = start.jobId;
-        if (start.outcome != SpoolerStartOutcome::kStarted) {
-            spooler.EndDoc(start);
-            host.Unload();
-            spooler.DeleteDc();
+        result.jobId = s.start.jobId;
+        if (s.start.outcome != SpoolerStartOutcome::kStarted) {
+            s.spooler.EndDoc(s.start);
+            s.host.Unload();
+            s.spooler.DeleteDc();
             result.outcome =
-                start.outcome == SpoolerStartOutcome::kDeleted ? PrintOutcome::kCancelled : PrintOutcome::kRefused;
+                s.start.outcome == SpoolerStartOutcome::kDeleted ? PrintOutcome::kCancelled : PrintOutcome::kRefused;
             if (result.outcome == PrintOutcome::kRefused)
                 result.error = "the UI plug-in refused to start the document";
-            return result;
+            return false;
         }
     }
-    if (!host.StartDoc(documentName, start.jobId)) {
+    if (!s.host.StartDoc(documentName, s.start.jobId)) {
         result.error = "the rendering plug-in refused to start the document";
+        if (s.ui)
+            s.spooler.EndDoc(s.start);
+        s.host.Unload();
+        if (s.ui)
+            s.spooler.DeleteDc();
+        return false;
+    }
+    s.started = true;
+    return true;
+}
+
+bool PrintJobSession::PrintPage(const PrintJobPage& page)
+{
+    State& s = *state_;
+    if (!s.started || !s.pageError.empty())
+        return false;
+    size_t number = ++s.pagesPlayed;
+    if (s.options.progress)
+        s.options.progress(number, s.pageCount);
+    HRESULT hr = s.host.SetPaper(GetPrintPaper(page.paperId));
+    s.spooler.StartPage();
+    if (SUCCEEDED(hr))
+        hr = s.host.PrintPage(page.program);
+    s.spooler.EndPage();
+    if (FAILED(hr))
+        s.pageError = "page " + std::to_string(number) + ": " + s.host.GetErrorText();
+    return s.pageError.empty();
+}
+
+PrintResult PrintJobSession::Finish()
+{
+    State& s = *state_;
+    PrintResult result = s.result;
+    if (!s.started)
         return result;
-    }
-    std::string pageError;
-    for (size_t i = 0; i < job.pages.size() && pageError.empty(); ++i) {
-        if (options.progress)
-            options.progress(i + 1, job.pages.size());
-        const PrintJobPage& page = job.pages[i];
-        HRESULT hr = host.SetPaper(GetPrintPaper(page.paperId));
-        spooler.StartPage();
-        if (SUCCEEDED(hr))
-            hr = host.PrintPage(page.program);
-        spooler.EndPage();
-        if (FAILED(hr))
-            pageError = "page " + std::to_string(i + 1) + ": " + host.GetErrorText();
-    }
-    bool ended = host.EndDoc() != FALSE;
-    if (ui)
-        spooler.EndDoc(start);
-    host.Unload();
-    if (ui)
-        spooler.DeleteDc();
+    s.started = false;
+    const std::string& pageError = s.pageError;
+    bool ended = s.host.EndDoc() != FALSE;
+    if (s.ui)
+        s.spooler.EndDoc(s.start);
+    s.host.Unload();
+    if (s.ui)
+        s.spooler.DeleteDc();
 
     result.path = GetPrintActualFileName();
-    if (job.pages.empty() && pageError.empty() && ended) {
+    if (s.pagesPlayed == 0 && pageError.empty() && ended) {
         result.outcome = PrintOutcome::kNothingWritten;
+        return result;
+    }
+    // A registry that fails leaves no name to look for.
+    std::string registryProblem = result.path.empty() ? winplat::DescribeRegistryFailure() : std::string();
+    if (!registryProblem.empty()) {
+        result.error = "cannot read the output file's name: " + registryProblem;
         return result;
     }
     // A page the plug-in refused to start or send means its output is not
@@ -173,10 +233,31 @@ PrintResult PlayPrintJob(const PrintJob& job, const PrintRunOptions& options)
     }
     if (!pageError.empty() || !ended) {
         result.error = DescribeOutputFailure(result.path);
-        if (!pageError.empty() && Exists(result.path))
+        // The page names what was lost.
+        if (!pageError.empty())
             result.error += " (" + pageError + ")";
         return result;
     }
     result.outcome = PrintOutcome::kWritten;
     return result;
+}
+
+PrintResult PlayPrintJob(const PrintJob& job, const PrintRunOptions& options)
+{
+    PrintJobHeader header;
+    header.documentName = job.documentName;
+    header.hasDocumentName = job.hasDocumentName;
+    header.fonts = job.fonts;
+    header.printToFile = job.printToFile;
+    header.hasPrintToFile = job.hasPrintToFile;
+    header.pageCount = job.pages.size();
+    header.firstPaperId = job.pages.empty() ? kPrintDefaultPaper : job.pages[0].paperId;
+    PrintJobSession session(options);
+    if (session.Start(header)) {
+        for (const PrintJobPage& page : job.pages) {
+            if (!session.PrintPage(page))
+                break;
+        }
+    }
+    return session.Finish();
 }

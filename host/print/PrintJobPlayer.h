@@ -24,6 +24,7 @@
 
 #include "host/print/PrintDialogs.h"
 #include "host/print/PrintJob.h"
+#include "host/print/PrintJobReader.h"
 #include "winplat/types.h"
 
 struct PrintRunOptions {
@@ -77,4 +78,32 @@ struct PrintResult {
     std::vector<std::string> warnings;
 };
 
+// Plays the whole job.
 PrintResult PlayPrintJob(const PrintJob& job, const PrintRunOptions& options);
+
+// Plays a job a page at a time, for jobs read page by page:
+//
+//   PrintJobSession session(options);
+//   if (session.Start(header))            // the plug-in loaded, the document started
+//       while (... next page ...)
+//           if (!session.PrintPage(page)) break;
+//   PrintResult result = session.Finish();
+//
+// Start and PrintPage answer false after the first failure; Finish ends the
+// document, unloads the plug-in and answers as PlayPrintJob.
+class PrintJobSession
+{
+public:
+    explicit PrintJobSession(const PrintRunOptions& options);
+    ~PrintJobSession();
+    PrintJobSession(const PrintJobSession&) = delete;
+    PrintJobSession& operator=(const PrintJobSession&) = delete;
+
+    bool Start(const PrintJobHeader& header);
+    bool PrintPage(const PrintJobPage& page);
+    PrintResult Finish();
+
+private:
+    struct State;
+    State* state_;
+};

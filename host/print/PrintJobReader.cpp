@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -17,205 +19,506 @@ using nlohmann::json;
 
 namespace {
 
-// The DOM builder of the library, with the position of a syntax error kept
-// instead of thrown: the job reader never lets an exception out.
-class JobSax : public nlohmann::detail::json_sax_dom_parser<json>
-{
-public:
-    explicit JobSax(json& root) : json_sax_dom_parser<json>(root, false) {}
+typedef nlohmann::detail::json_sax_dom_parser<json> PageBuilder;
 
-    template <class Exception>
-    bool parse_error(std::size_t position, const std::string&, const Exception& ex)
-    {
-        failed = true;
-        errorPosition = position;
-        // "[json.exception.parse_error.101] parse error at line 1, column 2:
-        // syntax error ..." keeps only what follows the position.
-        std::string what = ex.what();
-        size_t colon = what.find(": ");
-        errorText = colon == std::string::npos ? what : what.substr(colon + 2);
-        return false;
-    }
+const char kFontsFault[] = "\"fonts\" must be a list of font file paths";
+const char kPrintToFileFault[] = "\"print-to-file\" must be a path of 1 to 259 characters";
 
-    bool failed = false;
-    std::size_t errorPosition = 0;
-    std::string errorText;
-};
-
-// Line and column (from 1) of the byte before position, where the parser
-// stopped; a column counts bytes.
-void LineAndColumn(const std::string& text, std::size_t position, size_t* line, size_t* column)
+// Line and column (from 1) of the byte before position; a column counts
+// bytes.
+void LineAndColumn(std::istream& text, std::size_t position, size_t* line, size_t* column)
 {
     *line = 1;
     *column = 1;
     size_t end = position > 0 ? position - 1 : 0;
-    for (size_t i = 0; i < end && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++*line;
-            *column = 1;
-        } else {
-            ++*column;
+    text.clear();
+    text.seekg(0);
+    char block[65536];
+    size_t at = 0;
+    while (at < end) {
+        text.read(block, sizeof block);
+        if (text.gcount() <= 0)
+            break;
+        size_t n = static_cast<size_t>(text.gcount());
+        for (size_t i = 0; i < n && at < end; ++i, ++at) {
+            if (block[i] == '\n') {
+                ++*line;
+                *column = 1;
+            } else {
+                ++*column;
+            }
         }
     }
 }
 
-class JobReader
+std::string Located(std::istream& text, const std::string& name, size_t position, const std::string& what)
+{
+    size_t line = 0, column = 0;
+    LineAndColumn(text, position, &line, &column);
+    return name + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what;
+}
+
+// What the JSON parser does not refuse but a job file must not hold: a NUL
+// byte (the parser takes it for the end of the text, so that anything after
+// it would go unread) and nesting deeper than kPrintJobMaxDepth. Answers
+// false with *position (from 1) of the byte at fault.
+bool CheckJobBytes(std::istream& text, size_t* position, std::string* what)
+{
+    char block[65536];
+    size_t at = 0, depth = 0;
+    bool inString = false, escaped = false;
+    while (text.read(block, sizeof block), text.gcount() > 0) {
+        size_t n = static_cast<size_t>(text.gcount());
+        for (size_t i = 0; i < n; ++i) {
+            char c = block[i];
+            ++at;
+            if (c == '\0') {
+                *position = at;
+                *what = "a NUL byte is not part of a job file";
+                return false;
+            }
+            if (inString) {
+                if (escaped)
+                    escaped = false;
+                else if (c == '\\')
+                    escaped = true;
+                else if (c == '"')
+                    inString = false;
+            } else if (c == '"') {
+                inString = true;
+            } else if (c == '[' || c == '{') {
+                if (++depth > kPrintJobMaxDepth) {
+                    *position = at;
+                    *what = "lists and objects nested deeper than " + std::to_string(kPrintJobMaxDepth) + " levels";
+                    return false;
+                }
+            } else if ((c == ']' || c == '}') && depth > 0) {
+                --depth;
+            }
+        }
+    }
+    return true;
+}
+
+// Reads the job's events as the parser finds them: the fields of the job
+// are taken as they come, and each page is built as a value of its own,
+// turned into its program and handed to the sink, then dropped. The first
+// fault found in the job is kept while the parse goes on, so that text that
+// is not JSON is reported first, as when the whole file is read.
+class JobEvents
 {
 public:
-    JobReader(const std::string& name, PrintJob* job, std::string* error) : name_(name), job_(job), error_(error) {}
-
-    bool ReadJob(const json& root)
+    JobEvents(const std::string& name, PrintJobHeader* header, const PrintJobPageSink& sink)
+        : name_(name), header_(header), sink_(sink)
     {
-        if (!root.is_object())
-            return Fail("", "the job must be an object with \"document\" and \"pages\"");
-        for (auto it = root.begin(); it != root.end(); ++it) {
-            if (it.key() != "document" && it.key() != "pages" && it.key() != "fonts" &&
-                it.key() != "print-to-file")
-                return Fail("", "unknown field \"" + it.key() + "\"");
-        }
-        auto document = root.find("document");
-        if (document != root.end()) {
-            const std::string* text = document->get_ptr<const std::string*>();
-            if (!text)
-                return Fail("", "\"document\" must be a text");
-            job_->documentName = PrintUtf16(*text);
-            job_->hasDocumentName = true;
-        }
-        if (!ReadFonts(root))
-            return false;
-        auto printToFile = root.find("print-to-file");
-        if (printToFile != root.end()) {
-            const std::string* text = printToFile->get_ptr<const std::string*>();
-            if (!text || text->empty() || text->size() > 259)
-                return Fail("", "\"print-to-file\" must be a path of 1 to 259 characters");
-            job_->printToFile = *text;
-            job_->hasPrintToFile = true;
-        }
-        auto pages = root.find("pages");
-        if (pages == root.end() || !pages->is_array())
-            return Fail("", "\"pages\" must be a list of pages");
-        for (size_t i = 0; i < pages->size(); ++i) {
-            if (!ReadPage((*pages)[i], i + 1))
-                return false;
-        }
-        return true;
     }
 
-private:
-    // "fonts": paths of font files, relative to the job file's folder.
-    bool ReadFonts(const json& root)
+    // ---- The parser's events ----------------------------------------------
+    bool null() { return Scalar(json()); }
+    bool boolean(bool value) { return Scalar(json(value)); }
+    bool number_integer(json::number_integer_t value) { return Scalar(json(value)); }
+    bool number_unsigned(json::number_unsigned_t value) { return Scalar(json(value)); }
+    bool number_float(json::number_float_t value, const std::string& text)
     {
-        auto fonts = root.find("fonts");
-        if (fonts == root.end())
+        if (PageBuilder* builder = Builder())
+            return builder->number_float(value, text);
+        return Scalar(json(value));
+    }
+    bool string(std::string& value)
+    {
+        if (PageBuilder* builder = Builder())
+            return builder->string(value);
+        return Scalar(json(value));
+    }
+    bool binary(json::binary_t& value) { return Scalar(json(value)); }
+    bool start_object(std::size_t elements) { return Open(true, elements); }
+    bool start_array(std::size_t elements) { return Open(false, elements); }
+    bool end_object() { return Close(true); }
+    bool end_array() { return Close(false); }
+    bool key(std::string& key)
+    {
+        if (PageBuilder* builder = Builder())
+            return builder->key(key);
+        if (depth_ != 1 || refused_)
             return true;
-        if (!fonts->is_array())
-            return Fail("", "\"fonts\" must be a list of font file paths");
-        const size_t slash = name_.find_last_of('/');
-        const std::string folder = slash == std::string::npos ? "" : name_.substr(0, slash + 1);
-        for (size_t i = 0; i < fonts->size(); ++i) {
-            const std::string* path = (*fonts)[i].get_ptr<const std::string*>();
-            if (!path || path->empty() || path->find('\0') != std::string::npos)
-                return Fail("font " + std::to_string(i + 1), "a font must be the path of a font file");
-            const std::string file = (*path)[0] == '/' ? *path : folder + *path;
-            struct stat st;
-            if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-                return Fail("font " + std::to_string(i + 1), "cannot read the font file " + file);
-            job_->fonts.push_back(file);
-        }
+        key_ = key;
+        if (key != "document" && key != "pages" && key != "fonts" && key != "print-to-file")
+            return Refuse("", "unknown field \"" + key + "\"");
+        if (!keysSeen_.insert(key).second)
+            return Refuse("", "the field \"" + key + "\" is given twice");
         return true;
     }
 
-    bool Fail(const std::string& where, const std::string& text)
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string&, const Exception& ex)
     {
-        *error_ = name_ + ": " + (where.empty() ? "" : where + ": ") + text;
+        syntaxFailed_ = true;
+        syntaxPosition_ = position;
+        // "[json.exception.parse_error.101] parse error at line 1, column 2:
+        // syntax error ..." keeps only what follows the position.
+        std::string what = ex.what();
+        size_t colon = what.find(": ");
+        syntaxText_ = colon == std::string::npos ? what : what.substr(colon + 2);
         return false;
     }
 
-    bool ReadPage(const json& page, size_t number)
+    // ---- After the parse ----------------------------------------------------
+    bool SyntaxFailed() const { return syntaxFailed_; }
+    size_t SyntaxPosition() const { return syntaxPosition_; }
+    const std::string& SyntaxText() const { return syntaxText_; }
+    // The job's own fault, "" when there is none; stopped when the sink
+    // stopped the reading.
+    std::string JobFault() const
     {
-        std::string where = "page " + std::to_string(number);
-        if (!page.is_object())
-            return Fail(where, "a page must be an object");
-        job_->pages.emplace_back();
-        PrintJobPage& out = job_->pages.back();
-        out.paperId = kPrintDefaultPaper;
-        for (auto it = page.begin(); it != page.end(); ++it) {
-            if (it.key() != "paper" && it.key() != "drawing")
-                return Fail(where, "unknown field \"" + it.key() + "\"");
+        if (refused_ || stopped_)
+            return fault_;
+        if (!pagesSeen_)
+            return name_ + ": \"pages\" must be a list of pages";
+        return "";
+    }
+    bool Stopped() const { return stopped_; }
+
+private:
+    bool Refuse(const std::string& where, const std::string& text)
+    {
+        if (!refused_) {
+            refused_ = true;
+            fault_ = name_ + ": " + (where.empty() ? "" : where + ": ") + text;
         }
-        auto paper = page.find("paper");
-        if (paper != page.end()) {
+        page_.reset();
+        field_.reset();
+        return true;
+    }
+
+    // The builder of the value being read whole: a page, or a field of the
+    // job that is a list.
+    PageBuilder* Builder() const { return page_ ? page_.get() : field_.get(); }
+
+    bool Open(bool object, std::size_t elements)
+    {
+        if (PageBuilder* builder = Builder()) {
+            ++depth_;
+            return object ? builder->start_object(elements) : builder->start_array(elements);
+        }
+        ++depth_;
+        if (refused_)
+            return true;
+        if (depth_ == 1) {
+            if (!object)
+                return Refuse("", "the job must be an object with \"document\" and \"pages\"");
+        } else if (depth_ == 2) {
+            if (key_ == "document")
+                return Refuse("", "\"document\" must be a text");
+            if (key_ == "print-to-file")
+                return Refuse("", kPrintToFileFault);
+            if (key_ == "fonts") {
+                if (object)
+                    return Refuse("", kFontsFault);
+                fieldValue_ = json();
+                field_.reset(new PageBuilder(fieldValue_, false));
+                return field_->start_array(elements);
+            }
+            if (object)
+                return Refuse("", "\"pages\" must be a list of pages");
+            pagesSeen_ = true;
+            inPages_ = true;
+        } else if (depth_ == 3 && inPages_) {
+            pageValue_ = json();
+            page_.reset(new PageBuilder(pageValue_, false));
+            return object ? page_->start_object(elements) : page_->start_array(elements);
+        }
+        return true;
+    }
+
+    bool Close(bool object)
+    {
+        --depth_;
+        if (page_) {
+            bool ok = object ? page_->end_object() : page_->end_array();
+            if (depth_ == 2) {
+                page_.reset();
+                return ok && TakePage(pageValue_);
+            }
+            return ok;
+        }
+        if (field_) {
+            bool ok = object ? field_->end_object() : field_->end_array();
+            if (depth_ == 1) {
+                field_.reset();
+                return ok && TakeFonts(fieldValue_);
+            }
+            return ok;
+        }
+        if (depth_ == 1)
+            inPages_ = false;
+        return true;
+    }
+
+    bool Scalar(json value)
+    {
+        if (PageBuilder* builder = Builder()) {
+            // The builder's events for what the value holds.
+            switch (value.type()) {
+            case json::value_t::null: return builder->null();
+            case json::value_t::boolean: return builder->boolean(value.get<bool>());
+            case json::value_t::number_integer: return builder->number_integer(value.get<json::number_integer_t>());
+            case json::value_t::number_unsigned: return builder->number_unsigned(value.get<json::number_unsigned_t>());
+            default: return builder->binary(value.get_ref<json::binary_t&>());
+            }
+        }
+        if (refused_)
+            return true;
+        if (depth_ == 0)
+            return Refuse("", "the job must be an object with \"document\" and \"pages\"");
+        if (depth_ == 1) {
+            if (key_ == "pages")
+                return Refuse("", "\"pages\" must be a list of pages");
+            if (key_ == "fonts")
+                return Refuse("", kFontsFault);
+            const std::string* text = value.get_ptr<const std::string*>();
+            if (key_ == "print-to-file") {
+                if (!text || text->empty() || text->size() > 259)
+                    return Refuse("", kPrintToFileFault);
+                header_->printToFile = *text;
+                header_->hasPrintToFile = true;
+                return true;
+            }
+            if (!text)
+                return Refuse("", "\"document\" must be a text");
+            header_->documentName = PrintUtf16(*text);
+            header_->hasDocumentName = true;
+            return true;
+        }
+        if (depth_ == 2 && inPages_)
+            return TakePage(value);
+        return true;
+    }
+
+    // "fonts": paths of font files, relative to the job file's folder.
+    bool TakeFonts(const json& fonts)
+    {
+        if (refused_)
+            return true;
+        const size_t slash = name_.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "" : name_.substr(0, slash + 1);
+        for (size_t i = 0; i < fonts.size(); ++i) {
+            const std::string* path = fonts[i].get_ptr<const std::string*>();
+            if (!path || path->empty() || path->find('\0') != std::string::npos)
+                return Refuse("font " + std::to_string(i + 1), "a font must be the path of a font file");
+            const std::string file = (*path)[0] == '/' ? *path : folder + *path;
+            struct stat st;
+            if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+                return Refuse("font " + std::to_string(i + 1), "cannot read the font file " + file);
+            header_->fonts.push_back(file);
+        }
+        return true;
+    }
+
+    bool TakePage(const json& value)
+    {
+        if (refused_)
+            return true;
+        size_t number = ++header_->pageCount;
+        PrintJobPage page;
+        std::string where = "page " + std::to_string(number);
+        std::string fault;
+        if (!ReadPage(value, &page, &where, &fault))
+            return Refuse(where, fault);
+        if (number == 1)
+            header_->firstPaperId = page.paperId;
+        if (sink_ && !sink_(number, page)) {
+            stopped_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    // The page of value; false with *where and *fault naming what is wrong.
+    static bool ReadPage(const json& value, PrintJobPage* out, std::string* where, std::string* fault)
+    {
+        if (!value.is_object()) {
+            *fault = "a page must be an object";
+            return false;
+        }
+        out->paperId = kPrintDefaultPaper;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (it.key() != "paper" && it.key() != "drawing") {
+                *fault = "unknown field \"" + it.key() + "\"";
+                return false;
+            }
+        }
+        auto paper = value.find("paper");
+        if (paper != value.end()) {
             std::string text;
             if (paper->is_number_unsigned())
                 text = std::to_string(paper->get<uint64_t>());
             else if (const std::string* name = paper->get_ptr<const std::string*>())
                 text = *name;
-            out.paperId = text.empty() ? 0 : FindPrintPaper(text);
-            if (!out.paperId)
-                return Fail(where, "\"paper\" must be a paper id from 1 to 22 or one of " + ListPrintPapers());
+            out->paperId = text.empty() ? 0 : FindPrintPaper(text);
+            if (!out->paperId) {
+                *fault = "\"paper\" must be a paper id from 1 to 22 or one of " + ListPrintPapers();
+                return false;
+            }
         }
-        auto drawing = page.find("drawing");
-        if (drawing == page.end())
+        auto drawing = value.find("drawing");
+        if (drawing == value.end())
             return true;
-        if (!drawing->is_array())
-            return Fail(where, "\"drawing\" must be a list of operations");
+        if (!drawing->is_array()) {
+            *fault = "\"drawing\" must be a list of operations";
+            return false;
+        }
         for (size_t i = 0; i < drawing->size(); ++i) {
-            std::string at = where + ", drawing " + std::to_string(i + 1);
+            std::string at = *where + ", drawing " + std::to_string(i + 1);
             const json& op = (*drawing)[i];
             auto name = op.is_object() ? op.find("op") : op.end();
             const std::string* text =
                 op.is_object() && name != op.end() ? name->get_ptr<const std::string*>() : nullptr;
-            if (!text)
-                return Fail(at, "an operation must be an object with its name in \"op\"");
+            if (!text) {
+                *where = at;
+                *fault = "an operation must be an object with its name in \"op\"";
+                return false;
+            }
             const PrintJobOp* reader = FindPrintJobOp(*text);
-            if (!reader)
-                return Fail(at, "unknown operation \"" + *text + "\" (known: " + ListPrintJobOps() + ")");
-            std::string error;
-            if (!reader->read(op, &out.program, &error))
-                return Fail(at + " (" + *text + ")", error);
+            if (!reader) {
+                *where = at;
+                *fault = "unknown operation \"" + *text + "\" (known: " + ListPrintJobOps() + ")";
+                return false;
+            }
+            if (!reader->read(op, &out->program, fault)) {
+                *where = at + " (" + *text + ")";
+                return false;
+            }
         }
         return true;
     }
 
     const std::string& name_;
-    PrintJob* job_;
-    std::string* error_;
+    PrintJobHeader* header_;
+    const PrintJobPageSink& sink_;
+    size_t depth_ = 0;
+    std::string key_;
+    bool pagesSeen_ = false;
+    bool inPages_ = false;
+    json pageValue_;
+    std::unique_ptr<PageBuilder> page_;
+    std::set<std::string> keysSeen_;
+    json fieldValue_;
+    std::unique_ptr<PageBuilder> field_;
+    bool refused_ = false;
+    bool stopped_ = false;
+    std::string fault_;
+    bool syntaxFailed_ = false;
+    size_t syntaxPosition_ = 0;
+    std::string syntaxText_;
 };
 
-}  // namespace
-
-bool ParsePrintJob(const std::string& text, const std::string& name, PrintJob* job, std::string* error)
+// Reads the job of text, handing each page to sink (when set).
+bool ParseJobStream(std::istream& text, const std::string& name, PrintJobHeader* header,
+                    const PrintJobPageSink& sink, std::string* error)
 {
-    *job = PrintJob();
-    json root;
-    JobSax sax(root);
-    json::sax_parse(text, &sax, nlohmann::detail::input_format_t::json, true, false);
-    if (sax.failed) {
-        size_t line = 0, column = 0;
-        LineAndColumn(text, sax.errorPosition, &line, &column);
-        *error = name + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + sax.errorText;
+    *header = PrintJobHeader();
+    header->firstPaperId = kPrintDefaultPaper;
+    error->clear();
+    size_t position = 0;
+    std::string what;
+    if (!CheckJobBytes(text, &position, &what)) {
+        *error = Located(text, name, position, what);
         return false;
     }
-    return JobReader(name, job, error).ReadJob(root);
+    if (text.bad()) {
+        *error = name + ": cannot read the job file";
+        return false;
+    }
+    text.clear();
+    text.seekg(0);
+    JobEvents events(name, header, sink);
+    json::sax_parse(text, &events, nlohmann::detail::input_format_t::json, true, false);
+    if (events.Stopped()) {
+        *error = events.JobFault();
+        return false;
+    }
+    if (text.bad()) {
+        *error = name + ": cannot read the job file";
+        return false;
+    }
+    if (events.SyntaxFailed()) {
+        *error = Located(text, name, events.SyntaxPosition(), events.SyntaxText());
+        return false;
+    }
+    *error = events.JobFault();
+    return error->empty();
 }
 
-bool ReadPrintJobFile(const std::string& path, PrintJob* job, std::string* error)
+// Opens the job file at path for reading; false with *error.
+bool OpenJobFile(const std::string& path, std::ifstream* file, std::string* error)
 {
     struct stat st;
     if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         *error = path + ": is a folder, not a job file";
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    file->open(path, std::ios::binary);
+    if (!*file) {
         *error = path + ": cannot read the job file: " + std::strerror(errno);
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        *error = path + ": cannot read the job file";
+    return true;
+}
+
+// The sink that keeps every page in job.
+PrintJobPageSink KeepPages(PrintJob* job)
+{
+    return [job](size_t, PrintJobPage& page) {
+        job->pages.push_back(std::move(page));
+        return true;
+    };
+}
+
+bool ReadWhole(std::istream& text, const std::string& name, PrintJob* job, std::string* error)
+{
+    *job = PrintJob();
+    PrintJobHeader header;
+    if (!ParseJobStream(text, name, &header, KeepPages(job), error)) {
+        *job = PrintJob();
         return false;
     }
-    return ParsePrintJob(text.str(), path, job, error);
+    job->documentName = header.documentName;
+    job->hasDocumentName = header.hasDocumentName;
+    job->fonts = header.fonts;
+    job->printToFile = header.printToFile;
+    job->hasPrintToFile = header.hasPrintToFile;
+    return true;
+}
+
+}  // namespace
+
+bool ParsePrintJob(const std::string& text, const std::string& name, PrintJob* job, std::string* error)
+{
+    std::istringstream stream(text);
+    return ReadWhole(stream, name, job, error);
+}
+
+bool ReadPrintJobFile(const std::string& path, PrintJob* job, std::string* error)
+{
+    std::ifstream file;
+    if (!OpenJobFile(path, &file, error))
+        return false;
+    return ReadWhole(file, path, job, error);
+}
+
+bool ScanPrintJobFile(const std::string& path, PrintJobHeader* header, std::string* error)
+{
+    std::ifstream file;
+    if (!OpenJobFile(path, &file, error))
+        return false;
+    return ParseJobStream(file, path, header, PrintJobPageSink(), error);
+}
+
+bool ReadPrintJobPages(const std::string& path, const PrintJobPageSink& sink, std::string* error)
+{
+    std::ifstream file;
+    if (!OpenJobFile(path, &file, error))
+        return false;
+    PrintJobHeader header;
+    return ParseJobStream(file, path, &header, sink, error);
 }

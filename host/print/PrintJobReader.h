@@ -1,14 +1,54 @@
 #pragma once
-// Reads a job file (docs/job-format.md) into a PrintJob. Errors name where
-// they are: the file and, for text that is not JSON, its line and column
+// Reads a job file (docs/job-format.md). Errors name where they are: the
+// file and, for text that is not JSON, its line and column
 // ("job.json:3:14: ..."); for JSON that is not a job, the file and the page
 // and operation ("job.json: page 2, drawing 1: unknown operation ...").
+//
+// A job file is outside data: its nesting is bounded (kPrintJobMaxDepth),
+// and a NUL byte or anything but white space after the job's value is an
+// error with its place.
+//
+// A large job is read a page at a time: ScanPrintJobFile checks the whole
+// file and keeps only its header, then ReadPrintJobPages makes each page
+// and hands it over before the next is read, so that memory does not grow
+// with the number of pages.
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "host/print/PrintJob.h"
 
-// The job of the file at path (a host path). False, with *error, when the
-// file cannot be read or is not a job.
+// The deepest nesting of lists and objects a job file may hold.
+constexpr size_t kPrintJobMaxDepth = 64;
+
+// What the player needs before the first page.
+struct PrintJobHeader {
+    std::u16string documentName;
+    bool hasDocumentName = false;
+    // Host paths of the job's own font files, in the job's order.
+    std::vector<std::string> fonts;
+    // "print-to-file": the document's lpszOutput.
+    std::string printToFile;
+    bool hasPrintToFile = false;
+    size_t pageCount = 0;
+    // The paper of the first page (the default paper when there is none).
+    int32_t firstPaperId = 0;
+};
+
+// Takes each page in turn (number from 1); false stops the reading.
+typedef std::function<bool(size_t number, PrintJobPage& page)> PrintJobPageSink;
+
+// The job of the file at path (a host path), whole. False, with *error,
+// when the file cannot be read or is not a job.
 bool ReadPrintJobFile(const std::string& path, PrintJob* job, std::string* error);
 // The job of text; name is the file's name for the messages.
 bool ParsePrintJob(const std::string& text, const std::string& name, PrintJob* job, std::string* error);
+
+// Checks the whole job file at path, keeping its header only. False, with
+// *error, as ReadPrintJobFile.
+bool ScanPrintJobFile(const std::string& path, PrintJobHeader* header, std::string* error);
+// Reads the job file at path again, handing every page to sink in turn.
+// False, with *error, when the file is not a job (or no longer the one
+// scanned); false with *error empty when sink stopped the reading.
+bool ReadPrintJobPages(const std::string& path, const PrintJobPageSink& sink, std::string* error);

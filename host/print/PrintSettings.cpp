@@ -7,24 +7,30 @@
 
 #include "winplat/crt.h"
 #include "winplat/registry.h"
+#include "winplat/registry_status.h"
 
 namespace {
 
 constexpr const WCHAR* kSettingsKey = u"Software\\Wendrak Software\\ZizudeDEZ\\Settings";
 
-void PutValue(const WCHAR* name, DWORD type, const void* bytes, DWORD size)
+LSTATUS g_lastStatus = ERROR_SUCCESS;
+
+bool PutValue(const WCHAR* name, DWORD type, const void* bytes, DWORD size)
 {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS)
-        return;
-    RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(bytes), size);
-    RegCloseKey(key);
+    LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                     KEY_SET_VALUE, nullptr, &key, nullptr);
+    if (status == ERROR_SUCCESS) {
+        status = RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(bytes), size);
+        RegCloseKey(key);
+    }
+    g_lastStatus = status;
+    return status == ERROR_SUCCESS;
 }
 
-void PutText(const WCHAR* name, const std::u16string& text)
+bool PutText(const WCHAR* name, const std::u16string& text)
 {
-    PutValue(name, REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
+    return PutValue(name, REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
 }
 
 // A REG_SZ value's text without its terminator; "" when missing.
@@ -114,19 +120,29 @@ std::string PrintHostPath(const std::u16string& path)
     return host;
 }
 
-void PutPrintFileName(const std::u16string& path) { PutText(u"FileName", path); }
+bool PutPrintFileName(const std::u16string& path) { return PutText(u"FileName", path); }
 
-void PutPrintPaperSize(DWORD paperSize) { PutValue(u"PaperSize", REG_DWORD, &paperSize, sizeof(paperSize)); }
+bool PutPrintPaperSize(DWORD paperSize) { return PutValue(u"PaperSize", REG_DWORD, &paperSize, sizeof(paperSize)); }
 
-void PutPrintRasterPages(bool raster)
+bool PutPrintRasterPages(bool raster)
 {
     std::string flags = PrintUtf8(GetText(u"flags"));
     long long value = std::strtoll(flags.c_str(), nullptr, 10);
     value = raster ? (value | 1) : (value & ~1LL);
     char text[32];
     crt::snprintf(text, sizeof(text), "%012lld", value);
-    PutText(u"flags", PrintUtf16(text));
+    return PutText(u"flags", PrintUtf16(text));
 }
+
+std::string PrintRegistryProblem(LSTATUS status)
+{
+    std::string problem = winplat::DescribeRegistryFailure();
+    if (!problem.empty())
+        return problem;
+    return "the registry answered error " + std::to_string(status);
+}
+
+LSTATUS GetPrintRegistryStatus() { return g_lastStatus; }
 
 std::u16string GetPrintActualFileName() { return GetText(u"ActualFileName"); }
 

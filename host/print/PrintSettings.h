@@ -7,6 +7,7 @@
 // REG_DWORD.
 #include <string>
 
+#include "winplat/registry.h"
 #include "winplat/types.h"
 
 // The Windows form of a host path: a Windows path ("C:\a.pdf", "Z:/b.pdf")
@@ -17,10 +18,17 @@ std::u16string PrintWindowsPath(const std::string& path);
 // "/tmp/a.pdf"); any other path as it is, in UTF-8.
 std::string PrintHostPath(const std::u16string& path);
 
-void PutPrintFileName(const std::u16string& path);
-void PutPrintPaperSize(DWORD paperSize);
+// Each answers whether the value was written (PrintRegistryProblem says why
+// not).
+bool PutPrintFileName(const std::u16string& path);
+bool PutPrintPaperSize(DWORD paperSize);
 // Sets or clears bit 0 (raster pages) of flags, keeping its other bits.
-void PutPrintRasterPages(bool raster);
+bool PutPrintRasterPages(bool raster);
+// What is wrong with the registry after a call that failed: the store's
+// own word, naming the database, or the Windows error.
+std::string PrintRegistryProblem(LSTATUS status);
+// The status of the last Put.
+LSTATUS GetPrintRegistryStatus();
 // ActualFileName; "" when it is missing.
 std::u16string GetPrintActualFileName();
 

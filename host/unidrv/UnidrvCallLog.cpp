@@ -3,6 +3,8 @@
 size_t UnidrvCallLog::Add(UnidrvCaller caller, ULONG index, const std::string& name, const std::string& detail,
                           const std::vector<ULONG_PTR>& args)
 {
+    if (!keeping_)
+        return static_cast<size_t>(-1);
     UnidrvCall call;
     call.caller = caller;
     call.index = index;

@@ -42,6 +42,12 @@ public:
     // Adds what became known when the call returned (an origin, a result).
     void AppendDetail(size_t entry, const std::string& text);
 
+    // A log that does not keep drops every entry (Add answers an entry the
+    // other calls ignore), so that a long job's memory does not grow with
+    // its calls; a log keeps from the start.
+    void SetKeeping(bool keeping) { keeping_ = keeping; }
+    bool IsKeeping() const { return keeping_; }
+
     const std::vector<UnidrvCall>& GetCalls() const { return calls_; }
     void Clear() { calls_.clear(); }
 
@@ -52,4 +58,5 @@ public:
 
 private:
     std::vector<UnidrvCall> calls_;
+    bool keeping_ = true;
 };

@@ -48,10 +48,31 @@ void UnidrvDashes::SetMeasure(double a, double b, double c, double d)
 
 double UnidrvDashes::Measure(double dx, double dy) const { return std::hypot(a_ * dx + c_ * dy, b_ * dx + d_ * dy); }
 
+bool UnidrvDashes::IsFinerThanAPixel() const
+{
+    // A device pixel measures at most the transform's largest stretch (its
+    // largest singular value) in the world, so a period below that is
+    // shorter than a pixel in every direction.
+    const double sum = a_ * a_ + b_ * b_ + c_ * c_ + d_ * d_;
+    const double det = a_ * d_ - b_ * c_;
+    const double stretch = std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2);
+    return period_ < stretch;
+}
+
 void UnidrvDashes::Cut(const std::vector<POINTFIX>& polyline, bool closed, std::vector<Dash>* dashes)
 {
     if (polyline.empty() || entries_.empty())
         return;
+    auto toPoint = [](const POINTFIX& p) { return Point{p.x / 16.0, p.y / 16.0}; };
+    if (IsFinerThanAPixel()) {
+        // Dashes and gaps below a pixel draw the pen solid: the work stays
+        // bounded by the figure's length in pixels, not by its style.
+        dashes->emplace_back();
+        for (const POINTFIX& p : polyline)
+            dashes->back().points.push_back(toPoint(p));
+        dashes->back().closed = closed;
+        return;
+    }
     const size_t count = entries_.size();
     // Where in the style the figure starts: the entry and what is left of it.
     size_t entry = 0;

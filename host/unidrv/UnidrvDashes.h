@@ -7,8 +7,9 @@
 // inverse of the pen's world-to-device transform. The style goes on from
 // figure to figure and starts anew at a figure that asks for it
 // (PD_RESETSTYLE). On a closed figure, a dash running over its start joins
-// the dash it started with. A line cut into more than a million dashes is
-// drawn solid from there on.
+// the dash it started with. A style whose period is shorter than a device
+// pixel draws the line solid, as does a line cut into more than a million
+// dashes from there on.
 //
 // (Cairo can dash, but it leaves out the caps of dashes beyond its limits
 // even where they reach into them, so a dashed line would change with the
@@ -42,6 +43,8 @@ public:
 
 private:
     double Measure(double dx, double dy) const;
+    // The style's period is shorter than a device pixel in every direction.
+    bool IsFinerThanAPixel() const;
 
     std::vector<double> entries_;  // an even count: dash, gap, dash, ...
     bool startGap_ = false;        // entries_[0] is a gap

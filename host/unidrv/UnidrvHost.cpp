@@ -70,6 +70,7 @@ HRESULT UnidrvHost::Load(const UnidrvHostOptions& options)
         return E_UNEXPECTED;
     }
     error_.clear();
+    log_.SetKeeping(options.keepCallLog);
     loaded_ = true;  // from here Unload undoes whatever was done
     std::string error;
     HRESULT hr = plugin_.Load(options.moduleName, &log_, &error);

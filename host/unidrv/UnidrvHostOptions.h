@@ -36,4 +36,7 @@ struct UnidrvHostOptions {
     UnidrvBandRenderer* renderer = nullptr;
     // Whether the host keeps a copy of every band of the current page.
     bool keepBandCopies = true;
+    // Whether the host keeps its call log (GetCallLog); a job that nobody
+    // inspects afterwards keeps none.
+    bool keepCallLog = true;
 };

@@ -131,12 +131,15 @@ CLIPOBJ* MakeClip(const UnidrvClip& clip, const RECTL& bounds, const RECTL& band
         }
         return winplat::engine::CreateRegionClip(parts.data(), static_cast<ULONG>(parts.size()));
     }
-    case UnidrvClipKind::Path:
+    case UnidrvClipKind::Path: {
         if (IsEmpty(Intersect(PathBounds(clip.path), visible))) {
             *missed = true;
             return nullptr;
         }
-        return winplat::engine::CreatePathClip(MoveUp(clip.path, top));
+        // GDI cuts the clip's bounds to the band a banding driver draws.
+        RECTL cut = MoveUp(band, top);
+        return winplat::engine::CreatePathClip(MoveUp(clip.path, top), &cut);
+    }
     }
     return nullptr;
 }

@@ -85,12 +85,18 @@ CLIPOBJ* CreateRegionClip(const RECTL* rects, ULONG count)
     return Register(clip);
 }
 
-CLIPOBJ* CreatePathClip(const PathBuilder& path)
+CLIPOBJ* CreatePathClip(const PathBuilder& path, const RECTL* cut)
 {
     if (path.Failed())
         return nullptr;
     RECTFX fx = FigureBounds(path.Figures());
     RECTL bounds{FXTOLFLOOR(fx.xLeft), FXTOLFLOOR(fx.yTop), FXTOLCEILING(fx.xRight), FXTOLCEILING(fx.yBottom)};
+    if (cut) {
+        bounds.left = bounds.left > cut->left ? bounds.left : cut->left;
+        bounds.top = bounds.top > cut->top ? bounds.top : cut->top;
+        bounds.right = bounds.right < cut->right ? bounds.right : cut->right;
+        bounds.bottom = bounds.bottom < cut->bottom ? bounds.bottom : cut->bottom;
+    }
     EngineClip* clip = NewClip(DC_COMPLEX, FC_COMPLEX, TC_PATHOBJ, bounds);
     if (clip)
         clip->figures = path.Figures();

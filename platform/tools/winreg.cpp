@@ -25,6 +25,7 @@
 #include "text_utf.h"
 #include "winplat/errors.h"
 #include "winplat/registry.h"
+#include "winplat/registry_status.h"
 
 namespace {
 
@@ -57,16 +58,22 @@ struct Options {
     bool force = false;
 };
 
+const char kUsageText[] =
+    "usage: winreg [--root DIR] query KEY [/v NAME | /ve] [/s]\n"
+    "       winreg [--root DIR] add KEY [/v NAME | /ve] [/t TYPE] [/d DATA] [/s SEP] [/f]\n"
+    "       winreg [--root DIR] delete KEY [/v NAME | /ve | /va] [/f]\n"
+    "       winreg [--root DIR] export KEY FILE [/y]\n"
+    "       winreg --help\n"
+    "KEY: HKCU\\... or HKLM\\...; TYPE: REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ, REG_DWORD,\n"
+    "REG_QWORD, REG_BINARY, REG_NONE\n";
+
+// What ParseOptions answers for --help once the usage is shown.
+constexpr int kHelpShown = -1;
+
 int Usage(const char* problem)
 {
     fprintf(stderr, "winreg: %s\n", problem);
-    fprintf(stderr,
-            "usage: winreg [--root DIR] query KEY [/v NAME | /ve] [/s]\n"
-            "       winreg [--root DIR] add KEY [/v NAME | /ve] [/t TYPE] [/d DATA] [/s SEP] [/f]\n"
-            "       winreg [--root DIR] delete KEY [/v NAME | /ve | /va] [/f]\n"
-            "       winreg [--root DIR] export KEY FILE [/y]\n"
-            "KEY: HKCU\\... or HKLM\\...; TYPE: REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ, REG_DWORD,\n"
-            "REG_QWORD, REG_BINARY, REG_NONE\n");
+    fputs(kUsageText, stderr);
     return kUsage;
 }
 
@@ -88,6 +95,10 @@ int Fail(LSTATUS status, const std::string& what)
         break;
     }
     fprintf(stderr, "ERROR: %s (%s; error %d)\n", reason, what.c_str(), static_cast<int>(status));
+    // The store's own word on what is wrong with the database, and where.
+    std::string problem = winplat::DescribeRegistryFailure();
+    if (!problem.empty())
+        fprintf(stderr, "ERROR: %s\n", problem.c_str());
     return kFailed;
 }
 
@@ -551,6 +562,10 @@ int ParseOptions(int argc, char** argv, Options* o)
     }
     if (i >= argc)
         return Usage("no command given");
+    if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
+        fputs(kUsageText, stdout);
+        return kHelpShown;
+    }
     o->command = argv[i++];
     if (o->command != "query" && o->command != "add" && o->command != "delete" && o->command != "export")
         return Usage(("unknown command " + o->command).c_str());
@@ -601,6 +616,8 @@ int main(int argc, char** argv)
 {
     Options o;
     int parsed = ParseOptions(argc, argv, &o);
+    if (parsed == kHelpShown)
+        return kDone;
     if (parsed != kDone)
         return parsed;
     if (o.command == "query")

@@ -169,7 +169,7 @@ TEST_P(JobParity, VectorPdfMatchesTheBandRaster)
 
 INSTANTIATE_TEST_SUITE_P(Jobs, JobParity,
                          testing::Values("polygons-alternate", "polygons-winding", "strokes-caps-joins",
-                                         "strokes-dashed", "clipped", "translucent", "curves"),
+                                         "strokes-dashed", "clipped", "band-clips", "translucent", "curves"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              std::string name;
                              for (const char* p = info.param; *p; ++p)

@@ -15,6 +15,7 @@
 #include "imaging/LHeapImageStorage.h"
 #include "imaging/LImage.h"
 #include "imaging/LPixelIterator.h"
+#include "foundation/failing_allocation.h"
 #include "imaging_support.h"
 
 namespace {
@@ -88,6 +89,9 @@ TEST(ImageRecord, ComputesStridesAndSizesIn64Bits)
 
 TEST(ImageRecord, ReusesAHeapStoreWithinHalfToFullCapacity)
 {
+    // A new store is told by the allocation it makes, not by its address: a
+    // freed block may come back at the same place.
+    using vtest::CountNothrowArrayAllocations;
     // 10 rows of 100 bytes: 1,000 bytes.
     LImage image(LImageFormat(LPixelFormat::Channel8, 100, 10, false));
     ASSERT_TRUE(image.IsValid());
@@ -101,15 +105,18 @@ TEST(ImageRecord, ReusesAHeapStoreWithinHalfToFullCapacity)
     for (const auto& s : steps) {
         SCOPED_TRACE(s.height);
         image.SetFormat(LImageFormat(LPixelFormat::Channel8, 100, 10, false));
-        store = image.GetStorage();
+        size_t before = CountNothrowArrayAllocations();
         image.SetFormat(LImageFormat(LPixelFormat::Channel8, 100, s.height, false));
-        EXPECT_EQ(image.GetStorage() == store, s.same);
+        EXPECT_EQ(CountNothrowArrayAllocations() == before, s.same);
+        auto heap = static_cast<const LHeapImageStorage*>(image.GetStorage());
+        EXPECT_EQ(heap->GetCapacity(), s.same ? 1000u : static_cast<uint64_t>(s.height) * 100);
         EXPECT_EQ(reinterpret_cast<uintptr_t>(image.GetPixels()) % 16, 0u);
     }
     image.SetFormat(LImageFormat(LPixelFormat::Channel8, 100, 10, false));
-    store = image.GetStorage();
+    size_t before = CountNothrowArrayAllocations();
     image.SetFormat(LImageFormat(LPixelFormat::Channel8, 1001, 1, false));
-    EXPECT_NE(image.GetStorage(), store) << "a larger layout allocates";
+    EXPECT_EQ(CountNothrowArrayAllocations(), before + 1) << "a larger layout allocates";
+    EXPECT_EQ(static_cast<const LHeapImageStorage*>(image.GetStorage())->GetCapacity(), 1004u) << "a row of 1,001 bytes padded to 4";
     image.SetFormat(LImageFormat(LPixelFormat::Channel8, 0, 1, false));
     EXPECT_FALSE(image.IsValid());
     EXPECT_EQ(image.GetStorage(), nullptr);

@@ -49,8 +49,12 @@ const StyleCase kStyleCases[] = {
      "2.000000 w 1 J 2 j [4.000000 4.000000 0 4.000000 0 4.000000] -1.000000 d\r\n"},
     {"CustomSquareCapShortensDashes", 2, 1, 0, 0, 0, {3, 1}, 10,
      "2.000000 w 2 J 0 j 10.000000 M [4.000000 4.000000 ] 0 d\r\n"},
-    {"CustomDashShorterThanWidthIsZero", 2, 1, 0, 0, 0, {0.25f, 1}, 10,
-     "2.000000 w 2 J 0 j 10.000000 M [0.000000 4.000000 ] 0 d\r\n"},
+    // A dash shorter than the width gives the gap only what it lost, so that
+    // the pattern's period stays and the dashes do not drift.
+    {"CustomDashShorterThanWidthIsZeroAndKeepsThePeriod", 2, 1, 0, 0, 0, {0.25f, 1}, 10,
+     "2.000000 w 2 J 0 j 10.000000 M [0.000000 2.500000 ] 0 d\r\n"},
+    {"CustomRoundDashOfHalfTheWidthKeepsThePeriod", 6, 2, 1, 0, 0, {0.5f, 2}, 10,
+     "6.000000 w 1 J 0 j 10.000000 M [0.000000 15.000000 ] 0 d\r\n"},
     {"CustomButt", 0.5, 0, 0, 2, 0, {4, 2, 1, 2}, 10, "0.500000 w 0 J 1 j [2.000000 1.000000 0.500000 1.000000 ] 0 d\r\n"},
     {"CustomOfZerosIsSolid", 1, 0, 0, 0, 0, {0, 0}, 10, "1.000000 w 0 J 0 j 10.000000 M [] 0 d\r\n"},
     {"CustomWithoutDashesIsSolid", 1, 0, 0, 0, 5, {}, 10, "1.000000 w 0 J 0 j 10.000000 M [] 0 d\r\n"},

@@ -104,6 +104,19 @@ TEST(WinregTool, RefusesBadInputAndUnconfirmedChanges)
     EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
 }
 
+TEST(WinregTool, HelpShowsTheUsageOnTheStandardOutput)
+{
+    for (const char* option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        int status = -1;
+        std::string out = rtest::RunCommand(rtest::WinregTool() + " " + option + " </dev/null 2>/dev/null", &status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(out.compare(0, 14, "usage: winreg "), 0) << out;
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.back(), '\n');
+    }
+}
+
 TEST(WinregTool, ExportsARegistryEditorText)
 {
     HKEY key = rtest::CreateKey(HKEY_CURRENT_USER, kKey);

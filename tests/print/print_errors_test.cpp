@@ -1,7 +1,10 @@
 // What vellum-print says about jobs it cannot print, and where.
+#include <unistd.h>
+
 #include "host/print/PrintJobPlayer.h"
 #include "host/print/PrintJobReader.h"
 #include "print/print_fixture.h"
+#include "host/print/PrintPaper.h"
 #include "render/render_fixture.h"
 
 namespace {
@@ -38,6 +41,59 @@ TEST_F(PrintErrors, AJobFileThatIsNotAJobIsRefusedWithWhereItIsWrong)
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find(job + c.says), std::string::npos) << run.err;
     }
+}
+
+TEST_F(PrintErrors, AHostileJobFileIsRefusedWithWhereItIsWrong)
+{
+    const std::string line = "{\"pages\": [{\"drawing\": [{\"op\": \"line\", \"from\": ";
+    // Five levels are open where "from" begins; its 60th list is the 65th.
+    const std::string deep = line + std::string(8000, '[') + std::string(8000, ']') + "}]}]}";
+    const std::string deepAt = ":1:" + std::to_string(line.size() + 60) + ": lists and objects nested deeper than 64 levels";
+    struct Case {
+        std::string text;
+        std::string says;
+    } const cases[] = {
+        {deep, deepAt},
+        {"{\"pages\": [" + std::string(5000, '{') + "]}", ":1:" + std::to_string(11 + 63) + ": lists and objects"},
+        {std::string("{\"pages\": []}\0garbage", 21), ":1:14: a NUL byte is not part of a job file"},
+        {std::string("{\"pages\": [{}]}\n\0{\"pages\": [{}]}", 32), ":2:1: a NUL byte"},
+        {"{\"pages\": [{}]} {\"pages\": [{}]}", ":1:17: syntax error"},
+        {"{\"pages\": [{}]}\n\n  x", ":3:3: syntax error"},
+        {"{\"pages\": [{}], \"pages\": []}", ": the field \"pages\" is given twice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::string job = JobFile(c.text);
+        PrintRun run = Run(job + " --output " + dir_.Join("never.pdf"));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(job + c.says), std::string::npos) << run.err;
+        EXPECT_NE(access(dir_.Join("never.pdf").c_str(), F_OK), 0);
+    }
+}
+
+TEST_F(PrintErrors, AJobFileIsReadAPageAtATimeAfterItIsCheckedWhole)
+{
+    std::string job = JobFile("{\"pages\": [{\"paper\": \"a5\"}, {}, {\"paper\": 1}], \"document\": \"Late\"}");
+    PrintJobHeader header;
+    std::string error;
+    ASSERT_TRUE(ScanPrintJobFile(job, &header, &error)) << error;
+    EXPECT_EQ(header.pageCount, 3u);
+    EXPECT_TRUE(header.hasDocumentName);
+    EXPECT_EQ(header.documentName, u"Late");
+    EXPECT_EQ(header.firstPaperId, 6);
+    std::vector<int32_t> papers;
+    auto keep = [&papers](size_t number, PrintJobPage& page) {
+        papers.push_back(page.paperId);
+        return number < 2;  // stops after the second page
+    };
+    EXPECT_FALSE(ReadPrintJobPages(job, keep, &error));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(papers, (std::vector<int32_t>{6, kPrintDefaultPaper}));
+    // A fault on the last page is found before any page is handed over.
+    std::string bad = JobFile("{\"pages\": [{}, {}, {\"paper\": \"a9\"}]}");
+    EXPECT_FALSE(ScanPrintJobFile(bad, &header, &error));
+    EXPECT_NE(error.find(bad + ": page 3: \"paper\""), std::string::npos) << error;
 }
 
 TEST_F(PrintErrors, AMissingJobFileOrAWrongCommandLineIsAUsageError)
@@ -80,6 +136,47 @@ TEST_F(PrintErrors, TheRegistryRootOptionKeepsRunsApart)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(vtest::ReadText(root.Join("registry.db")).empty(), false) << "the settings went to that root";
     EXPECT_EQ(vtest::GetSetting(u"ActualFileName"), u"<missing>") << "and not to the test's own";
+}
+
+// A registry database that another writer holds, that is damaged or that
+// belongs to another program fails the job (and winreg) with what is wrong
+// and where, instead of waiting for good or naming no file.
+TEST_F(PrintErrors, ARegistryThatIsHeldDamagedOrForeignFailsNamingIt)
+{
+    struct Case {
+        const char* what;
+        std::string setup;  // shell commands making DB (the database), run in the test's folder
+        const char* says;
+    } const cases[] = {
+        {"held", "( (printf 'PRAGMA journal_mode=WAL;\\nBEGIN EXCLUSIVE;\\nCREATE TABLE t(x);\\n"
+                 ".shell echo $PPID >DB.pid\\n'; sleep 30) | sqlite3 DB ) >/dev/null 2>&1 & "
+                 "while [ ! -s DB.pid ]; do sleep 0.1; done",
+         "is held by another writer"},
+        {"damaged", "printf 'not a database, only text that fills the first page of one......' >DB", "is damaged"},
+        {"foreign", "sqlite3 DB 'CREATE TABLE keys(x); CREATE TABLE vals(y);'", "is a database of another layout"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vtest::TempDir root((std::string("vellum-print-registry-") + c.what).c_str());
+        std::string db = root.Join("registry.db");
+        std::string setup = c.setup;
+        for (size_t at; (at = setup.find("DB")) != std::string::npos;)
+            setup.replace(at, 2, "'" + db + "'");
+        int status = -1;
+        vtest::RunCommand(setup, &status);
+        PrintRun run = Print(vtest::PagesJob(1), "--registry-root " + root.Path() + " --output " + dir_.Join("r.pdf"));
+        std::string winreg;
+        int winregStatus = -1;
+        winreg = vtest::RunCommand(std::string(VELLUM_BINARY_DIR) + "/bin/winreg --root " + root.Path() +
+                                       " query 'HKCU\\Software' 2>&1",
+                                   &winregStatus);
+        vtest::RunCommand("[ -e '" + db + ".pid' ] && kill $(cat '" + db + ".pid')", &status);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("the registry " + db + " " + c.says), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(winregStatus, 1) << winreg;
+        EXPECT_NE(winreg.find("the registry " + db + " " + c.says), std::string::npos) << winreg;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Whole jobs through vellum-print: the PDF it writes, its name, its paper.
 #include <sys/stat.h>
 
+#include <set>
+
 #include "print/print_fixture.h"
 #include "render/render_fixture.h"
 #include "winplat/file.h"
@@ -73,6 +75,52 @@ TEST_F(PrintJobs, AnOutputNameThatExistsGetsANumber)
     EXPECT_EQ(named.out, "C:\\Out\\a (1).pdf");
     EXPECT_EQ(vtest::ReadText(folder + "/a.pdf"), "keep");
     EXPECT_EQ(QpdfCheck(folder + "/a (1).pdf"), 0);
+}
+
+// Runs at once to one output name never write one file twice: each claims
+// its own name, and each reports the name its job got.
+TEST_F(PrintJobs, RunsAtOnceToOneOutputEachGetAFileOfTheirOwn)
+{
+    constexpr int kRuns = 8;
+    std::string job = JobFile(vtest::PagesJob(2));
+    std::string output = dir_.Join("same.pdf");
+    std::string script;
+    for (int i = 0; i < kRuns; ++i) {
+        std::string root = dir_.Join("root" + std::to_string(i));
+        script += "(" + std::string(VELLUM_BINARY_DIR) + "/bin/vellum-print " + job + " --registry-root " + root +
+                  " --output " + output + " >" + root + ".out 2>" + root + ".err; echo $? >" + root + ".status) & ";
+    }
+    int status = -1;
+    vtest::RunCommand(script + "wait", &status);
+    std::set<std::string> names;
+    for (int i = 0; i < kRuns; ++i) {
+        std::string root = dir_.Join("root" + std::to_string(i));
+        SCOPED_TRACE(root);
+        EXPECT_EQ(vtest::ReadText(root + ".status"), "0\n") << vtest::ReadText(root + ".err");
+        std::string name = vtest::ReadText(root + ".out");
+        ASSERT_FALSE(name.empty());
+        name.pop_back();
+        names.insert(name);
+        // The tool reports the Windows path (Z:\...); pdfinfo reads the host one.
+        std::string host = name.substr(name.compare(0, 2, "Z:") == 0 ? 2 : 0);
+        for (char& c : host)
+            c = c == '\\' ? '/' : c;
+        EXPECT_EQ(PdfInfo(host, "Pages"), "2") << name;
+    }
+    EXPECT_EQ(names.size(), static_cast<size_t>(kRuns));
+}
+
+// An output name too long for Windows is replaced by the default one, and
+// the tool says so; a name that ends in a separator names a folder.
+TEST_F(PrintJobs, AnOutputNameTooLongOrWithoutAFilePartTakesTheDefaultName)
+{
+    PrintRun tooLong = Print(vtest::PagesJob(1), "--output " + dir_.Join(std::string(300, 'x') + ".pdf"));
+    ASSERT_EQ(tooLong.status, 0) << tooLong.err;
+    EXPECT_NE(tooLong.out.find("Untitled"), std::string::npos) << tooLong.out;
+    EXPECT_NE(tooLong.err.find("longer than 259 characters"), std::string::npos) << tooLong.err;
+    PrintRun folder = Print(vtest::PagesJob(1), "--output " + dir_.Join(""));
+    ASSERT_EQ(folder.status, 0) << folder.err;
+    EXPECT_EQ(QpdfCheck(dir_.Join("Untitled.pdf")), 0) << folder.out;
 }
 
 TEST_F(PrintJobs, ThePdfPaperIsPaperSizeWithA4ForValuesOutsideTheTable)

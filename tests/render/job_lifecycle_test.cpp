@@ -6,6 +6,7 @@
 #include "render/render_fixture.h"
 #include "render_plugin/OemJob.h"
 #include "support/child_process.h"
+#include "winplat/testing.h"
 
 namespace {
 
@@ -112,6 +113,56 @@ TEST(JobLifecycle, AnOutputFileThatCannotBeCreatedFailsThePageAndTheDocument)
     EXPECT_STREQ(host.GetErrorText(), "DrvStartPage failed");
     EXPECT_FALSE(host.EndDoc());
     EXPECT_EQ(vtest::GetSetting(u"Tcf"), u"0");
+}
+
+// A PDF that could not be written whole (a full disk) fails the job and is
+// removed; a file of the name that was there before is never touched.
+TEST(JobLifecycle, APdfThatCannotBeWrittenWholeIsRemovedAndAnOlderFileStays)
+{
+    vtest::MakeFolders(u"C:\\Full");
+    HANDLE older = CreateFileW(u"C:\\Full\\a.pdf", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(older, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(older, "keep", 4, &written, nullptr));
+    CloseHandle(older);
+    vtest::PutSetting(u"FileName", u"C:\\Full\\a.pdf");
+    UnidrvHost host;
+    ASSERT_EQ(host.Load(vtest::RenderOptions()), S_OK) << host.GetErrorText();
+    ASSERT_TRUE(host.StartDoc(u"Full", 1));
+    EXPECT_EQ(host.PrintPage(UnidrvPageProgram()), S_OK) << host.GetErrorText();
+    winplat::test::FailFileWritesAfter(10);
+    EXPECT_FALSE(host.EndDoc());
+    winplat::test::ClearFileFaults();
+    EXPECT_EQ(vtest::GetSetting(u"ActualFileName"), u"C:\\Full\\a (1).pdf");
+    EXPECT_EQ(GetFileAttributesW(u"C:\\Full\\a (1).pdf"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesW(u"C:\\Full\\a.pdf") & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    HANDLE kept = CreateFileW(u"C:\\Full\\a.pdf", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    char bytes[8] = {};
+    DWORD read = 0;
+    EXPECT_TRUE(ReadFile(kept, bytes, sizeof bytes, &read, nullptr));
+    CloseHandle(kept);
+    EXPECT_EQ(std::string(bytes, read), "keep");
+}
+
+// A name without a file part names a folder: the default name goes there.
+TEST(JobLifecycle, AFileNameWithoutAFilePartTakesTheDefaultNameInItsFolder)
+{
+    vtest::MakeFolders(u"C:\\Out");
+    const struct {
+        const WCHAR* fileName;
+        const WCHAR* actual;
+    } cases[] = {
+        {u"C:\\Out\\", u"C:\\Out\\Untitled.pdf"},
+        {u"C:\\Out/", u"C:\\Out/Untitled.pdf"},
+        {u"C:", u"C:\\Untitled.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.actual, c.actual + std::char_traits<char16_t>::length(c.actual)));
+        vtest::PutSetting(u"FileName", c.fileName);
+        WCHAR path[MAX_PATH];
+        EXPECT_TRUE(OemJob::MakeOutputFileName(path));
+        EXPECT_EQ(std::u16string(path), c.actual);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "imaging/imaging_support.h"
 #include "render/render_fixture.h"
 #include "render_plugin/OemJob.h"
+#include "winplat/testing.h"
 
 namespace {
 
@@ -134,3 +135,34 @@ TEST(PageImages, APageFileThatCannotBeCreatedIsSkipped)
     EXPECT_EQ(imagetest::ReadFileBytes(u"C:\\Later\\a.bmp").size(), 54u + 120 * 30) << "the second page";
     EXPECT_FALSE(filetest::Exists(u"C:\\Later\\a (1).bmp"));
 }
+
+namespace {
+
+// A page file that could not be written whole (a full disk) is no page: the
+// page fails, so that the job is not taken for a printed one, and the empty
+// or partial file goes; the pages before it stay.
+TEST(PageImages, APageFileThatCannotBeWrittenWholeFailsThePageAndIsRemoved)
+{
+    for (const Output& output : kOutputs) {
+        SCOPED_TRACE(output.what);
+        vtest::MakeFolders(u"C:\\Full");
+        const std::u16string first = u"C:\\Full\\a" + output.extension;
+        const std::u16string second = u"C:\\Full\\a (1)" + output.extension;
+        vtest::PutSetting(u"FileName", first);
+        UnidrvHost host;
+        ASSERT_EQ(host.Load(vtest::RenderOptions(40, 30, 16)), S_OK) << host.GetErrorText();
+        ASSERT_TRUE(host.StartDoc(u"Full", 1));
+        EXPECT_EQ(host.PrintPage(PageProgram(0)), S_OK) << host.GetErrorText();
+        winplat::test::FailFileWritesAfter(20);
+        EXPECT_EQ(host.PrintPage(PageProgram(1)), E_FAIL);
+        EXPECT_STREQ(host.GetErrorText(), "DrvSendPage failed");
+        winplat::test::ClearFileFaults();
+        EXPECT_TRUE(host.EndDoc());
+        host.Unload();
+        EXPECT_GT(imagetest::ReadFileBytes(first.c_str()).size(), 20u) << "the first page stays";
+        EXPECT_EQ(GetFileAttributesW(second.c_str()), INVALID_FILE_ATTRIBUTES) << "the lost page's file goes";
+        DeleteFileW(first.c_str());
+    }
+}
+
+}  // namespace

@@ -131,17 +131,35 @@ int main(int argc, char** argv)
     }
     if (jobPath.empty())
         return Usage("no job file");
+    // Windows paths hold 259 characters: the plug-in takes its default name
+    // for a longer one, which the user should hear of.
+    if (options.setOutput && PrintWindowsPath(options.output).size() > 259)
+        std::fprintf(stderr, "vellum-print: the output name is longer than 259 characters; the rendering plug-in "
+                             "prints to its default name instead\n");
 
-    PrintJob job;
+    // The whole file is checked first, so that a job that is not one
+    // prints nothing; then it is read again a page at a time, each page
+    // printed before the next is read.
+    PrintJobHeader header;
     std::string error;
-    if (!ReadPrintJobFile(jobPath, &job, &error)) {
+    if (!ScanPrintJobFile(jobPath, &header, &error)) {
         std::fprintf(stderr, "vellum-print: %s\n", error.c_str());
         return kExitUsage;
     }
-    if (isatty(STDERR_FILENO) && job.pages.size() > 1)
+    if (isatty(STDERR_FILENO) && header.pageCount > 1)
         options.progress = ShowProgress;
 
-    PrintResult result = PlayPrintJob(job, options);
+    PrintJobSession session(options);
+    if (session.Start(header)) {
+        if (!ReadPrintJobPages(jobPath, [&session](size_t, PrintJobPage& page) { return session.PrintPage(page); },
+                               &error) &&
+            !error.empty()) {
+            session.Finish();
+            std::fprintf(stderr, "vellum-print: %s\n", error.c_str());
+            return kExitUsage;
+        }
+    }
+    PrintResult result = session.Finish();
     for (const std::string& line : result.dialogs)
         std::fprintf(stderr, "vellum-print: %s\n", line.c_str());
     for (const std::string& line : result.warnings)

@@ -84,8 +84,10 @@ CLIPOBJ* CreateRectClip(const RECTL& rect);
 // rectangle left gives DC_RECT, none an empty DC_RECT clip.
 CLIPOBJ* CreateRegionClip(const RECTL* rects, ULONG count);
 // A clip to the inside of a path (DC_COMPLEX, TC_PATHOBJ); its bounds are
-// the path's, rounded out to whole device units. Null when the builder failed.
-CLIPOBJ* CreatePathClip(const PathBuilder& path);
+// the path's, rounded out to whole device units, and cut to *cut when given
+// (GDI cuts a banding driver's clip bounds to the band). Null when the
+// builder failed.
+CLIPOBJ* CreatePathClip(const PathBuilder& path, const RECTL* cut = nullptr);
 BOOL DeleteClipObj(CLIPOBJ* pco);
 
 // --- Brushes and line attributes ------------------------------------------
