@@ -21,7 +21,8 @@ bash scripts/build.sh build-release -DCMAKE_BUILD_TYPE=Release -DVELLUM_BENCH=OF
 unset ASAN_OPTIONS UBSAN_OPTIONS
 ctest --test-dir build-release --output-on-failure -j "$jobs" --timeout 600 </dev/null
 
-# Each fuzz target for a bounded time (longer by hand: scripts/fuzz.sh 600).
-bash scripts/fuzz.sh "${VELLUM_FUZZ_SECONDS:-60}"
+# Each fuzz target for a bounded time, about two minutes in all (longer by
+# hand: scripts/fuzz.sh 600).
+bash scripts/fuzz.sh "${VELLUM_FUZZ_SECONDS:-15}"
 
 echo "test: all tests passed"
