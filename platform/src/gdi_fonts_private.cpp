@@ -47,8 +47,9 @@ bool FindPrivateFace(const std::u16string& family, bool bold, bool italic, Priva
     for (const Added& added : fonts.faces) {
         if (FoldCase(added.face.family) != wanted)
             continue;
+        // Of equal matches the file added last wins.
         int score = (added.face.bold == bold ? 2 : 0) + (added.face.italic == italic ? 1 : 0);
-        if (score > best) {
+        if (score >= best) {
             best = score;
             *face = added.face;
         }

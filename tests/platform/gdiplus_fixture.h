@@ -21,7 +21,8 @@ protected:
         using winplat::test::GdiplusObjectKind;
         for (GdiplusObjectKind kind : {GdiplusObjectKind::Path, GdiplusObjectKind::Matrix, GdiplusObjectKind::Pen,
                                        GdiplusObjectKind::Brush, GdiplusObjectKind::StringFormat,
-                                       GdiplusObjectKind::FontFamily, GdiplusObjectKind::Image})
+                                       GdiplusObjectKind::FontFamily, GdiplusObjectKind::Font,
+                                       GdiplusObjectKind::Image})
             EXPECT_EQ(winplat::test::CountLiveGdiplusObjects(kind), 0u) << "kind " << static_cast<int>(kind);
         Gdiplus::GdiplusShutdown(token_);
     }

@@ -1,0 +1,2 @@
+# Arbitrary bytes as a private font file, through every GDI font call.
+vellum_add_fuzzer(gdi_font_file LIBS winplat)
