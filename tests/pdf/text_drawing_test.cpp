@@ -49,6 +49,9 @@ struct Metrics {
     float lineHeight;
     float gap;
     float charWidth;
+    // Below the baseline, negative: a run's baseline sits this far above
+    // the bottom of its line.
+    float descent;
 };
 
 Metrics DefaultMetrics(double lineSpacing = 0.05)
@@ -56,10 +59,14 @@ Metrics DefaultMetrics(double lineSpacing = 0.05)
     pdftest::OutputFile out = pdftest::MakeOutputFile("metrics.pdf");
     LayoutDocument document(out.windowsPath.c_str(), pdftest::kLayoutFormat);
     document.SetLineSpacing(lineSpacing);
-    return {document.GetLineHeight(), document.GetLineAdvanceGap(), document.Chars(1)};
+    float descent = 0;
+    document.GetFontMetrics(nullptr, &descent, nullptr);
+    return {document.GetLineHeight(), document.GetLineAdvanceGap(), document.Chars(1), descent};
 }
 
 double PdfY(double topDownY) { return pdftest::kLayoutPageHeight - topDownY; }
+// The baseline of a run whose line ends at bottom (top-down).
+double BaselineY(const Metrics& m, double bottom) { return PdfY(bottom) - m.descent; }
 
 TEST(TextLines, EachLineSitsOnItsBottomEdge)
 {
@@ -69,8 +76,8 @@ TEST(TextLines, EachLineSitsOnItsBottomEdge)
     EXPECT_EQ(drawn.runs[0].text, "first");
     EXPECT_EQ(drawn.runs[1].text, "second");
     EXPECT_NEAR(drawn.runs[0].x, 100, kTolerance);
-    EXPECT_NEAR(drawn.runs[0].y, PdfY(LRoundDouble(200 + m.lineHeight)), kTolerance);
-    EXPECT_NEAR(drawn.runs[1].y, PdfY(LRoundDouble(200 + 2 * m.lineHeight + m.gap)), kTolerance);
+    EXPECT_NEAR(drawn.runs[0].y, BaselineY(m, LRoundDouble(200 + m.lineHeight)), kTolerance);
+    EXPECT_NEAR(drawn.runs[1].y, BaselineY(m, LRoundDouble(200 + 2 * m.lineHeight + m.gap)), kTolerance);
     pdftest::ExpectQpdfClean(drawn.hostPath);
 }
 
@@ -79,7 +86,7 @@ TEST(TextLines, AnEmptyLineKeepsItsPlace)
     Metrics m = DefaultMetrics(0);
     Drawn drawn = DrawOnPage([](LayoutDocument& d) { d.DrawTextLinesAt(u"a\n\nb", 10, 20); }, 0);
     ASSERT_EQ(drawn.runs.size(), 2u);
-    EXPECT_NEAR(drawn.runs[1].y, PdfY(20 + 3 * m.lineHeight), kTolerance);
+    EXPECT_NEAR(drawn.runs[1].y, BaselineY(m, 20 + 3 * m.lineHeight), kTolerance);
 }
 
 TEST(TextLines, ALineLongerThanAnyNameBufferIsDrawnWhole)
@@ -163,8 +170,9 @@ TEST(TextBox, BottomAlignedLineEndsAtTheBoxBottom)
         options.verticalAlign = TextBoxOptions::kBottom;
         d.DrawTextBox(u"one line", 10, 300, 400, 100, &options);
     });
+    Metrics m = DefaultMetrics();
     ASSERT_EQ(drawn.runs.size(), 1u);
-    EXPECT_NEAR(drawn.runs[0].y, PdfY(400), kTolerance);
+    EXPECT_NEAR(drawn.runs[0].y, BaselineY(m, 400), kTolerance);
 }
 
 TEST(TextBox, LinesOutsideTheBoxAreLeftOut)
@@ -202,7 +210,7 @@ TEST(TextFlow, AnIndentedFirstWordThatDoesNotFitStartsTheSecondLine)
     ASSERT_EQ(drawn.runs.size(), 2u);
     EXPECT_EQ(drawn.runs[0].text, "abcdefghij ");
     EXPECT_NEAR(drawn.runs[0].x, 20, kTolerance);
-    EXPECT_NEAR(drawn.runs[0].y, PdfY(100 + 2 * m.lineHeight + m.gap), kTolerance);
+    EXPECT_NEAR(drawn.runs[0].y, BaselineY(m, 100 + 2 * m.lineHeight + m.gap), kTolerance);
     EXPECT_EQ(drawn.runs[1].text, "klm");
 }
 
@@ -298,7 +306,7 @@ TEST(FirstLine, DrawsWhatFitsAndSaysHowMuch)
     EXPECT_EQ(taken, 8u);
     ASSERT_EQ(drawn.runs.size(), 1u);
     EXPECT_EQ(drawn.runs[0].text, "one two ");
-    EXPECT_NEAR(drawn.runs[0].y, PdfY(7 + LRoundDouble(m.lineHeight)), kTolerance);
+    EXPECT_NEAR(drawn.runs[0].y, BaselineY(m, 7 + LRoundDouble(m.lineHeight)), kTolerance);
 }
 
 }  // namespace
