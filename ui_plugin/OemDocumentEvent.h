@@ -46,6 +46,10 @@ void OemEndDocPost();
 // and "Untitled" when no name is left; a title too long for 259
 // characters is shortened.
 void OemMakeProposal(const WCHAR* documentName, WCHAR* out);
+// The proposal of the default name alone (PrintDefaultFileName, in
+// Documents when it has no folder, "Untitled" when it is empty): the second
+// try after the dialog refused the first proposal.
+void OemMakeDefaultProposal(WCHAR* out);
 // The PDF path of a print-to-file output into out[260]: its folder, its
 // name without the last extension and ".pdf"; when that is the output
 // itself (an output ending ".pdf"), the first "<name> (n).pdf" that does

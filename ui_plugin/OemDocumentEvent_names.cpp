@@ -99,6 +99,13 @@ void OemMakeProposal(const WCHAR* documentName, WCHAR* out)
     }
 }
 
+void OemMakeDefaultProposal(WCHAR* out)
+{
+    WCHAR defaultName[260];
+    LUserSettings::GetStringOrEmpty(kOemUISection, kOemUIPrintDefaultFileName, defaultName);
+    ProposeWholePath(defaultName, out);
+}
+
 bool OemMakePrintToFilePdfPath(const WCHAR* output, WCHAR* out)
 {
     WCHAR folder[260];

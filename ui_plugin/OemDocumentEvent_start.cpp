@@ -106,9 +106,7 @@ INT OemStartDocPre(const DOCINFOW* document)
     if (chosen < 0) {
         // A proposal the dialog refuses gets one more try with the default
         // name; only the user's Cancel cancels the job.
-        WCHAR fallback[260];
-        LUserSettings::GetStringOrEmpty(kOemUISection, kOemUIPrintDefaultFileName, fallback);
-        LStrCpyMaxPath(path, fallback);
+        OemMakeDefaultProposal(path);
         chosen = OemShowSaveDialog(path);
     }
     INT result = DOCUMENTEVENT_SUCCESS;

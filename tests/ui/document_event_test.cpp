@@ -314,6 +314,21 @@ TEST_F(DocumentEventTest, DialogThatFailsIsTriedOnceMoreWithTheDefault)
     EXPECT_EQ(ReadValue(u"Cancel").bytes, DwordBytes(0));
 }
 
+TEST_F(DocumentEventTest, DialogThatFailsWithoutADefaultNameIsTriedWithUntitledInDocuments)
+{
+    // No PrintDefaultFileName: the second try must still propose a name,
+    // not an empty one that would leave the job without an output file.
+    QueueSaveAs(true, std::u16string(300, u'x'));
+    QueueSaveAs(true);
+    EXPECT_EQ(StartDocPre(u"Report"), DOCUMENTEVENT_SUCCESS);
+    std::vector<winplat::DialogRecord> shown = winplat::TakeDialogRecord();
+    ASSERT_EQ(shown.size(), 2u);
+    const std::u16string tail = u"\\Untitled.pdf";
+    ASSERT_GT(shown[1].text.size(), tail.size());
+    EXPECT_EQ(shown[1].text.substr(shown[1].text.size() - tail.size()), tail);
+    EXPECT_EQ(ReadValue(u"FileName").bytes, TextBytes(shown[1].text.c_str()));
+}
+
 TEST_F(DocumentEventTest, DialogThatFailsTwiceRefusesTheDocumentWithoutCancelling)
 {
     // A default name no dialog accepts: both tries fail.
