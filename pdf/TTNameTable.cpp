@@ -26,18 +26,22 @@ bool TTNameTable::Read(LMemoryReadStream& stream, uint64_t tableLength)
         *record = TTNameRecord();
         if (!stream.ReadU16BE(record->platformID) || !stream.ReadU16BE(record->encodingID) ||
             !stream.ReadU16BE(record->languageID) || !stream.ReadU16BE(record->nameID) ||
-            !stream.ReadU16BE(record->length) || !stream.ReadU16BE(record->offset))
+            !stream.ReadU16BE(record->length) || !stream.ReadU16BE(record->offset)) {
+            records.Clear();
             return false;
+        }
     }
     for (uint64_t i = 0; i < count; ++i) {
         TTNameRecord* record = records.At(i);
         uint64_t kept = LMin(record->length, TTNameRecord::kMaxString);
-        // A string is read only from inside the table.
+        // A string is read only from inside the table. A table that fails
+        // keeps no records: their lengths would still be the file's own.
         uint64_t from = static_cast<uint64_t>(stringOffset) + record->offset;
-        if (from + kept > tableLength)
+        if (from + kept > tableLength ||
+            stream.SetPosition(start + from) < kept || stream.ReadBytes(record->text, kept) != kept) {
+            records.Clear();
             return false;
-        if (stream.SetPosition(start + from) < kept || stream.ReadBytes(record->text, kept) != kept)
-            return false;
+        }
         record->text[kept] = 0;
         record->text[kept + 1] = 0;
         record->length = static_cast<uint16_t>(kept);
@@ -56,11 +60,13 @@ bool TTNameTable::GetName(uint16_t nameID, WCHAR out[kNameSize]) const
         if (record->nameID != nameID)
             continue;
         uint64_t n = 0;
+        // Never past the string as kept, whatever the record says.
+        uint64_t length = LMin(static_cast<uint64_t>(record->length), TTNameRecord::kMaxString);
         if (record->platformID == 1) {
-            for (; n < record->length && n < kNameSize - 1; ++n)
+            for (; n < length && n < kNameSize - 1; ++n)
                 out[n] = record->text[n];
         } else if (record->platformID == 0 || record->platformID == 3) {
-            for (; n < record->length / 2u && n < kNameSize - 1; ++n)
+            for (; n < length / 2u && n < kNameSize - 1; ++n)
                 out[n] = static_cast<WCHAR>((record->text[2 * n] << 8) | record->text[2 * n + 1]);
         } else {
             continue;
