@@ -31,6 +31,9 @@ public:
     // its length + 1; the old buffer is freed afterwards, so text may lie in
     // it.
     void Assign(const WCHAR* text);
+    // One character and a terminator after the text (nothing when the room
+    // cannot be had).
+    void AppendChar(WCHAR c) { AppendUnits(&c, 1); }
 
     // Remove leading / trailing spaces (U+0020 only; tabs and other white
     // space stay).

@@ -15,6 +15,10 @@ public:
     // A buffer of capacity bytes holding ""; unallocated for 0.
     explicit LStringA(uint64_t capacity) : LStringBuffer<char>(capacity) {}
 
+    // One byte and a terminator after the text (nothing when the room cannot
+    // be had).
+    void AppendByte(char c) { AppendUnits(&c, 1); }
+
     // printf-style formatting by the library's narrow engine (LFormatEngine.h)
     // through an LStringAWriter, which grows the buffer fourfold from 260
     // bytes. AppendFormat keeps the text and returns the new total length;

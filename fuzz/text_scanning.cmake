@@ -1,0 +1,1 @@
+vellum_add_fuzzer(text_scanning LIBS vellum_foundation)
