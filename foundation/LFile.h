@@ -32,6 +32,12 @@
 class LProgress;
 class LStringA;
 
+// A copy's two paths, not owned.
+struct LCopyRequest {
+    const WCHAR* from;
+    const WCHAR* to;
+};
+
 class LFile
 {
 public:
@@ -204,6 +210,37 @@ public:
     // else kDone; the progress fraction is set after each chunk.
     static LResult ReadWithProgress(LProgress& progress, LFile& file, void* buffer, uint64_t count);
     static LResult WriteWithProgress(LProgress& progress, LFile& file, const void* bytes, uint64_t count);
+
+    // ---- Folder trees (LFile_tree.cpp) --------------------------------------
+    // Entries whose path would not fit in 259 characters are left alone, and
+    // a symbolic link to a folder is handled as the link itself (removed, or
+    // not copied), never followed: a tree operation stays inside its tree.
+
+    // Creates the missing folders of path's folder part, then path itself;
+    // the last CreateDirectoryW result (false when path already existed).
+    static bool CreateFolderChain(const WCHAR* path);
+    // Copies every entry of the folder from into to (made when missing),
+    // overwriting files; failures of single entries are ignored.
+    static void CopyFolderTree(const WCHAR* from, const WCHAR* to);
+    // Deletes the folder's entries, then the folder; the final removal's
+    // result (false for an empty path).
+    static bool DeleteFolderTree(const WCHAR* path);
+    // The same, every file and folder with the retrying deletes and the full
+    // budget each.
+    static bool DeleteFolderTreeWithRetry(const WCHAR* path, DWORD budget);
+    // The same as DeleteFolderTree, clearing each file's attributes first so
+    // that read-only files go too.
+    static bool ForceDeleteFolderTree(const WCHAR* path);
+    // Deletes the files directly in the folder (not its sub-folders), then
+    // the folder; true only when the folder was removed.
+    static bool DeleteFolderFiles(const WCHAR* path);
+
+    // ---- Copies with progress (LFile_copyProgress.cpp) ----------------------
+    // kDone, kCancelled (polled before each 32 KB chunk) or kFailed; a file
+    // copy that does not end done deletes its partial target. A folder copy
+    // stops at the first entry that does not end done, keeping what it copied.
+    static LResult CopyFileWithProgress(LProgress& progress, const LCopyRequest& request);
+    static LResult CopyFolderWithProgress(LProgress& progress, const LCopyRequest& request);
 
     // Writes all count bytes, in as many WriteFile calls as a 64-bit count
     // needs; the bytes written.

@@ -39,7 +39,7 @@ DWORD GetFileAttributesW(LPCWSTR path)
         SetLastError(error);
         return INVALID_FILE_ATTRIBUTES;
     }
-    return winplat::AttributesFromHost(st, winplat::ReadFileRecord(-1, host, st));
+    return winplat::AttributesOfHostPath(host, st, winplat::ReadFileRecord(-1, host, st));
 }
 
 BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes)

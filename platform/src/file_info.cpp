@@ -21,6 +21,15 @@ DWORD AttributesFromHost(const struct stat& st, const FileRecord& record)
     return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
+DWORD AttributesOfHostPath(const std::string& host, const struct stat& st, const FileRecord& record)
+{
+    DWORD attributes = AttributesFromHost(st, record);
+    struct stat link;
+    if (lstat(host.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+        attributes = (attributes & ~FILE_ATTRIBUTE_NORMAL) | FILE_ATTRIBUTE_REPARSE_POINT;
+    return attributes;
+}
+
 FileTimes TimesFromHost(int fd, const std::string& host, const struct stat& st, const FileRecord& record)
 {
     FileTimes times;

@@ -11,6 +11,10 @@ namespace winplat {
 
 // The FILE_ATTRIBUTE_* bits of a host file with the record kept beside it.
 DWORD AttributesFromHost(const struct stat& st, const FileRecord& record);
+// The same for the host path, with FILE_ATTRIBUTE_REPARSE_POINT added when
+// the path itself is a symbolic link (st describes what it leads to), as
+// Windows shows a symbolic link.
+DWORD AttributesOfHostPath(const std::string& host, const struct stat& st, const FileRecord& record);
 
 struct FileTimes {
     ULONGLONG creation;  // FILETIME ticks

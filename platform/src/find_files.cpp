@@ -94,7 +94,7 @@ bool MakeEntry(const std::string& host, const std::u16string& name, WIN32_FIND_D
         return false;
     *data = WIN32_FIND_DATAW();
     FileRecord record = ReadFileRecord(-1, host, st);
-    data->dwFileAttributes = AttributesFromHost(st, record);
+    data->dwFileAttributes = AttributesOfHostPath(host, st, record);
     FileTimes times = TimesFromHost(-1, host, st, record);
     data->ftCreationTime = FileTimeFromTicks(times.creation);
     data->ftLastAccessTime = FileTimeFromTicks(times.last_access);

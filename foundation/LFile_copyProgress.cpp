@@ -1,0 +1,107 @@
+// LFile: file and folder copies with progress and cancellation (LFile.h).
+#include "foundation/LFile.h"
+#include "foundation/LFileReader.h"
+#include "foundation/LFindFiles.h"
+#include "foundation/LPath.h"
+#include "foundation/LProgress.h"
+#include "foundation/LStrFunctions.h"
+#include "foundation/LSubRangeProgress.h"
+
+namespace {
+
+constexpr DWORD kOpenBudget = 1000;
+constexpr DWORD kChunk = 32768;
+
+// Copies the bytes of an open source into an open target.
+LResult CopyBytes(LProgress& progress, LFile& source, LFile& target)
+{
+    uint64_t total = source.GetSize();
+    uint64_t remaining = total;
+    double lastReported = 0.0;
+    BYTE buffer[kChunk];
+    while (remaining > 0) {
+        if (progress.IsCancelled())
+            return LResult::kCancelled;
+        DWORD n = remaining < kChunk ? static_cast<DWORD>(remaining) : kChunk;
+        if (source.Read(buffer, n) != n || target.Write(buffer, n) != n)
+            return LResult::kFailed;
+        remaining -= n;
+        double fraction = static_cast<double>(total - remaining) / static_cast<double>(total);
+        // At most once per whole percent, for a progress that repaints.
+        if (fraction - lastReported >= 0.01) {
+            lastReported = fraction;
+            progress.SetProgress(fraction);
+        }
+    }
+    return LResult::kDone;
+}
+
+}  // namespace
+
+LResult LFile::CopyFileWithProgress(LProgress& progress, const LCopyRequest& request)
+{
+    WCHAR name[kLNameSize];
+    progress.SetStatusText(u"Copy File", 0);
+    progress.SetStatusText(GetFileNamePart(name, request.to), 1);
+    progress.SetProgress(0.0);
+
+    WCHAR folder[kLNameSize];
+    LGetFolderPart(folder, request.to);
+    if (folder[0] != 0 && !IsFolder(folder))
+        return LResult::kFailed;
+    LFileReader source(request.from, kOpenBudget);
+    if (!source.IsOpen())
+        return LResult::kFailed;
+    LFile target(request.to, kOpenBudget);
+    if (!target.IsOpen())
+        return LResult::kFailed;
+
+    LResult result = CopyBytes(progress, source, target);
+    if (result == LResult::kDone) {
+        FILETIME written;
+        if (source.GetLastWriteTime(written))
+            target.SetLastWriteTime(written);
+        progress.SetProgress(1.0);
+        return result;
+    }
+    // No partial copy stays.
+    target.Close();
+    DeleteFile(request.to);
+    return result;
+}
+
+LResult LFile::CopyFolderWithProgress(LProgress& progress, const LCopyRequest& request)
+{
+    if (!Exists(request.from))
+        return LResult::kFailed;
+    uint64_t count = 0;
+    for (LFindFiles find(request.from); find.IsValid(); find.Next())
+        count += find.IsDotEntry() ? 0 : 1;
+
+    uint64_t k = 0;
+    for (LFindFiles find(request.from); find.IsValid(); find.Next()) {
+        if (find.IsDotEntry())
+            continue;
+        // Entries that came since the count share the last share.
+        double start = count ? static_cast<double>(k < count ? k : count - 1) / static_cast<double>(count) : 0.0;
+        LSubRangeProgress part(&progress, start, count ? 1.0 / static_cast<double>(count) : 1.0);
+        ++k;
+        WCHAR childFrom[kLNameSize], childTo[kLNameSize];
+        if (!LMakeFullPath(childFrom, request.from, find.GetName(), u"") ||
+            !LMakeFullPath(childTo, request.to, find.GetName(), u""))
+            return LResult::kFailed;
+        LCopyRequest child{childFrom, childTo};
+        LResult result = LResult::kDone;
+        if (find.IsFolder()) {
+            if (find.IsLink())
+                continue;  // never followed: it could lead back into the tree
+            CreateFolderChain(childTo);
+            result = CopyFolderWithProgress(part, child);
+        } else {
+            result = CopyFileWithProgress(part, child);
+        }
+        if (result != LResult::kDone)
+            return result;
+    }
+    return LResult::kDone;
+}
