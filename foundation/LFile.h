@@ -219,8 +219,12 @@ public:
     // Creates the missing folders of path's folder part, then path itself;
     // the last CreateDirectoryW result (false when path already existed).
     static bool CreateFolderChain(const WCHAR* path);
+    // Whether path is folder or lies inside it (full paths, letters without
+    // regard to case); true also when either cannot be made full.
+    static bool IsSameOrInside(const WCHAR* path, const WCHAR* folder);
     // Copies every entry of the folder from into to (made when missing),
-    // overwriting files; failures of single entries are ignored.
+    // overwriting files; failures of single entries are ignored. A target
+    // inside the source is refused.
     static void CopyFolderTree(const WCHAR* from, const WCHAR* to);
     // Deletes the folder's entries, then the folder; the final removal's
     // result (false for an empty path).
@@ -237,8 +241,10 @@ public:
 
     // ---- Copies with progress (LFile_copyProgress.cpp) ----------------------
     // kDone, kCancelled (polled before each 32 KB chunk) or kFailed; a file
-    // copy that does not end done deletes its partial target. A folder copy
-    // stops at the first entry that does not end done, keeping what it copied.
+    // copy writes beside its target and replaces it only when whole, so a
+    // copy that does not end done leaves the target as it was. A folder copy
+    // makes its target folder, refuses one inside its source, and stops at
+    // the first entry that does not end done, keeping what it copied.
     static LResult CopyFileWithProgress(LProgress& progress, const LCopyRequest& request);
     static LResult CopyFolderWithProgress(LProgress& progress, const LCopyRequest& request);
 

@@ -52,39 +52,54 @@ LResult LFile::CopyFileWithProgress(LProgress& progress, const LCopyRequest& req
     LFileReader source(request.from, kOpenBudget);
     if (!source.IsOpen())
         return LResult::kFailed;
-    LFile target(request.to, kOpenBudget);
-    if (!target.IsOpen())
+    // The bytes go to a fresh name beside the target and replace it only
+    // when whole, so that a failed copy leaves an existing file as it was.
+    WCHAR partial[kLNameSize];
+    if (GetTempFileNameW(folder[0] != 0 ? folder : u".", u"cpy", 0, partial) == 0)
         return LResult::kFailed;
+    LFile target(partial, kOpenBudget);
+    if (!target.IsOpen()) {
+        DeleteFile(partial);
+        return LResult::kFailed;
+    }
 
     LResult result = CopyBytes(progress, source, target);
     if (result == LResult::kDone) {
         FILETIME written;
         if (source.GetLastWriteTime(written))
             target.SetLastWriteTime(written);
-        progress.SetProgress(1.0);
+    }
+    target.Close();
+    source.Close();
+    if (result == LResult::kDone && !MoveFile(partial, request.to, kOpenBudget))
+        result = LResult::kFailed;
+    if (result != LResult::kDone) {
+        DeleteFile(partial);
         return result;
     }
-    // No partial copy stays.
-    target.Close();
-    DeleteFile(request.to);
+    progress.SetProgress(1.0);
     return result;
 }
 
 LResult LFile::CopyFolderWithProgress(LProgress& progress, const LCopyRequest& request)
 {
-    if (!Exists(request.from))
+    if (!Exists(request.from) || IsSameOrInside(request.to, request.from))
         return LResult::kFailed;
+    if (!IsFolder(request.to))
+        CreateFolderChain(request.to);
     uint64_t count = 0;
     for (LFindFiles find(request.from); find.IsValid(); find.Next())
         count += find.IsDotEntry() ? 0 : 1;
+    if (count == 0)
+        count = 1;
 
     uint64_t k = 0;
     for (LFindFiles find(request.from); find.IsValid(); find.Next()) {
         if (find.IsDotEntry())
             continue;
         // Entries that came since the count share the last share.
-        double start = count ? static_cast<double>(k < count ? k : count - 1) / static_cast<double>(count) : 0.0;
-        LSubRangeProgress part(&progress, start, count ? 1.0 / static_cast<double>(count) : 1.0);
+        double start = static_cast<double>(k < count ? k : count - 1) / static_cast<double>(count);
+        LSubRangeProgress part(&progress, start, 1.0 / static_cast<double>(count));
         ++k;
         WCHAR childFrom[kLNameSize], childTo[kLNameSize];
         if (!LMakeFullPath(childFrom, request.from, find.GetName(), u"") ||

@@ -3,6 +3,7 @@
 #include "foundation/LFindFiles.h"
 #include "foundation/LPath.h"
 #include "foundation/LStrFunctions.h"
+#include "winplat/crt.h"
 
 namespace {
 
@@ -50,9 +51,24 @@ bool LFile::CreateFolderChain(const WCHAR* path)
     return CreateDirectoryW(path, nullptr) != FALSE;
 }
 
+bool LFile::IsSameOrInside(const WCHAR* path, const WCHAR* folder)
+{
+    WCHAR fullPath[kLNameSize], fullFolder[kLNameSize];
+    if (GetFullPathNameW(path, kLNameSize, fullPath, nullptr) - 1 >= kLNameSize - 1 ||
+        GetFullPathNameW(folder, kLNameSize, fullFolder, nullptr) - 1 >= kLNameSize - 1)
+        return true;  // cannot tell: treat as inside, so nothing copies into itself
+    uint64_t length = LStrLenW(fullFolder);
+    while (length > 0 && (fullFolder[length - 1] == '\\' || fullFolder[length - 1] == '/'))
+        --length;
+    if (LStrLenW(fullPath) < length || crt::_wcsnicmp(fullPath, fullFolder, length) != 0)
+        return false;
+    WCHAR next = fullPath[length];
+    return next == 0 || next == '\\' || next == '/';
+}
+
 void LFile::CopyFolderTree(const WCHAR* from, const WCHAR* to)
 {
-    if (!IsFolder(from))
+    if (!IsFolder(from) || IsSameOrInside(to, from))
         return;
     if (!IsFolder(to) && !CreateFolderChain(to))
         return;

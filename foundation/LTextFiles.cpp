@@ -21,7 +21,11 @@ bool ReadWhole(const WCHAR* path, S& out, uint64_t unitSize)
     LFileReader file(path, kReadBudget);
     if (!file.IsOpen())
         return false;
-    uint64_t units = file.GetSize() / unitSize;
+    uint64_t size = file.GetSize();
+    // A whole file in one string: 4 GiB and more is refused.
+    if (size >= (uint64_t{1} << 32))
+        return false;
+    uint64_t units = size / unitSize;
     out.Clear();
     if (units == 0)
         return true;

@@ -86,10 +86,13 @@ void LRemoveQueryParameter(const WCHAR* key, WCHAR* query)
         return;
     WCHAR pattern[kPatternSize];
     LFormatStringW(pattern, kPatternSize, u"%s=", key);
+    // Only a whole parameter name matches: at the start or after '&'.
     WCHAR* match = crt::wcsstr(query, pattern);
+    while (match && match > query && match[-1] != '&')
+        match = crt::wcsstr(match + 1, pattern);
     if (!match)
         return;
-    WCHAR* from = match > query && match[-1] == '&' ? match - 1 : match;
+    WCHAR* from = match > query ? match - 1 : match;
     WCHAR* to = crt::wcschr(match, '&');
     if (!to)
         to = match + crt::wcslen(match);
@@ -98,7 +101,12 @@ void LRemoveQueryParameter(const WCHAR* key, WCHAR* query)
 
 void LMakeRandomName(WCHAR* buffer, int n)
 {
-    LSeedRandom();
+    // Seeded once: names made within one tick would repeat otherwise.
+    static bool seeded = false;
+    if (!seeded) {
+        LSeedRandom();
+        seeded = true;
+    }
     int i = 0;
     for (; i < n; ++i)
         buffer[i] = static_cast<WCHAR>('a' + crt::rand() % 26);

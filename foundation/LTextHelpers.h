@@ -20,11 +20,12 @@ bool LFindBetweenA(const char* text, const char* start, const char* end, char* o
 bool LFindBetweenW(const WCHAR* text, const WCHAR* start, const WCHAR* end, WCHAR* out, uint64_t capacity);
 
 // Removes "key=" and its value (up to the next '&') from query in place,
-// with the '&' before it. The match is not tied to a parameter boundary
-// ("xkey=" matches "key"). A key too long for the pattern's buffer removes
-// nothing.
+// with the '&' before it. Only a whole name matches, at the start or after
+// '&' ("xkey=" is left alone). A key too long for the pattern's buffer
+// removes nothing.
 void LRemoveQueryParameter(const WCHAR* key, WCHAR* query);
 
-// n letters 'a'..'z' from the freshly seeded runtime generator and a
+// n letters 'a'..'z' from the runtime generator (seeded at the first call)
+// and a
 // terminator; buffer holds n + 1 characters.
 void LMakeRandomName(WCHAR* buffer, int n);

@@ -12,6 +12,7 @@
 #include "foundation/LFile.h"
 #include "foundation/LFindFiles.h"
 #include "foundation/LProgress.h"
+#include "winplat/testing.h"
 #include "winplat/winplat.h"
 
 namespace {
@@ -151,7 +152,6 @@ TEST(FolderTree, LinksAreNeverFollowed)
     EXPECT_EQ(ReadBytes(u"C:\\copy\\s1\\two.txt"), "two");
     EXPECT_FALSE(Exists(u"C:\\copy\\s1\\link"));
     CopyProgress progress;
-    filetest::MakeFolder(u"C:\\copy2");  // the top folder is the caller's
     EXPECT_EQ(LFile::CopyFolderWithProgress(progress, {u"C:\\t", u"C:\\copy2"}), LResult::kDone);
     EXPECT_EQ(ReadBytes(u"C:\\copy2\\s1\\s2\\three.txt"), "three");
     EXPECT_FALSE(Exists(u"C:\\copy2\\s1\\loop"));
@@ -208,7 +208,7 @@ TEST(CopyWithProgress, FailuresAndCancellationLeaveNoTarget)
     EXPECT_EQ(LFile::CopyFileWithProgress(progress, {u"C:\\missing.bin", u"C:\\x.bin"}), LResult::kFailed);
     EXPECT_FALSE(Exists(u"C:\\x.bin"));
     // Onto itself: the source is never truncated.
-    EXPECT_EQ(LFile::CopyFileWithProgress(progress, {u"C:\\big.bin", u"C:\\big.bin"}), LResult::kFailed);
+    EXPECT_EQ(LFile::CopyFileWithProgress(progress, {u"C:\\big.bin", u"C:\\big.bin"}), LResult::kDone);
     EXPECT_EQ(ReadBytes(u"C:\\big.bin").size(), 200000u);
     EXPECT_EQ(LFile::CopyFolderWithProgress(progress, {u"C:\\missing", u"C:\\to"}), LResult::kFailed);
 }
@@ -219,9 +219,6 @@ TEST(CopyWithProgress, CopiesAFolderReportingEachEntryInItsShare)
     for (const char16_t* name : {u"C:\\four\\1", u"C:\\four\\2", u"C:\\four\\3", u"C:\\four\\4"})
         ASSERT_TRUE(WriteBytes(name, std::string(70000, 'q')));
     filetest::MakeFolder(u"C:\\out");
-    CopyProgress missing;
-    EXPECT_EQ(LFile::CopyFolderWithProgress(missing, {u"C:\\four", u"C:\\out\\four"}), LResult::kFailed);
-    filetest::MakeFolder(u"C:\\out\\four");  // the top folder is the caller's
     CopyProgress progress;
     EXPECT_EQ(LFile::CopyFolderWithProgress(progress, {u"C:\\four", u"C:\\out\\four"}), LResult::kDone);
     for (const char16_t* name : {u"C:\\out\\four\\1", u"C:\\out\\four\\4"})
@@ -239,10 +236,39 @@ TEST(CopyWithProgress, CopiesAFolderReportingEachEntryInItsShare)
     ASSERT_TRUE(WriteBytes(u"C:\\nested\\in\\f", std::string(40000, 'n')));
     CopyProgress cancel;
     cancel.cancelAfter = 0;
-    filetest::MakeFolder(u"C:\\nested-copy");
     EXPECT_EQ(LFile::CopyFolderWithProgress(cancel, {u"C:\\nested", u"C:\\nested-copy"}), LResult::kCancelled);
     EXPECT_TRUE(LFile::IsFolder(u"C:\\nested-copy\\in"));  // what was made stays
     EXPECT_FALSE(Exists(u"C:\\nested-copy\\in\\f"));
+    EXPECT_EQ(Names(u"C:\\nested-copy\\in"), (std::set<std::u16string>{u".\\", u"..\\"}));  // nothing temporary
+
+    // Into its own source: refused, nothing made.
+    CopyProgress self;
+    EXPECT_EQ(LFile::CopyFolderWithProgress(self, {u"C:\\nested", u"C:\\NESTED\\in\\again"}), LResult::kFailed);
+    EXPECT_EQ(LFile::CopyFolderWithProgress(self, {u"C:\\nested", u"C:\\nested"}), LResult::kFailed);
+    EXPECT_FALSE(Exists(u"C:\\nested\\in\\again"));
+    LFile::CopyFolderTree(u"C:\\nested", u"C:\\nested\\again");
+    EXPECT_FALSE(Exists(u"C:\\nested\\again"));
+    // A sibling that only starts with the same letters is not inside.
+    EXPECT_EQ(LFile::CopyFolderWithProgress(self, {u"C:\\nested", u"C:\\nested2"}), LResult::kDone);
+}
+
+TEST(CopyWithProgress, AFailedWriteLeavesTheOldTargetAsItWas)
+{
+    ASSERT_TRUE(WriteBytes(u"C:\\big.bin", std::string(100000, 'n')));
+    ASSERT_TRUE(WriteBytes(u"C:\\target.bin", "the old contents"));
+    winplat::test::FailFileWritesAfter(40000);
+    CopyProgress progress;
+    EXPECT_EQ(LFile::CopyFileWithProgress(progress, {u"C:\\big.bin", u"C:\\target.bin"}), LResult::kFailed);
+    winplat::test::ClearFileFaults();
+    EXPECT_EQ(ReadBytes(u"C:\\target.bin"), "the old contents");
+    EXPECT_EQ(Names(u"C:\\", u"cpy*"), std::set<std::u16string>{});  // nothing temporary stays
+
+    CopyProgress cancel;
+    cancel.cancelAfter = 2;
+    EXPECT_EQ(LFile::CopyFileWithProgress(cancel, {u"C:\\big.bin", u"C:\\target.bin"}), LResult::kCancelled);
+    EXPECT_EQ(ReadBytes(u"C:\\target.bin"), "the old contents");
+    EXPECT_EQ(LFile::CopyFileWithProgress(progress, {u"C:\\big.bin", u"C:\\target.bin"}), LResult::kDone);
+    EXPECT_EQ(ReadBytes(u"C:\\target.bin"), std::string(100000, 'n'));
 }
 
 }  // namespace

@@ -35,6 +35,10 @@ TEST(WideScanner, MovesAndReads)
     EXPECT_TRUE(scanner.AtEnd());
     scanner.SkipPast('x');
     EXPECT_TRUE(scanner.AtEnd());
+    LWideScanner nul(u"ab");
+    nul.SkipPast(0);  // stops on the terminator, never past it
+    EXPECT_TRUE(nul.AtEnd());
+    EXPECT_EQ(nul.Get()[-1], 'b');
 }
 
 TEST(WideScanner, SkipsPastTextOrToTheEnd)
@@ -161,7 +165,8 @@ TEST(RemoveQueryParameter, RemovesTheFirstMatchAndItsAmpersand)
         {u"id", u"a=1&id=2&b=3", u"a=1&b=3"},
         {u"id", u"id=2&b=3", u"&b=3"},
         {u"id", u"a=1&id=2", u"a=1"},
-        {u"id", u"a=1&xid=2&b=3", u"a=1&x&b=3"},
+        {u"id", u"a=1&xid=2&b=3", u"a=1&xid=2&b=3"},
+        {u"id", u"xid=1&id=2&b=3", u"xid=1&b=3"},
         {u"id", u"a=1&b=3", u"a=1&b=3"},
         {u"id", u"id=", u""},
     };
