@@ -32,6 +32,15 @@
 class LProgress;
 class LStringA;
 
+// The hosting program's arguments, filled at its start; empty (count -1) in
+// the plug-ins, which have none of their own.
+struct LProgramArguments {
+    int32_t count = -1;
+    const WCHAR* const* values = nullptr;
+
+    static LProgramArguments& Get();
+};
+
 // A copy's two paths, not owned.
 struct LCopyRequest {
     const WCHAR* from;
@@ -247,6 +256,70 @@ public:
     // the first entry that does not end done, keeping what it copied.
     static LResult CopyFileWithProgress(LProgress& progress, const LCopyRequest& request);
     static LResult CopyFolderWithProgress(LProgress& progress, const LCopyRequest& request);
+
+    // ---- Standard and product folders (LFile_folders.cpp) -------------------
+    // Each writes a path into a buffer of kLNameSize characters, emptied
+    // first; on failure it stays empty. A product folder is never made
+    // below an empty base.
+    static void GetDocumentsFolder(WCHAR* buffer);
+    // The media folders fall back to the Documents folder.
+    static void GetVideosFolder(WCHAR* buffer);
+    static void GetMusicFolder(WCHAR* buffer);
+    static void GetPicturesFolder(WCHAR* buffer);
+    static void GetAppDataFolder(WCHAR* buffer);
+    static void GetCommonAppDataFolder(WCHAR* buffer);
+    static void GetCommonDocumentsFolder(WCHAR* buffer);
+    static void GetProgramsFolder(WCHAR* buffer);
+    static void GetCommonProgramsFolder(WCHAR* buffer);
+    // Through shell32's SHGetKnownFolderPath, when this Windows has it.
+    static void GetDownloadsFolder(WCHAR* buffer);
+    // GetTempPathW's folder (with its backslash).
+    static void GetTempFolder(WCHAR* buffer);
+    // AppData\<maker>\<product>, both made when missing.
+    static void GetUserDataFolder(WCHAR* buffer);
+    // Common AppData\<maker>\<product>; a folder made here is opened to
+    // everyone, an existing one is left as it is.
+    static void GetSharedDataFolder(WCHAR* buffer);
+    static void GetSharedDataFolderForAll(WCHAR* buffer);
+    static void GetUserDataSubfolder(const WCHAR* name, WCHAR* buffer);
+    static void GetSharedDataSubfolder(const WCHAR* name, WCHAR* buffer);
+    // The folder of the hosting program's first argument (LProgramArguments).
+    static void GetProgramFolder(WCHAR* buffer);
+    static void GetHelpFolder(WCHAR* buffer);
+    // A DACL of one inheritable GENERIC_ALL entry for everyone (S-1-1-0).
+    static void SetFolderSecurityAllAccess(const WCHAR* path);
+
+    // ---- Volumes (LFile_volumes.cpp) ----------------------------------------
+    // Bytes free to the caller / the volume's size; the largest signed 64-bit
+    // value when unknown, so that a caller checking for room goes on.
+    static uint64_t GetDriveFreeSpace(const WCHAR* path);
+    static uint64_t GetDriveCapacity(const WCHAR* path);
+    // The file-system name of a root ("C:\\") into kLNameSize characters;
+    // "" when unknown.
+    static void GetVolumeFormat(WCHAR* buffer, const WCHAR* root);
+    // 0 FAT12/FAT16 family, 1 FAT32-limited, 2 any other (also unknown).
+    static uint8_t GetVolumeClass(const WCHAR* path);
+
+    // ---- Shell services (LFile_shell.cpp) -----------------------------------
+    // The target path of a shell link into kLNameSize characters; true only
+    // when every step succeeded.
+    static bool ResolveShortcut(WCHAR* buffer, const WCHAR* linkPath);
+    // root joined with the name of the hidden entry that is (or holds) the
+    // Recycle Bin; "" when there is none.
+    static void FindRecycleBinFolder(const WCHAR* root, WCHAR* buffer);
+    static bool IsRecycleBinFolder(const WCHAR* path);
+    // Only for an existing file whose extension is exactly ".bmp".
+    static bool SetDesktopWallpaper(const WCHAR* path);
+
+    // ---- Sizes, times, purging (LFile_times.cpp) -----------------------------
+    // Every file's full 64-bit size; sub-folders (not links) when recurse.
+    static uint64_t GetFolderSize(const WCHAR* folder, bool recurse);
+    // Seconds since 1970 of the creation time; 0 when it cannot be read.
+    static int64_t GetCreationTime(const WCHAR* path);
+    // Deletes the files matching pattern created more than days days ago
+    // (by the creation time the search reports); folders, dot entries and
+    // files without a time are left. Nothing for days <= 0.
+    static void DeleteOldFiles(const WCHAR* folder, const WCHAR* pattern, int32_t days);
 
     // Writes all count bytes, in as many WriteFile calls as a 64-bit count
     // needs; the bytes written.

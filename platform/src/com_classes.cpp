@@ -6,6 +6,7 @@
 
 #include "winplat/com.h"
 #include "winplat/errors.h"
+#include "winplat/shell_link.h"
 
 namespace {
 
@@ -99,6 +100,8 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID, REFIID riid, LPV
         return E_POINTER;
     *object = nullptr;
     IUnknown* factory = FindFactory(clsid, context);
+    if (!factory && (context & CLSCTX_INPROC_SERVER))
+        factory = winplat::FindBuiltInClass(clsid);
     if (!factory)
         return REGDB_E_CLASSNOTREG;
     HRESULT hr = factory->QueryInterface(riid, object);

@@ -3,10 +3,15 @@
 // "wine_get_unix_file_name": the platform stands in for Windows itself, not
 // for a compatibility layer on another system.
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "loader_modules.h"
 #include "winplat/registry.h"
 #include "winplat/shell.h"
+#include "winplat/shell_folders.h"
+#include "winplat/testing_shell.h"
 
 namespace winplat {
 namespace loader {
@@ -29,7 +34,27 @@ const SystemExport kAdvapi32[] = {
 };
 const SystemExport kShell32[] = {
     {"IsUserAnAdmin", 680, AsProc(&IsUserAnAdmin)},
+    {"SHGetKnownFolderPath", 0, AsProc(&SHGetKnownFolderPath)},
 };
+
+// Exports a test took away, as an older Windows lacks them.
+struct HiddenExports {
+    std::mutex lock;
+    std::set<std::string> names;  // "module!function"
+};
+
+HiddenExports& Hidden()
+{
+    static HiddenExports hidden;
+    return hidden;
+}
+
+bool IsHidden(const SystemModule& module, const char* name)
+{
+    HiddenExports& hidden = Hidden();
+    std::lock_guard<std::mutex> guard(hidden.lock);
+    return hidden.names.count(std::string(module.file_name) + "!" + name) != 0;
+}
 const SystemExport kUser32[] = {
     {"ChangeWindowMessageFilter", 0, AsProc(&ChangeWindowMessageFilterStub)},
 };
@@ -61,7 +86,7 @@ FARPROC FindSystemExport(const SystemModule& module, const char* name)
     for (size_t i = 0; i < module.export_count; ++i) {
         const SystemExport& e = module.exports[i];
         if ((value >> 16) == 0 ? (e.ordinal != 0 && e.ordinal == value) : std::strcmp(e.name, name) == 0)
-            return e.function;
+            return IsHidden(module, e.name) ? nullptr : e.function;
     }
     return nullptr;
 }
@@ -75,4 +100,21 @@ const SystemModule* SystemModuleOfHandle(HMODULE handle)
 }
 
 }  // namespace loader
+}  // namespace winplat
+
+namespace winplat {
+namespace test {
+
+void HideSystemExport(const char* module, const char* function, bool hidden)
+{
+    loader::HiddenExports& exports = loader::Hidden();
+    std::lock_guard<std::mutex> guard(exports.lock);
+    std::string key = std::string(module) + "!" + function;
+    if (hidden)
+        exports.names.insert(key);
+    else
+        exports.names.erase(key);
+}
+
+}  // namespace test
 }  // namespace winplat

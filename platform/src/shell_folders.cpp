@@ -1,7 +1,11 @@
 // SHGetFolderPathW and SHGetKnownFolderPath.
 #include <sys/stat.h>
 
+#include <mutex>
+#include <set>
+
 #include "host_user_folders.h"
+#include "winplat/testing_shell.h"
 #include "path_map.h"
 #include "text_utf.h"
 #include "winplat/com.h"
@@ -75,6 +79,25 @@ HRESULT ResolveFolder(const StandardFolder& folder, bool create, bool dont_verif
     return S_OK;
 }
 
+struct FolderFailures {
+    std::mutex lock;
+    std::set<int> kinds;
+};
+
+FolderFailures& Failures()
+{
+    static FolderFailures failures;
+    return failures;
+}
+
+// -2 stands for the Downloads folder, which has no CSIDL.
+bool IsFailing(const StandardFolder& folder)
+{
+    FolderFailures& failures = Failures();
+    std::lock_guard<std::mutex> guard(failures.lock);
+    return failures.kinds.count(folder.csidl == -1 ? -2 : folder.csidl) != 0;
+}
+
 }  // namespace
 }  // namespace winplat
 
@@ -87,6 +110,8 @@ HRESULT SHGetFolderPathW(HWND window, int csidl, HANDLE token, DWORD flags, LPWS
     for (const winplat::StandardFolder& folder : winplat::kFolders) {
         if (folder.csidl != kind)
             continue;
+        if (winplat::IsFailing(folder))
+            return E_FAIL;
         std::u16string found;
         HRESULT hr = winplat::ResolveFolder(folder, (csidl & CSIDL_FLAG_CREATE) != 0,
                                             (csidl & CSIDL_FLAG_DONT_VERIFY) != 0, &found);
@@ -107,6 +132,8 @@ HRESULT SHGetKnownFolderPath(REFKNOWNFOLDERID id, DWORD flags, HANDLE token, PWS
     for (const winplat::StandardFolder& folder : winplat::kFolders) {
         if (!IsEqualGUID(*folder.id, id))
             continue;
+        if (winplat::IsFailing(folder))
+            return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
         std::u16string found;
         HRESULT hr = winplat::ResolveFolder(folder, (flags & KF_FLAG_CREATE) != 0, (flags & KF_FLAG_DONT_VERIFY) != 0,
                                             &found);
@@ -122,3 +149,23 @@ HRESULT SHGetKnownFolderPath(REFKNOWNFOLDERID id, DWORD flags, HANDLE token, PWS
     }
     return E_INVALIDARG;
 }
+
+namespace winplat {
+namespace test {
+
+void FailStandardFolder(int csidl)
+{
+    FolderFailures& failures = Failures();
+    std::lock_guard<std::mutex> guard(failures.lock);
+    failures.kinds.insert(csidl);
+}
+
+void ClearStandardFolderFailures()
+{
+    FolderFailures& failures = Failures();
+    std::lock_guard<std::mutex> guard(failures.lock);
+    failures.kinds.clear();
+}
+
+}  // namespace test
+}  // namespace winplat

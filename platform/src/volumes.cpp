@@ -5,12 +5,15 @@
 #include <sys/statvfs.h>
 
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "file_errors.h"
 #include "file_path_argument.h"
 #include "path_map.h"
 #include "winplat/errors.h"
 #include "winplat/file.h"
+#include "winplat/testing_shell.h"
 
 namespace winplat {
 namespace {
@@ -67,6 +70,35 @@ bool CopyName(const std::u16string& text, LPWSTR buffer, DWORD size)
     return true;
 }
 
+// File-system names a test set per root ("C:\\"), upper-cased.
+struct VolumeOverrides {
+    std::mutex lock;
+    std::map<std::u16string, std::u16string> names;
+};
+
+VolumeOverrides& Overrides()
+{
+    static VolumeOverrides overrides;
+    return overrides;
+}
+
+std::u16string RootKey(std::u16string root)
+{
+    for (WCHAR& c : root)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<WCHAR>(c - 'a' + 'A');
+    return root;
+}
+
+void OverriddenFileSystemName(const std::u16string& root, std::u16string* name)
+{
+    VolumeOverrides& overrides = Overrides();
+    std::lock_guard<std::mutex> guard(overrides.lock);
+    auto it = overrides.names.find(RootKey(root));
+    if (it != overrides.names.end())
+        *name = it->second;
+}
+
 DWORD DescribeVolume(LPCWSTR root, LPWSTR volume_name, DWORD volume_name_size, LPDWORD serial_number,
                      LPDWORD max_component_length, LPDWORD file_system_flags, LPWSTR file_system_name,
                      DWORD file_system_name_size)
@@ -93,8 +125,9 @@ DWORD DescribeVolume(LPCWSTR root, LPWSTR volume_name, DWORD volume_name_size, L
     struct statfs fs;
     if (statfs(host.c_str(), &fs) != 0)
         return Win32ErrorFromErrno(errno);
-    if (!CopyName(u"", volume_name, volume_name_size) ||
-        !CopyName(FileSystemName(static_cast<unsigned long>(fs.f_type)), file_system_name, file_system_name_size))
+    std::u16string system_name = FileSystemName(static_cast<unsigned long>(fs.f_type));
+    OverriddenFileSystemName(full, &system_name);
+    if (!CopyName(u"", volume_name, volume_name_size) || !CopyName(system_name, file_system_name, file_system_name_size))
         return ERROR_BAD_LENGTH;
     if (serial_number) {
         unsigned int words[2];
@@ -126,3 +159,22 @@ BOOL GetVolumeInformationW(LPCWSTR root, LPWSTR volume_name, DWORD volume_name_s
                                                          max_component_length, file_system_flags, file_system_name,
                                                          file_system_name_size));
 }
+
+namespace winplat {
+namespace test {
+
+void SetVolumeFileSystemName(const WCHAR* root, const WCHAR* name)
+{
+    std::u16string full;
+    if (!root || NormalizeWindowsPath(root, &full) != ERROR_SUCCESS)
+        return;
+    VolumeOverrides& overrides = Overrides();
+    std::lock_guard<std::mutex> guard(overrides.lock);
+    if (name)
+        overrides.names[RootKey(full)] = name;
+    else
+        overrides.names.erase(RootKey(full));
+}
+
+}  // namespace test
+}  // namespace winplat

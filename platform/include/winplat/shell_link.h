@@ -1,0 +1,55 @@
+#pragma once
+// Shell links (.lnk files) through IShellLinkW and IPersistFile, on the
+// documented shell-link file format: a link loads read-only from its file,
+// every offset and count bounded by the file's bytes. The class
+// CLSID_ShellLink is built in: CoCreateInstance finds it without
+// registration. Saving is not offered (E_NOTIMPL).
+#include "winplat/com.h"
+#include "winplat/guid.h"
+#include "winplat/stream.h"
+#include "winplat/types.h"
+
+// {00021401-0000-0000-C000-000000000046}
+constexpr CLSID CLSID_ShellLink = {0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+// {000214F9-0000-0000-C000-000000000046}
+constexpr IID IID_IShellLinkW = {0x000214F9, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+// {0000010B-0000-0000-C000-000000000046}
+constexpr IID IID_IPersistFile = {0x0000010B, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+#define SLGP_SHORTPATH 0x1
+#define SLGP_UNCPRIORITY 0x2
+#define SLGP_RAWPATH 0x4
+
+struct ITEMIDLIST_RECORD;
+
+struct IShellLinkW : public IUnknown {
+    // The target path (local base path and common suffix of the link's
+    // location record) into size characters; S_FALSE with "" when the link
+    // names no path. find_data may be null.
+    virtual HRESULT STDMETHODCALLTYPE GetPath(LPWSTR file, int size, void* find_data, DWORD flags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetDescription(LPWSTR name, int size) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetWorkingDirectory(LPWSTR dir, int size) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetArguments(LPWSTR args, int size) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetShowCmd(int* show) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetIconLocation(LPWSTR path, int size, int* index) = 0;
+    // S_OK for a loaded link (the target is not searched for).
+    virtual HRESULT STDMETHODCALLTYPE Resolve(HWND window, DWORD flags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetPath(LPCWSTR file) = 0;
+};
+
+struct IPersistFile : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) = 0;
+    virtual HRESULT STDMETHODCALLTYPE IsDirty() = 0;
+    // E_FAIL for a file that is not a shell link or is cut short;
+    // HRESULT_FROM_WIN32 of the open's error when it cannot be read.
+    virtual HRESULT STDMETHODCALLTYPE Load(LPCWSTR file, DWORD mode) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Save(LPCWSTR file, BOOL remember) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SaveCompleted(LPCWSTR file) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCurFile(LPWSTR* file) = 0;
+};
+
+namespace winplat {
+// The built-in classes' factories (CoGetClassObject asks when no
+// registered factory matches): a referenced factory, or null.
+IUnknown* FindBuiltInClass(REFCLSID clsid);
+}  // namespace winplat
