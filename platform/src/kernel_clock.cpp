@@ -75,7 +75,14 @@ DWORD GetTickCount() { return static_cast<DWORD>(GetTickCount64()); }
 
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 
-DWORD GetCurrentThreadId() { return static_cast<DWORD>(syscall(SYS_gettid)); }
+namespace winplat {
+extern thread_local DWORD t_thread_id_override;
+}
+
+DWORD GetCurrentThreadId()
+{
+    return winplat::t_thread_id_override ? winplat::t_thread_id_override : static_cast<DWORD>(syscall(SYS_gettid));
+}
 
 namespace winplat {
 

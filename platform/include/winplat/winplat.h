@@ -37,6 +37,7 @@
 #include "winplat/shutdown.h"
 #include "winplat/stream.h"
 #include "winplat/sync.h"
+#include "winplat/sync_locks.h"
 #include "winplat/system_services.h"
 #include "winplat/token.h"
 #include "winplat/types.h"
