@@ -492,7 +492,11 @@ public:
     // Text in a TrueType face is written as two-byte glyph indices of a
     // Type0 font (Identity-H, CID = glyph index); the glyphs are marked in
     // the cached TTFont and the fonts written once, by EmbedFonts, when the
-    // document is finished.
+    // document is finished. Licences (OS/2 fsType): 0x0002 (restricted) and
+    // 0x0200 (bitmaps only) keep a font out, its text then in a standard
+    // font; 0x0100 (no subsetting) embeds every glyph of the font; other
+    // bits embed a subset. The descriptor's Italic flag comes from the
+    // font file (head.macStyle), not from the selection.
 
     // One glyph index per UTF-16 unit of text from the holder's GDI font,
     // 0xFFFF where it has none; out untouched when the holder has no font,
