@@ -303,8 +303,9 @@ TEST(TextObjects, SelectionsFromRequests)
         EXPECT_EQ(file.document.GetSelectedStandardFont(), c.standard) << c.fontName;
         // Helvetica, Symbol: faces without a font file of their own name.
         bool standardFace = c.face == std::u16string(u"Helvetica") || (c.face == std::u16string(u"Symbol") && !c.flags);
-        if (!standardFace)
+        if (!standardFace) {
             EXPECT_TRUE(file.document.IsTrueTypeSelected()) << c.fontName;
+        }
         EXPECT_TRUE(file.document.DrawTextRun(u"Hi", 10, 10, 0));
         std::string pdf = file.Finish();
         EXPECT_EQ(pdf.find("/TrueType"), std::string::npos);

@@ -99,8 +99,9 @@ TEST(TTEmbed, LicenceBitsDecideWhetherTheFontIsEmbedded)
         std::string pdf = file.Finish();
         EXPECT_EQ(pdf.find("/Subtype /Type0") != std::string::npos, c.embedded) << c.fsType;
         EXPECT_EQ(pdf.find("/FontFile2") != std::string::npos, c.embedded) << c.fsType;
-        if (!c.embedded)
+        if (!c.embedded) {
             EXPECT_NE(pdf.find("/BaseFont /Helvetica /Subtype /Type1"), std::string::npos) << c.fsType;
+        }
     }
     winplat::test::SetOutlineFsType(-1);
 }
