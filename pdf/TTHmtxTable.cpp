@@ -1,5 +1,7 @@
 #include "pdf/TTHmtxTable.h"
 
+#include "foundation/LByteOrder.h"
+
 #include "pdf/TTTag.h"
 
 TTHmtxTable::TTHmtxTable(uint16_t numGlyphs, uint16_t numberOfHMetrics) : TTTable(TTTag("hmtx"))
@@ -42,13 +44,27 @@ bool TTHmtxTable::Read(LMemoryReadStream& stream, uint64_t length)
 
 uint64_t TTHmtxTable::Write(LMemoryWriteStream& stream)
 {
+    // Encoded a block at a time: one stream write per block, not per field.
+    unsigned char block[1024];
+    uint64_t used = 0;
     bool ok = true;
-    for (uint64_t i = 0; ok && i < metrics.GetCount(); ++i) {
+    auto put = [&](uint16_t value) {
+        LStoreBE16(block + used, value);
+        used += 2;
+        if (used == sizeof block) {
+            ok = ok && stream.WriteBytes(block, used) == used;
+            used = 0;
+        }
+    };
+    for (uint64_t i = 0; i < metrics.GetCount(); ++i) {
         const TTLongHorMetric* metric = metrics.GetAt(i);
-        ok = stream.WriteU16BE(metric->advanceWidth) && stream.WriteS16BE(metric->lsb);
+        put(metric->advanceWidth);
+        put(static_cast<uint16_t>(metric->lsb));
     }
-    for (uint64_t i = 0; ok && i < leftSideBearings.GetCount(); ++i)
-        ok = stream.WriteS16BE(*leftSideBearings.GetAt(i));
+    for (uint64_t i = 0; i < leftSideBearings.GetCount(); ++i)
+        put(static_cast<uint16_t>(*leftSideBearings.GetAt(i)));
+    if (used > 0)
+        ok = ok && stream.WriteBytes(block, used) == used;
     uint64_t size = metrics.GetCount() * TTLongHorMetric::kSize + leftSideBearings.GetCount() * 2;
     ok = ok && PadToFourBytes(stream, size);
     return ok ? size : 0;

@@ -1,5 +1,7 @@
 #include "pdf/TTLocaTable.h"
 
+#include "foundation/LByteOrder.h"
+
 #include "pdf/TTTag.h"
 
 TTLocaTable::TTLocaTable(bool isLong, uint16_t numGlyphs) : TTTable(TTTag("loca")), isLong(isLong)
@@ -54,16 +56,26 @@ bool TTLocaTable::Read(LMemoryReadStream& stream, uint64_t length)
 uint64_t TTLocaTable::Write(LMemoryWriteStream& stream)
 {
     uint64_t count = offsets.GetCount();
+    uint64_t size = count * (isLong ? 4 : 2);
+    // Encoded a block at a time: one stream write per block, not per entry.
+    unsigned char block[1024];
+    uint64_t used = 0;
     bool ok = true;
     for (uint64_t i = 0; ok && i < count; ++i) {
         uint32_t offset = *offsets.GetAt(i);
         if (isLong) {
-            ok = stream.WriteU32BE(offset);
+            LStoreBE32(block + used, offset);
+            used += 4;
         } else {
-            ok = offset % 2 == 0 && offset <= 0x1FFFE && stream.WriteU16BE(static_cast<uint16_t>(offset / 2));
+            ok = offset % 2 == 0 && offset <= 0x1FFFE;
+            LStoreBE16(block + used, static_cast<uint16_t>(offset / 2));
+            used += 2;
+        }
+        if (ok && (used == sizeof block || i + 1 == count)) {
+            ok = stream.WriteBytes(block, used) == used;
+            used = 0;
         }
     }
-    uint64_t size = count * (isLong ? 4 : 2);
     ok = ok && PadToFourBytes(stream, size);
     return ok ? size : 0;
 }
