@@ -560,8 +560,8 @@ public:
     // page) and returns its number; -1, nothing written, when no form is
     // open.
     int32_t EndForm();
-    // Places the form at (x, y), its top-left corner from the top left of
-    // the page, scaled to width x height (a size not above 0, or a form
+    // Places the form with its top-left corner at (x, y) from the top left
+    // of the page, scaled to width x height (a size not above 0, or a form
     // side of 0, keeps scale 1 on that axis), and names it in the page's
     // resources. False, nothing written, while a form is open, without an
     // open page, or for a number no form has.

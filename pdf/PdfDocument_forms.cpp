@@ -127,11 +127,13 @@ bool PdfDocument::PlaceForm(int32_t number, double x, double y, double width, do
     PdfFormBox* form = formMap.Find(name, none).Get();
     if (!form)
         return false;
-    double flippedY = y;
-    FlipYToPage(flippedY);
-    flippedY -= form->GetHeight();
     const double sx = SideScale(width, form->GetWidth());
     const double sy = SideScale(height, form->GetHeight());
+    // The lower-left corner lies the placed height below the flipped top,
+    // so that a scaled form's top stays at y, as an image's does.
+    double flippedY = y;
+    FlipYToPage(flippedY);
+    flippedY -= form->GetHeight() * sy;
     LStringA piece;
     // Room for any four numbers, so that the piece is never cut.
     if (!piece.Reserve(kLNameSize + 4 * 320))

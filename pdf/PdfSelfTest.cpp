@@ -29,7 +29,8 @@ void DrawSamplePage(PdfDocument& document)
     document.DrawTextCentred(u"abcdefg (centered) efgh2222", 40, 30, 200);
 
     document.FillRectangleGray(40, 90, 200, 30);
-    document.SetTextColour(Colour(255, 255, 255));
+    // Vector text is drawn in the fill colour: SetColour sets both.
+    document.SetColour(Colour(255, 255, 255));
     document.DrawTextRight(u"abcdefgh1(right aligned)aefgh2222", 40, 90, 200);
 
     document.FillRectangleGray(40, 140, 200, 30);
@@ -40,7 +41,7 @@ void DrawSamplePage(PdfDocument& document)
     document.DrawLine(250, 150, 400, 200);
     document.DrawLine(180, 230, 400, 200);
 
-    document.SetTextColour(Colour(0, 0, 0));
+    document.SetColour(Colour(0, 0, 0));
     const WCHAR* framed = u"abcdefgh1111 (surrounded) abcdefgh4444";
     document.DrawTextLinesAt(framed, 300, 200);
     document.StrokeRectangle(295, 195, document.MeasureTextWidth(framed) + 10,
