@@ -39,6 +39,7 @@
 #include "foundation/LList.h"
 #include "foundation/LNamedList.h"
 #include "foundation/LMatrix4.h"
+#include "foundation/LNamedList.h"
 #include "foundation/LOwner.h"
 #include "foundation/LProgress.h"
 #include "foundation/LResult.h"
@@ -557,6 +558,69 @@ public:
     // delimiters and "#" are written as "#xx".
     static void AppendPdfNameEscaped(LStringA& out, const char* name);
 
+    // ---- Shadings, patterns and soft masks (PdfDocument_shading.cpp) ---------
+    // Each writes its objects under new numbers and returns the number the
+    // caller refers to; none registers a resource (the caller names what it
+    // paints with AddPatternResource or AddExtGStateResource). Every text is
+    // built whole, however long its parts.
+
+    // A stitching function (type 3) on [0 1] over the function references
+    // "functions", with the /Bounds and /Encode arrays' contents.
+    int32_t WriteStitchingFunction(const char* bounds, const char* encode, const char* functions);
+    // Axial (type 2) from (x0, y0) to (x1, y1) / radial (type 3) from a
+    // circle of radius r to its centre, in the named colour space, through
+    // the function object; extend sets both /Extend entries.
+    int32_t WriteAxialShading(double x0, double y0, double x1, double y1, int32_t function,
+                              const char* colourSpace, bool extend);
+    int32_t WriteRadialShading(double cx, double cy, double r, int32_t function, const char* colourSpace,
+                               bool extend);
+    // A shading pattern (type 2) of the shading object; the second form with
+    // the matrix's rows 0, 1 and 3 as /Matrix.
+    int32_t WriteShadingPattern(int32_t shading);
+    int32_t WriteShadingPatternWithMatrix(int32_t shading, const LMatrix4& m);
+    // A luminosity soft mask of the shading painted in a transparency group
+    // of box (x0 y0 x1 y1): the group's form object, then the ExtGState that
+    // names it, whose number is returned.
+    int32_t WriteLuminositySoftMask(double x0, double y0, double x1, double y1, int32_t shading);
+    // "name number 0 R" into the page's /Pattern or /ExtGState resources
+    // (and the open form's), once.
+    void AddPatternResource(const char* name, int32_t number);
+    void AddExtGStateResource(const char* name, int32_t number);
+
+    // ---- Forms (PdfDocument_forms.cpp) ------------------------------------------
+    // Drawing between BeginForm and EndForm is collected into a form XObject
+    // of the given size (y turned against its height) instead of the page;
+    // a page must be open. Forms are numbered over the whole document and
+    // can be placed on any page after they ended.
+
+    // Writes a path piece still open, then starts collecting.
+    void BeginForm(double width, double height);
+    // Writes the form ("/Fm_%.6d" of its number, registered on the current
+    // page) and returns its number; -1, nothing written, when no form is
+    // open.
+    int32_t EndForm();
+    // Places the form with its top-left corner at (x, y) from the top left
+    // of the page, scaled to width x height (a size not above 0, or a form
+    // side of 0, keeps scale 1 on that axis), and names it in the page's
+    // resources. False, nothing written, while a form is open, without an
+    // open page, or for a number no form has.
+    bool PlaceForm(int32_t number, double x, double y, double width, double height);
+    // "/Fm_%.6d" of number into out[kLNameSize]; a negative number takes
+    // nextFormNumber, which then grows.
+    void MakeFormName(char* out, int32_t number);
+
+    // ---- Rectangle helpers (PdfDocument_rectangles.cpp) -----------------------
+    // Integer positions from the top left; nothing unless the output file
+    // is open.
+
+    void FillRectangleBlack(int32_t x, int32_t y, int32_t width, int32_t height);
+    void FillRectangleGray(int32_t x, int32_t y, int32_t width, int32_t height);
+    // A black stroked rectangle, left in the open path piece.
+    void StrokeRectangle(int32_t x, int32_t y, int32_t width, int32_t height);
+    void SetStrokeColourWhite();
+    // The value truncated towards zero, held within int32.
+    static int32_t TruncateToInt(double value);
+
 protected:
     // The index of "Courier" among the standard fonts.
     static constexpr int32_t kCourierFontIndex = 8;
@@ -630,6 +694,12 @@ protected:
     PdfFormBox currentForm;
     LStringA formContent;
     LList<PdfResourceEntry> formFontList;
+    // Every ended form by name, for the document's life; the number of the
+    // next form; the open form's /ExtGState and /Pattern entries.
+    LNamedList<LOwner<PdfFormBox>> formMap;
+    int32_t nextFormNumber = 1;
+    LList<PdfResourceEntry> formExtGStateList;
+    LList<PdfResourceEntry> formPatternList;
 
     // One offset per object number (entry i for object i + 1), -1 while a
     // reserved number waits for its object.

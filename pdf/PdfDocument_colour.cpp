@@ -68,6 +68,9 @@ void PdfDocument::MakeColourOperator(const AlphaColour& colour, char* text, bool
     if (entry) {
         LFormatString(entry->text, sizeof entry->text, "/A%d %d 0 R ", number, number);
         pageExtGStates.PushFront(entry);
+        // A form's content names it too: the form's resources need it.
+        if (formOpen)
+            AddEntryOnce(formExtGStateList, entry->text);
     }
     LFormatString(text, kLNameSize, "%f %f %f %s /A%d gs", red, green, blue, colourOperator, number);
 }
