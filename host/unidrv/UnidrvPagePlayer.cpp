@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/unidrv/UnidrvDescribe.h"
+#include "host/unidrv/UnidrvRasterObjects.h"
 #include "host/unidrv/UnidrvStrokeBounds.h"
 #include "winplat/engine_build.h"
 
@@ -144,11 +145,7 @@ CLIPOBJ* MakeClip(const UnidrvClip& clip, const RECTL& bounds, const RECTL& band
     return nullptr;
 }
 
-BRUSHOBJ* MakeBrush(const UnidrvBrush& brush)
-{
-    return brush.solid ? winplat::engine::CreateSolidBrushObj(brush.colour, PAL_BGR, brush.opacity)
-                       : winplat::engine::CreatePatternBrushObj();
-}
+BRUSHOBJ* MakeBrush(const UnidrvBrush& brush) { return UnidrvCreateBrushObj(brush); }
 
 // The engine objects of one operation in one band, freed together.
 struct BandObjects {
@@ -198,6 +195,8 @@ RECTL UnidrvPagePlayer::GetBounds(const UnidrvDrawOp& op)
                      std::max(op.from.y, op.to.y) + 1};
     case UnidrvDrawKind::Text:
         break;
+    default:
+        return UnidrvGetRasterBounds(op);
     }
     return RECTL{0, 0, 0, 0};
 }
@@ -415,6 +414,8 @@ HRESULT UnidrvPagePlayer::PlayOp(const UnidrvDrawOp& op, SURFOBJ* band, LONG top
     }
     case UnidrvDrawKind::Text:
         break;  // PlayText
+    default:
+        return PlayRaster(op, band, top, objects.clip, visible);
     }
     return S_OK;
 }
