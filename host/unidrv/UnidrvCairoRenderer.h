@@ -33,14 +33,42 @@
 //   extra rectangles (underline and strike-out, up to the one of zeros) in
 //   the fore brush; all within the clip.
 // - GradientFill: rectangles (GRADIENT_FILL_RECT_H and _V), each channel
-//   interpolated from one edge's colour to the other's.
-// - AlphaBlend: the engine's EngAlphaBlend.
+//   interpolated from one edge's colour to the other's at the pixel's
+//   centre; triangles (GRADIENT_FILL_TRIANGLE), each pixel whose centre is
+//   inside (on a shared edge, in exactly one of the two) taking the colours
+//   of the corners weighted by its barycentric coordinates.
+// - AlphaBlend: the engine's EngAlphaBlend (constant alpha, or a 32-bit
+//   premultiplied source with AC_SRC_ALPHA), once per clip rectangle, and
+//   for a path clip only inside the path.
 //
-// A brush without a solid colour draws nothing where the operation needs
-// the colour. Bitmaps (CopyBits, the stretch blits, PlgBlt,
-// TransparentBlt, BitBlt with a source), gradient triangles and the
-// background mix draw nothing. Every drawing answers FALSE on a surface
-// other than a 24-bit bitmap or when cairo runs out of memory, TRUE else.
+// Bitmaps (UnidrvCairoRenderer_blits.cpp). Source pixels of any format of 1
+// to 32 bits go through the call's XLATEOBJ (UnidrvSourcePixels); source
+// pixels outside the source surface leave the destination as it is.
+// - BitBlt and CopyBits: the ternary operation of the ROP4's foreground
+//   code (and, with a 1-bit mask, its background code where the mask bit
+//   is 0) of brush, source and destination, every code worked out from its
+//   bits (UnidrvRop3). CopyBits is SRCCOPY. A source that is the target
+//   itself is read from a copy taken first.
+// - StretchBlt and StretchBltROP: the source rectangle onto the destination
+//   rectangle, mirrored where one of them is inverted. Where a destination
+//   pixel covers more than one source pixel, BLACKONWHITE ands them (black
+//   wins), WHITEONBLACK ors them, HALFTONE averages them; COLORONCOLOR (and
+//   every mode when enlarging) takes the source pixel under the
+//   destination pixel's centre. StretchBltROP then applies its ROP4's
+//   foreground code with its brush, aligned to pptlHTOrg.
+// - PlgBlt: the source rectangle onto the parallelogram pptfx (FIX: where
+//   the source's top left, top right and bottom left corners go), every
+//   destination pixel whose centre falls inside taking the source pixel its
+//   centre maps back to; with a 1-bit mask only where the mask's bit is 1.
+// - TransparentBlt: stretched as COLORONCOLOR, the source pixels whose raw
+//   value is iTransColor left out.
+// - Brushes: a pattern or hatch brush (no solid colour) is read through its
+//   realisation (UnidrvRealizedBrush), aligned to the brush origin, in
+//   BitBlt, Paint and FillPath; a brush with neither draws nothing where
+//   the operation needs its colour.
+//
+// Every drawing answers FALSE on a surface other than a 24-bit bitmap, for
+// a source it cannot read, or when cairo runs out of memory, TRUE else.
 #include <vector>
 
 #include "host/unidrv/UnidrvBandMask.h"
@@ -49,7 +77,11 @@
 #include "host/unidrv/UnidrvDashes.h"
 #include "host/unidrv/UnidrvPathReader.h"
 #include "host/unidrv/UnidrvPixelWriter.h"
+#include "host/unidrv/UnidrvRealizedBrush.h"
+#include "host/unidrv/UnidrvSourcePixels.h"
 #include "host/unidrv/UnidrvThinLine.h"
+
+#include <functional>
 
 class UnidrvCairoRenderer : public UnidrvBandRenderer
 {
@@ -125,6 +157,26 @@ private:
     // The outlines of a run's glyphs that may touch the band, filled with a
     // writer; false when cairo failed or a clip path could not be had.
     bool DrawGlyphs(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, const UnidrvPixelWriter& writer);
+
+    // Calls span(y, left, right) for every run of pixels of a row that the
+    // clip lets a drawing within reach change (inside a path clip only the
+    // pixels inside it); Missed when nothing of the band is left.
+    Area ForEachSpan(SURFOBJ* pso, CLIPOBJ* pco, const RECTL& reach,
+                     const std::function<void(LONG, LONG, LONG)>& span);
+    // Applies a ternary code with a brush to the pixels of the clip's
+    // rectangles whose mask level lies in low..high (no source).
+    void ApplyBrush(SURFOBJ* pso, const UnidrvBrushPixels& brush, BYTE rop3, BYTE low, BYTE high);
+    // Whether a brush without a solid colour has a realised pattern to
+    // draw with.
+    static bool HasPattern(BRUSHOBJ* pbo);
+    // The stretching blits: the source rectangle onto the destination's,
+    // by iMode, through the foreground code of rop4 with the brush;
+    // transparent leaves out source pixels whose raw value is key.
+    BOOL Stretch(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, const RECTL& dest,
+                 const RECTL& src, ULONG iMode, BRUSHOBJ* pbo, const POINTL* brushOrigin, ROP4 rop4,
+                 bool transparent, ULONG key);
+    BOOL FillTriangles(SURFOBJ* psoDest, CLIPOBJ* pco, const TRIVERTEX* pVertex, ULONG nVertex,
+                       const GRADIENT_TRIANGLE* meshes, ULONG nMesh);
 
     UnidrvBandMask mask_;
     UnidrvClipArea clip_;

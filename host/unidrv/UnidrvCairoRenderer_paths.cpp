@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "host/unidrv/UnidrvCairoRenderer.h"
+#include "host/unidrv/UnidrvRop3.h"
 #include "host/unidrv/UnidrvStrokeBounds.h"
 #include "winplat/engine.h"
 
@@ -167,7 +168,11 @@ BOOL UnidrvCairoRenderer::FillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRU
     if (!IsDrawable(pso))
         return FALSE;
     UnidrvPixelWriter writer = MakeWriter(UnidrvRasterOp::FromMix(mix), pbo);
-    if (writer.WritesNothing() || !path_.Read(ppo) || path_.IsEmpty())
+    // A pattern or hatch brush fills through its realised pattern.
+    const BYTE rop3 = UnidrvRop3::FromRop2(mix & 0xFF);
+    UnidrvBrushPixels pattern;
+    const bool patterned = UnidrvRop3::ReadsPattern(rop3) && HasPattern(pbo) && pattern.Init(pbo, pptlBrushOrg);
+    if ((writer.WritesNothing() && !patterned) || !path_.Read(ppo) || path_.IsEmpty())
         return TRUE;
     cairo_t* cr = nullptr;
     Area area = BeginDrawing(pso, pco, path_.GetPixelBounds(), &cr);
@@ -178,7 +183,10 @@ BOOL UnidrvCairoRenderer::FillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRU
     cairo_fill(cr);
     if (!EndDrawing(cr))
         return FALSE;
-    Apply(pso, writer, 1, 255);
+    if (patterned)
+        ApplyBrush(pso, pattern, rop3, 1, 255);
+    else
+        Apply(pso, writer, 1, 255);
     return TRUE;
 }
 

@@ -4,6 +4,7 @@
 #include "host/unidrv/UnidrvDdi.h"
 #include "host/unidrv/UnidrvDescribe.h"
 #include "host/unidrv/UnidrvDevice.h"
+#include "host/unidrv/UnidrvRealizedBrush.h"
 
 namespace {
 
@@ -122,8 +123,9 @@ BOOL UnidrvDdi::RealizeBrush(BRUSHOBJ* pbo, SURFOBJ* psoTarget, SURFOBJ* psoPatt
     size_t entry = Enter(device, INDEX_DrvRealizeBrush,
                          "brush=" + UnidrvDescribeBrush(pbo) + UnidrvFormat(" hatch=%u", iHatch),
                          UnidrvArgWords(pbo, psoTarget, psoPattern, psoMask, pxlo, iHatch));
-    Leave(device, entry, TRUE);
-    return TRUE;
+    const BOOL result = UnidrvRealizedBrush::Realize(pbo, psoPattern, pxlo, iHatch);
+    Leave(device, entry, result);
+    return result;
 }
 
 BOOL UnidrvDdi::StretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,

@@ -57,6 +57,10 @@ HRESULT UnidrvDevice::Create(LONG pageWidth, LONG pageHeight, LONG bandHeight)
     LONG lastRows = pageHeight - static_cast<LONG>(bandCount_ - 1) * rows;
 
     hdev_ = winplat::engine::CreateDevice(GetDhpdev());
+    // GDI realises the pattern brushes of the device's surfaces through the
+    // routed DrvRealizeBrush: the plug-in's hook, or Unidrv's own.
+    if (hdev_)
+        winplat::engine::SetDeviceBrushRealizer(hdev_, &UnidrvDevice::RouteRealizeBrush);
     palette_ = EngCreatePalette(PAL_BGR, 0, nullptr, 0, 0, 0);
     bits_ = static_cast<BYTE*>(std::malloc(static_cast<size_t>(bytes)));
     if (hdev_ && bits_)
@@ -103,6 +107,13 @@ UnidrvDevice* UnidrvDevice::FromDhpdev(DHPDEV dhpdev)
 }
 
 UnidrvDevice* UnidrvDevice::FromSurface(SURFOBJ* pso) { return pso ? FromDhpdev(pso->dhpdev) : nullptr; }
+
+BOOL UnidrvDevice::RouteRealizeBrush(BRUSHOBJ* pbo, SURFOBJ* psoTarget, SURFOBJ* psoPattern, SURFOBJ* psoMask,
+                                     XLATEOBJ* pxlo, ULONG iHatch)
+{
+    UnidrvDevice* device = FromSurface(psoTarget);
+    return device ? device->router_.RealizeBrush(pbo, psoTarget, psoPattern, psoMask, pxlo, iHatch) : FALSE;
+}
 
 void UnidrvDevice::SelectBand(ULONG index)
 {

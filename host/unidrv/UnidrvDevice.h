@@ -78,6 +78,11 @@ public:
     static UnidrvDevice* FromDhpdev(DHPDEV dhpdev);
     static UnidrvDevice* FromSurface(SURFOBJ* pso);
 
+    // What the engine calls to realise a brush drawn on one of the device's
+    // surfaces: the routed DrvRealizeBrush.
+    static BOOL RouteRealizeBrush(BRUSHOBJ* pbo, SURFOBJ* psoTarget, SURFOBJ* psoPattern, SURFOBJ* psoMask,
+                                  XLATEOBJ* pxlo, ULONG iHatch);
+
 private:
     void SelectBand(ULONG index);
     void HandOverBand();

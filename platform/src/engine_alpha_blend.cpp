@@ -1,9 +1,11 @@
-// EngAlphaBlend on 24- and 32-bit BGR surfaces.
+// EngAlphaBlend onto 24- and 32-bit BGR surfaces from sources of any
+// uncompressed format, taken through their colour translation.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "engine_objects.h"
+#include "engine_source_pixels.h"
 #include "winplat/engine.h"
 
 namespace winplat {
@@ -76,9 +78,9 @@ BOOL EngAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* px
     const ULONG dest_bpp = BitsPerPixel(dest->pub.iBitmapFormat);
     const ULONG source_bpp = BitsPerPixel(source->pub.iBitmapFormat);
     const bool per_pixel = (blend.AlphaFormat & AC_SRC_ALPHA) != 0;
-    if (blend.BlendOp != AC_SRC_OVER || (dest_bpp != 24 && dest_bpp != 32) ||
-        (source_bpp != 24 && source_bpp != 32) || (per_pixel && source_bpp != 32) ||
-        (pxlo && !(pxlo->flXlate & XO_TRIVIAL)))
+    SourcePixels pixels;
+    if (blend.BlendOp != AC_SRC_OVER || (dest_bpp != 24 && dest_bpp != 32) || (per_pixel && source_bpp != 32) ||
+        !pixels.Init(source->pub, pxlo))
         return FALSE;
     const RECTL rd = *prclDest;
     const RECTL rs = *prclSrc;
@@ -91,20 +93,23 @@ BOOL EngAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* px
     const LONGLONG source_width = rs.right - rs.left, source_height = rs.bottom - rs.top;
     const LONGLONG dest_width = static_cast<LONGLONG>(rd.right) - rd.left;
     const LONGLONG dest_height = static_cast<LONGLONG>(rd.bottom) - rd.top;
-    const size_t source_pixel_bytes = source_bpp / 8, dest_pixel_bytes = dest_bpp / 8;
-    // Blending a surface onto itself reads from a copy of the source rectangle.
-    std::vector<BYTE> copy;
+    const size_t dest_pixel_bytes = dest_bpp / 8;
+    // Blending a surface onto itself reads from a copy of the source
+    // rectangle, already translated.
+    std::vector<ULONG> copy;
     if (source == dest) {
-        const size_t row_bytes = source_width * source_pixel_bytes;
-        copy.resize(row_bytes * source_height);
+        copy.resize(static_cast<size_t>(source_width * source_height));
         for (LONG y = 0; y < source_height; ++y)
-            std::memcpy(&copy[y * row_bytes], SurfaceRow(source->pub, rs.top + y) + rs.left * source_pixel_bytes,
-                        row_bytes);
+            for (LONG x = 0; x < source_width; ++x)
+                copy[static_cast<size_t>(y * source_width + x)] = pixels.Raw(rs.left + x, rs.top + y);
     }
     auto source_pixel = [&](LONG x, LONG y) {
-        const BYTE* p = copy.empty() ? SurfaceRow(source->pub, y) + x * source_pixel_bytes
-                                     : &copy[((y - rs.top) * source_width + (x - rs.left)) * source_pixel_bytes];
-        return Pixel{p[0], p[1], p[2], source_bpp == 32 ? p[3] : 255};
+        const ULONG raw = copy.empty() ? pixels.Raw(x, y)
+                                       : copy[static_cast<size_t>((y - rs.top) * source_width + (x - rs.left))];
+        const ULONG colour = pixels.Translate(raw);
+        const int alpha = source_bpp == 32 ? static_cast<int>(raw >> 24) : 255;
+        return Pixel{static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                     static_cast<int>((colour >> 16) & 0xFF), alpha};
     };
 
     const RECTL area = IntersectRects(rd, RECTL{0, 0, dest->pub.sizlBitmap.cx, dest->pub.sizlBitmap.cy});

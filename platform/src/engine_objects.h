@@ -20,6 +20,7 @@ namespace engine {
 struct EngineDevice {
     static constexpr Kind kKind = Kind::Device;
     DHPDEV dhpdev;
+    PFN_DrvRealizeBrush realize = nullptr;  // what BRUSHOBJ_pvGetRbrush calls
 };
 
 struct EnginePalette {
@@ -64,11 +65,41 @@ struct EngineClip {
     size_t cursor = 0;
 };
 
+struct EngineXlate;
+
 struct EngineBrush {
     BRUSHOBJ pub;
     static constexpr Kind kKind = Kind::Brush;
     ULONG colour;  // COLORREF with transparency on top, or 0xFFFFFFFF without a solid colour
+    // A pattern or hatch brush: what DrvRealizeBrush is handed, and the
+    // surface whose device realises it. A hatch's pattern and translation
+    // are the brush's own (ownPattern, ownXlate).
+    ULONG hatch = HS_DDI_MAX;
+    SURFOBJ* pattern = nullptr;
+    XLATEOBJ* xlate = nullptr;
+    SURFOBJ* target = nullptr;
+    HSURF ownPattern = nullptr;
+    EngineXlate* ownXlate = nullptr;
+    void* realised = nullptr;  // BRUSHOBJ_pvAllocRbrush's block
 };
+
+// A colour translation: a table, or the masks of a bit-field source.
+struct EngineXlate {
+    XLATEOBJ pub;
+    static constexpr Kind kKind = Kind::Xlate;
+    std::vector<ULONG> table;
+    std::vector<ULONG> sourceColours;  // an indexed source's colours, for XO_SRCPALETTE
+    FLONG masks[3] = {0, 0, 0};        // red, green, blue of a bit-field source
+    ULONG destMode = PAL_BGR;
+};
+
+// The destination index of a source index through a translation the engine
+// made (XLATEOBJ_iXlate's rules).
+ULONG TranslateIndex(const EngineXlate& xlate, ULONG index);
+// A new registered translation of the given kind, or null.
+EngineXlate* NewXlate(FLONG flags, USHORT sourceType, ULONG destMode);
+// Unregisters (when still registered) and frees a translation.
+void FreeXlate(EngineXlate* xlate);
 
 struct EngineString {
     STROBJ pub;

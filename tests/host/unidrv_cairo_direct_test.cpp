@@ -107,14 +107,15 @@ TEST(UnidrvCairoDirect, BrushFillsTakeTheForegroundTernaryOperation)
                                 &origin, 0x5555));
     EXPECT_EQ(band.At(2, 2), 0x000000u);
     EXPECT_EQ(band.At(7, 2), 0x000000u);
-    // SRCCOPY reads a source: with one, the bitmap is not drawn; without,
-    // the operation has nothing to copy.
-    Band source(10, 4);
-    EXPECT_TRUE(renderer.BitBlt(band.Get(), source.Get(), nullptr, nullptr, nullptr, &left, &origin, nullptr, red,
-                                &origin, 0xCCCC));
+    // SRCCOPY reads a source: without one the operation has nothing to
+    // copy; with one (white) the source is copied.
     EXPECT_TRUE(renderer.BitBlt(band.Get(), nullptr, nullptr, nullptr, nullptr, &left, nullptr, nullptr, red, &origin,
                                 0xCCCC));
     EXPECT_EQ(band.At(2, 2), 0x000000u);
+    Band source(10, 4);
+    EXPECT_TRUE(renderer.BitBlt(band.Get(), source.Get(), nullptr, nullptr, nullptr, &left, &origin, nullptr, red,
+                                &origin, 0xCCCC));
+    EXPECT_EQ(band.At(2, 2), kWhite);
 }
 
 TEST(UnidrvCairoDirect, TextOutFillsItsOpaqueRectangleInsideTheClip)
@@ -160,7 +161,8 @@ TEST(UnidrvCairoDirect, RectangleGradientsRunFromEdgeToEdge)
     EXPECT_LE(band.At(2, 7) & 0xFFFF00, 0x202000u);
     EXPECT_EQ(band.At(2, 7) & 0xFF, 0xFFu);
     EXPECT_EQ(band.At(4, 6), kWhite);
-    // Triangles are not drawn; a mesh naming a vertex that is not there fails.
+    // A triangle draws (its pixels are checked with the raster operations);
+    // a mesh naming a vertex that is not there fails.
     GRADIENT_TRIANGLE triangle{0, 1, 2};
     EXPECT_TRUE(renderer.GradientFill(band.Get(), nullptr, nullptr, vertices, 4, &triangle, 1, nullptr, nullptr,
                                       GRADIENT_FILL_TRIANGLE));

@@ -189,6 +189,7 @@ TEST_F(AlphaBlendTest, RefusesWhatItCannotBlend)
     ULONG table[2] = {0, 1};
     XLATEOBJ trivial{0, XO_TRIVIAL, PAL_BGR, PAL_BGR, 0, nullptr};
     XLATEOBJ lookup{0, XO_TABLE, PAL_INDEXED, PAL_BGR, 2, table};
+    XLATEOBJ fields{0, 0, PAL_BITFIELDS, PAL_BGR, 0, nullptr};  // a copy: its masks are not in it
     struct Case {
         const char* what;
         SURFOBJ* dest;
@@ -202,9 +203,11 @@ TEST_F(AlphaBlendTest, RefusesWhatItCannotBlend)
     const Case cases[] = {
         {"plain", rgba.Get(), rgb.Get(), nullptr, &all, &all, &plain, TRUE},
         {"trivial translation", rgb.Get(), rgba.Get(), &trivial, &all, &all, &per_pixel, TRUE},
-        {"table translation", rgb.Get(), rgb.Get(), &lookup, &all, &all, &plain, FALSE},
+        {"table translation of an 8-bit source", rgb.Get(), indexed.Get(), &lookup, &all, &all, &plain, TRUE},
         {"8-bit destination", indexed.Get(), rgb.Get(), nullptr, &all, &all, &plain, FALSE},
-        {"8-bit source", rgb.Get(), indexed.Get(), nullptr, &all, &all, &plain, FALSE},
+        {"8-bit source as it is", rgb.Get(), indexed.Get(), nullptr, &all, &all, &plain, TRUE},
+        {"per-pixel alpha of an 8-bit source", rgb.Get(), indexed.Get(), &lookup, &all, &all, &per_pixel, FALSE},
+        {"a translation it cannot read", rgb.Get(), rgba.Get(), &fields, &all, &all, &plain, FALSE},
         {"per-pixel alpha without alpha", rgba.Get(), rgb.Get(), nullptr, &all, &all, &per_pixel, FALSE},
         {"source outside its surface", rgb.Get(), rgba.Get(), nullptr, &all, &outside, &plain, FALSE},
         {"empty destination", rgb.Get(), rgba.Get(), nullptr, &empty, &all, &plain, FALSE},

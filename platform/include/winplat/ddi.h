@@ -6,3 +6,4 @@
 #include "winplat/ddi_font.h"
 #include "winplat/ddi_functions.h"
 #include "winplat/ddi_objects.h"
+#include "winplat/ddi_raster.h"

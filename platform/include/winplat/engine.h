@@ -42,10 +42,12 @@ BOOL EngDeleteSurface(HSURF hsurf);
 BOOL EngEraseSurface(SURFOBJ* pso, RECTL* prcl, ULONG iColor);
 
 // Blends the source rectangle onto the destination rectangle (stretched by
-// nearest pixel when the sizes differ), inside the clip. Both surfaces are
-// 24- or 32-bit; AC_SRC_ALPHA needs a 32-bit source of premultiplied
-// alpha. pxlo must be null or trivial. FALSE for anything else, for a
-// source rectangle outside the source surface, or an empty rectangle.
+// nearest pixel when the sizes differ), inside the clip. The destination
+// is 24- or 32-bit; the source any uncompressed format, its pixels taken
+// through pxlo (null or trivial: as they are); AC_SRC_ALPHA needs a 32-bit
+// source of premultiplied alpha, the alpha its top byte. A path clip counts
+// as its bounds. FALSE for anything else, for a source rectangle outside
+// the source surface, or an empty rectangle.
 BOOL EngAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDest,
                    RECTL* prclSrc, BLENDOBJ* pBlendObj);
 
@@ -118,3 +120,39 @@ ULONG XFORMOBJ_iGetXform(XFORMOBJ* pxo, XFORML* pxform);
 // zero. pvIn and pvOut may be the same. FALSE for a singular inverse or a
 // result outside the 32-bit range, and pvOut is then left as it was.
 BOOL XFORMOBJ_bApplyXform(XFORMOBJ* pxo, ULONG iMode, ULONG cPoints, PVOID pvIn, PVOID pvOut);
+
+// --- Colour translation ---------------------------------------------------
+
+// The destination colour index of a source colour index: the index itself
+// for a trivial translation, its table entry (0 past the table's end) for
+// XO_TABLE, and for a translation of bit fields each channel taken out of
+// the source value by its mask, widened to 8 bits by repeating its bits
+// (a 5-bit 31 is 255, 16 is 132), put into the destination's palette mode.
+// 0xFFFFFFFF for a foreign translation without the XO_TRIVIAL or XO_TABLE
+// flags.
+ULONG XLATEOBJ_iXlate(XLATEOBJ* pxlo, ULONG iColor);
+// The table of an XO_TABLE translation (cEntries entries), else null.
+ULONG* XLATEOBJ_piVector(XLATEOBJ* pxlo);
+// Copies at most cPal entries of a palette of the translation into pPal
+// (XO_SRCPALETTE: an indexed source's colours in the destination's mode;
+// XO_SRCBITFIELDS: the source's red, green and blue masks; XO_DESTPALETTE:
+// its mode, one entry) and returns how many it has; with pPal null only the
+// count. 0 when the translation has no such palette.
+ULONG XLATEOBJ_cGetPalette(XLATEOBJ* pxlo, ULONG iPal, ULONG cPal, ULONG* pPal);
+
+// --- Realised brushes -----------------------------------------------------
+
+// Memory of cj bytes for the driver's realisation of the brush, called from
+// its DrvRealizeBrush; zeroed, owned by the brush and freed with it. A
+// second call replaces the first block. Null for no memory, cj 0 or a
+// foreign brush.
+PVOID BRUSHOBJ_pvAllocRbrush(BRUSHOBJ* pbo, ULONG cj);
+// The driver's realisation of a pattern or hatch brush. The first call
+// realises it: the engine calls the DrvRealizeBrush of the device of the
+// brush's target surface with the brush's pattern (a hatch's 8 x 8 1-bit
+// pattern, bit 1 the hatch's lines), its translation and its iHatch (the
+// HS_ style, or HS_DDI_MAX for a pattern); when that answers TRUE, the block
+// it allocated becomes pvRbrush. Null for a solid or foreign brush, a brush
+// without a target or a device without DrvRealizeBrush, and when the driver
+// refused or allocated nothing.
+PVOID BRUSHOBJ_pvGetRbrush(BRUSHOBJ* pbo);

@@ -105,6 +105,50 @@ BRUSHOBJ* CreateSolidBrushObj(COLORREF colour, ULONG paletteMode = PAL_BGR, BYTE
 BRUSHOBJ* CreatePatternBrushObj();
 BOOL DeleteBrushObj(BRUSHOBJ* pbo);
 
+// --- Colour translations --------------------------------------------------
+
+// What GDI hands a driver to take a source bitmap's colour indices to the
+// device's (XLATEOBJ_iXlate). A trivial translation (XO_TRIVIAL) leaves
+// every index as it is.
+XLATEOBJ* CreateTrivialXlateObj();
+// XO_TABLE: source index i becomes indices[i] (count entries, 1 to 65536,
+// copied). Null for another count.
+XLATEOBJ* CreateTableXlateObj(const ULONG* indices, ULONG count);
+// XO_TABLE from an indexed source's colour table (a DIB's RGBQUADs, count
+// of them, 1 to 65536): each entry becomes its colour's index in a PAL_BGR
+// or PAL_RGB device. Null for another mode or count.
+XLATEOBJ* CreatePaletteXlateObj(const RGBQUAD* colours, ULONG count, ULONG destMode = PAL_BGR);
+// A source of bit fields (16- and 32-bit DIBs, or 24-bit ones read as
+// 0xRRGGBB with masks 0xFF0000, 0xFF00, 0xFF): XLATEOBJ_iXlate takes each
+// channel out of a source value by its mask. The three masks must be
+// non-zero, contiguous and not overlap; the destination PAL_BGR or PAL_RGB.
+// Null otherwise.
+XLATEOBJ* CreateBitfieldsXlateObj(FLONG red, FLONG green, FLONG blue, ULONG destMode = PAL_BGR);
+BOOL DeleteXlateObj(XLATEOBJ* pxlo);
+
+// --- Pattern and hatch brushes --------------------------------------------
+
+// The driver function BRUSHOBJ_pvGetRbrush calls to realise a brush drawn
+// on a surface of the device: the device's DrvRealizeBrush as GDI routes it
+// (a rendering plug-in's hook, or the driver's own). Null takes it away.
+BOOL SetDeviceBrushRealizer(HDEV hdev, PFN_DrvRealizeBrush realize);
+// A hatch brush of an HS_ style, its lines in foreground, the rest in
+// background (an opaque background, as GDI's OPAQUE mode), realised for
+// target's device. The engine makes its 8 x 8 1-bit pattern (bit 1 the
+// lines; row 0 on top): HS_HORIZONTAL row 0, HS_VERTICAL column 0,
+// HS_FDIAGONAL the pixels (i, i), HS_BDIAGONAL (7 - i, i), HS_CROSS and
+// HS_DIAGCROSS both of each pair; and its translation of index 1 to the
+// foreground and 0 to the background in the device's palette mode
+// (PAL_BGR or PAL_RGB). iSolidColor is 0xFFFFFFFF. Null for another style
+// or mode.
+BRUSHOBJ* CreateHatchBrushObj(ULONG hatch, COLORREF foreground, COLORREF background, SURFOBJ* target,
+                              ULONG paletteMode = PAL_BGR);
+// A pattern brush of a bitmap (any format of 1 to 32 bits) whose colours
+// xlate takes to the device's, realised for target's device with iHatch
+// HS_DDI_MAX. pattern and xlate stay the caller's and must outlive the
+// brush. Null without a pattern the engine made.
+BRUSHOBJ* CreatePatternBrushObj(SURFOBJ* pattern, XLATEOBJ* xlate, SURFOBJ* target);
+
 // A geometric line of the given width in device units.
 LINEATTRS GeometricLineAttrs(FLOATL width, ULONG join, ULONG endCap, FLOATL miterLimit);
 // A cosmetic line, one pixel wide.

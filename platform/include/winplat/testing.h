@@ -139,7 +139,7 @@ void SetEngineBatchLimit(ULONG items);
 // While on, EngCreateBitmap, EngCreatePalette and CLIPOBJ_ppoGetPath fail.
 void FailEngineCreation(bool fail);
 
-enum class EngineObjectKind { Surface, Palette, Device, Path, Clip, Brush, String, Font, Xform };
+enum class EngineObjectKind { Surface, Palette, Device, Path, Clip, Brush, String, Font, Xform, Xlate };
 // Engine objects alive now, of one kind (those a font owns included), for
 // leak checks.
 size_t CountLiveEngineObjects(EngineObjectKind kind);

@@ -1,0 +1,142 @@
+// The cairo band renderer: gradient fills of rectangles and triangles.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "host/unidrv/UnidrvCairoRenderer.h"
+
+namespace {
+
+BYTE* Row(SURFOBJ* pso, LONG y) { return static_cast<BYTE*>(pso->pvScan0) + static_cast<LONG_PTR>(y) * pso->lDelta; }
+
+RECTL Ordered(const RECTL& r)
+{
+    return RECTL{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                 std::max(r.top, r.bottom)};
+}
+
+// Twice the signed area of (a, b, p) in units of a quarter pixel, p given
+// doubled (so that pixel centres are whole): positive when p lies to the
+// right of a -> b with y downward.
+LONGLONG Edge(const TRIVERTEX& a, const TRIVERTEX& b, LONGLONG px2, LONGLONG py2)
+{
+    return (2 * static_cast<LONGLONG>(b.x) - 2 * a.x) * (py2 - 2 * static_cast<LONGLONG>(a.y)) -
+           (2 * static_cast<LONGLONG>(b.y) - 2 * a.y) * (px2 - 2 * static_cast<LONGLONG>(a.x));
+}
+
+// Whether a pixel centre exactly on the edge a -> b belongs to the triangle:
+// of two triangles sharing the edge, whose directions are opposite, just
+// one takes it.
+bool OwnsEdge(const TRIVERTEX& a, const TRIVERTEX& b) { return b.y > a.y || (b.y == a.y && b.x < a.x); }
+
+}  // namespace
+
+BOOL UnidrvCairoRenderer::GradientFill(SURFOBJ* psoDest, CLIPOBJ* pco, XLATEOBJ* pxlo, TRIVERTEX* pVertex,
+                                       ULONG nVertex, PVOID pMesh, ULONG nMesh, RECTL* prclExtents,
+                                       POINTL* pptlDitherOrg, ULONG ulMode)
+{
+    if (!IsDrawable(psoDest) || !pVertex || !pMesh)
+        return FALSE;
+    if (ulMode == GRADIENT_FILL_TRIANGLE)
+        return FillTriangles(psoDest, pco, pVertex, nVertex, static_cast<const GRADIENT_TRIANGLE*>(pMesh), nMesh);
+    if (ulMode != GRADIENT_FILL_RECT_H && ulMode != GRADIENT_FILL_RECT_V)
+        return FALSE;
+    const bool horizontal = ulMode == GRADIENT_FILL_RECT_H;
+    const GRADIENT_RECT* meshes = static_cast<const GRADIENT_RECT*>(pMesh);
+    std::vector<BYTE> colours;
+    for (ULONG m = 0; m < nMesh; ++m) {
+        if (meshes[m].UpperLeft >= nVertex || meshes[m].LowerRight >= nVertex)
+            return FALSE;
+        const TRIVERTEX* a = &pVertex[meshes[m].UpperLeft];
+        const TRIVERTEX* b = &pVertex[meshes[m].LowerRight];
+        RECTL area = Ordered(RECTL{a->x, a->y, b->x, b->y});
+        // The colours run from the vertex on the left (top) to the other.
+        if (horizontal ? a->x > b->x : a->y > b->y)
+            std::swap(a, b);
+        Area clip = ReadClip(psoDest, pco, area);
+        if (clip == Area::Failed)
+            return FALSE;
+        if (clip == Area::Missed)
+            continue;
+        if (clip_.HasPath() && !MaskClipPath(psoDest))
+            return FALSE;
+        // Each pixel takes the colour at its centre: the 16-bit channels
+        // interpolated, their high bytes stored. Only the visible part of
+        // the gradient is worked out.
+        const RECTL& box = clip_.GetBox();
+        const LONGLONG start = horizontal ? area.left : area.top;
+        const double length = static_cast<double>(horizontal ? static_cast<LONGLONG>(area.right) - area.left
+                                                             : static_cast<LONGLONG>(area.bottom) - area.top);
+        const LONG visible = horizontal ? box.left : box.top;
+        const LONG count = horizontal ? box.right - box.left : box.bottom - box.top;
+        colours.resize(static_cast<size_t>(count) * 3);
+        const COLOR16 from[3] = {a->Blue, a->Green, a->Red};
+        const COLOR16 to[3] = {b->Blue, b->Green, b->Red};
+        for (LONG i = 0; i < count; ++i) {
+            double t = (static_cast<double>(visible + i - start) + 0.5) / length;
+            for (int c = 0; c < 3; ++c)
+                colours[static_cast<size_t>(i) * 3 + c] = static_cast<BYTE>((from[c] + (to[c] - from[c]) * t) / 256);
+        }
+        const BYTE* mask = clip_.HasPath() ? mask_.Pixels() : nullptr;
+        for (const RECTL& r : clip_.GetRects()) {
+            for (LONG y = r.top; y < r.bottom; ++y) {
+                BYTE* row = Row(psoDest, y);
+                const BYTE* maskRow = mask ? mask + static_cast<LONG_PTR>(y) * mask_.Stride() : nullptr;
+                for (LONG x = r.left; x < r.right; ++x) {
+                    if (maskRow && !maskRow[x])
+                        continue;
+                    const BYTE* colour = &colours[static_cast<size_t>((horizontal ? x : y) - visible) * 3];
+                    memcpy(row + static_cast<LONG_PTR>(x) * 3, colour, 3);
+                }
+            }
+        }
+    }
+    return TRUE;
+}
+
+BOOL UnidrvCairoRenderer::FillTriangles(SURFOBJ* psoDest, CLIPOBJ* pco, const TRIVERTEX* pVertex, ULONG nVertex,
+                                        const GRADIENT_TRIANGLE* meshes, ULONG nMesh)
+{
+    for (ULONG m = 0; m < nMesh; ++m) {
+        if (meshes[m].Vertex1 >= nVertex || meshes[m].Vertex2 >= nVertex || meshes[m].Vertex3 >= nVertex)
+            return FALSE;
+        const TRIVERTEX* v[3] = {&pVertex[meshes[m].Vertex1], &pVertex[meshes[m].Vertex2], &pVertex[meshes[m].Vertex3]};
+        LONGLONG area = Edge(*v[0], *v[1], 2 * static_cast<LONGLONG>(v[2]->x), 2 * static_cast<LONGLONG>(v[2]->y));
+        if (area == 0)
+            continue;
+        if (area < 0) {
+            std::swap(v[1], v[2]);
+            area = -area;
+        }
+        const RECTL reach{std::min({v[0]->x, v[1]->x, v[2]->x}), std::min({v[0]->y, v[1]->y, v[2]->y}),
+                          std::max({v[0]->x, v[1]->x, v[2]->x}), std::max({v[0]->y, v[1]->y, v[2]->y})};
+        const bool owns[3] = {OwnsEdge(*v[1], *v[2]), OwnsEdge(*v[2], *v[0]), OwnsEdge(*v[0], *v[1])};
+        Area result = ForEachSpan(psoDest, pco, reach, [&](LONG y, LONG left, LONG right) {
+            BYTE* row = Row(psoDest, y);
+            const LONGLONG py = 2 * static_cast<LONGLONG>(y) + 1;
+            for (LONG x = left; x < right; ++x) {
+                const LONGLONG px = 2 * static_cast<LONGLONG>(x) + 1;
+                // The weights of the corners: the areas opposite them.
+                const LONGLONG w[3] = {Edge(*v[1], *v[2], px, py), Edge(*v[2], *v[0], px, py),
+                                       Edge(*v[0], *v[1], px, py)};
+                bool inside = true;
+                for (int i = 0; i < 3 && inside; ++i)
+                    inside = w[i] > 0 || (w[i] == 0 && owns[i]);
+                if (!inside)
+                    continue;
+                BYTE* pixel = row + static_cast<LONG_PTR>(x) * 3;
+                const COLOR16 TRIVERTEX::*channels[3] = {&TRIVERTEX::Blue, &TRIVERTEX::Green, &TRIVERTEX::Red};
+                for (int c = 0; c < 3; ++c) {
+                    const double value = (static_cast<double>(w[0]) * (v[0]->*channels[c]) +
+                                          static_cast<double>(w[1]) * (v[1]->*channels[c]) +
+                                          static_cast<double>(w[2]) * (v[2]->*channels[c])) /
+                                         static_cast<double>(area);
+                    pixel[c] = static_cast<BYTE>(std::min(65535.0, std::max(0.0, value)) / 256);
+                }
+            }
+        });
+        if (result == Area::Failed)
+            return FALSE;
+    }
+    return TRUE;
+}
