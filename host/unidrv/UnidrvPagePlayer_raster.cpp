@@ -16,8 +16,7 @@ struct BrushHolder {
     BRUSHOBJ* brush = nullptr;
     ~BrushHolder()
     {
-        if (brush)
-            winplat::engine::DeleteBrushObj(brush);
+        UnidrvDeleteBrushObj(brush);
     }
 };
 
@@ -31,7 +30,7 @@ HRESULT UnidrvPagePlayer::PlayRaster(const UnidrvDrawOp& op, SURFOBJ* band, LONG
     POINTL brushOrigin{0, -top};
     BrushHolder brush;
     if (op.kind == UnidrvDrawKind::Paint || r.hasBrush) {
-        brush.brush = UnidrvCreateBrushObj(op.brush);
+        brush.brush = UnidrvCreateBrushObj(op.brush, band);
         if (!brush.brush)
             return E_OUTOFMEMORY;
     }

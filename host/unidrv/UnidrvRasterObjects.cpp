@@ -1,15 +1,59 @@
 #include "host/unidrv/UnidrvRasterObjects.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
 
 #include "winplat/engine.h"
 #include "winplat/engine_build.h"
 
-BRUSHOBJ* UnidrvCreateBrushObj(const UnidrvBrush& brush)
+namespace {
+
+// The pattern surfaces of the pattern brushes made, which must live as
+// long as their brush.
+struct PatternTable {
+    std::mutex lock;
+    std::map<BRUSHOBJ*, std::unique_ptr<UnidrvSourceSurface>> patterns;
+};
+
+PatternTable& Patterns()
+{
+    static PatternTable* table = new PatternTable;  // lives to the end of the process
+    return *table;
+}
+
+}  // namespace
+
+BRUSHOBJ* UnidrvCreateBrushObj(const UnidrvBrush& brush, SURFOBJ* target)
 {
     if (brush.solid)
         return winplat::engine::CreateSolidBrushObj(brush.colour, PAL_BGR, brush.opacity);
-    return winplat::engine::CreatePatternBrushObj();
+    if (brush.hatch != UnidrvBrush::kNoHatch)
+        return winplat::engine::CreateHatchBrushObj(brush.hatch, brush.colour, brush.background, target, PAL_BGR);
+    if (!brush.pattern)
+        return winplat::engine::CreatePatternBrushObj();
+    std::unique_ptr<UnidrvSourceSurface> pattern(new (std::nothrow) UnidrvSourceSurface(*brush.pattern));
+    if (!pattern || !pattern->GetSurface())
+        return nullptr;
+    BRUSHOBJ* made = winplat::engine::CreatePatternBrushObj(pattern->GetSurface(), pattern->GetXlate(), target);
+    if (!made)
+        return nullptr;
+    PatternTable& table = Patterns();
+    std::lock_guard<std::mutex> guard(table.lock);
+    table.patterns[made] = std::move(pattern);
+    return made;
+}
+
+void UnidrvDeleteBrushObj(BRUSHOBJ* brush)
+{
+    if (!brush)
+        return;
+    winplat::engine::DeleteBrushObj(brush);
+    PatternTable& table = Patterns();
+    std::lock_guard<std::mutex> guard(table.lock);
+    table.patterns.erase(brush);
 }
 
 UnidrvSourceSurface::UnidrvSourceSurface(const UnidrvImage& image)
@@ -20,10 +64,24 @@ UnidrvSourceSurface::UnidrvSourceSurface(const UnidrvImage& image)
                               const_cast<BYTE*>(image.bits.data()));
     if (handle_)
         surface_ = EngLockSurface(reinterpret_cast<HSURF>(handle_));
+    // Indexed pixels through their colour table, 16-bit ones through their
+    // masks; 24- and 32-bit blue-green-red pixels are the band's own.
+    if (image.format == BMF_1BPP || image.format == BMF_4BPP || image.format == BMF_8BPP) {
+        std::vector<RGBQUAD> colours;
+        for (ULONG entry : image.palette)
+            colours.push_back(RGBQUAD{BYTE(entry), BYTE(entry >> 8), BYTE(entry >> 16), 0});
+        xlate_ = winplat::engine::CreatePaletteXlateObj(colours.data(), ULONG(colours.size()), PAL_BGR);
+        failed_ = !xlate_;
+    } else if (image.format == BMF_16BPP) {
+        xlate_ = winplat::engine::CreateBitfieldsXlateObj(image.masks[0], image.masks[1], image.masks[2], PAL_BGR);
+        failed_ = !xlate_;
+    }
 }
 
 UnidrvSourceSurface::~UnidrvSourceSurface()
 {
+    if (xlate_)
+        winplat::engine::DeleteXlateObj(xlate_);
     if (surface_)
         EngUnlockSurface(surface_);
     if (handle_)
