@@ -133,7 +133,8 @@ TEST(PrintRasterOps, AnOperationBecomesItsDrawingCall)
     EXPECT_EQ(ops[4].raster.blend.SourceConstantAlpha, 128);
     EXPECT_EQ(ops[4].raster.blend.AlphaFormat, AC_SRC_ALPHA);
     EXPECT_EQ(ops[5].kind, UnidrvDrawKind::TransparentBlt);
-    EXPECT_LT(ops[5].raster.transparentColour, 256u) << "the key as a palette index";
+    // A key the colour table lacks is one past the table: no index matches.
+    EXPECT_EQ(ops[5].raster.transparentColour, ops[5].raster.image->palette.size());
     EXPECT_EQ(ops[6].raster.gradientMode, ULONG(GRADIENT_FILL_TRIANGLE));
     EXPECT_EQ(ops[6].raster.vertices[1].Green, 0xFF00);
     EXPECT_EQ(ops[6].raster.mesh.size(), 3u);
