@@ -3,13 +3,15 @@
 #include <cstring>
 
 #include "foundation/LArray.h"
-#include "foundation/LNullProgress.h"
+#include "foundation/LComRef.h"
 #include "foundation/LNumeric.h"
-#include "foundation/LStreamInstance.h"
+#include "foundation/LOwner.h"
 #include "imaging/LGdiplusImageEncoder.h"
+#include "imaging/LGdiplusSession.h"
 #include "imaging/LImage.h"
 #include "pdf/PdfDriverWriter.h"
 #include "render_plugin/OemRecording.h"
+#include "winplat/hglobal_stream.h"
 
 namespace {
 
@@ -93,17 +95,35 @@ void WriteSurfaceToPdf(const SURFOBJ* surface, const RECTL* dest, LONG bandTop)
     const int64_t stride = image.GetFormat().GetStride();
     for (int32_t r = 0; r < height; ++r)
         memcpy(image.GetPixels() + r * stride, RowOf(surface, r), size_t(width) * 3);
+    // The JPEG goes into a memory stream sized for the worst case; where
+    // the encoder stopped writing is the JPEG's size.
+    Gdiplus::Bitmap bitmap(width, height, int32_t(stride), Gdiplus::PixelFormat24bppRGB, image.GetPixels());
+    if (bitmap.GetLastStatus() != Gdiplus::Ok)
+        return;
+    int32_t quality = kOemSurfaceJpegQuality;
+    LOwner<Gdiplus::EncoderParameters> parameters(MakeJpegQualityParameters(&quality));
+    IStream* stream = nullptr;
+    if (parameters.IsNull() || FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream)))
+        return;
+    LComRef<IStream> owner(stream);
+    stream->Release();  // the holder keeps the one reference
+    ULARGE_INTEGER room;
+    room.QuadPart = uint64_t(width) * uint64_t(height) * 4 + 8192;
+    LARGE_INTEGER zero;
+    zero.QuadPart = 0;
+    ULARGE_INTEGER end;
+    end.QuadPart = 0;
+    if (FAILED(stream->SetSize(room)) ||
+        bitmap.Save(stream, &document->GetGdiplusSession().GetEncoder(LGdiplusSession::kJpeg), parameters.Get()) !=
+            Gdiplus::Ok ||
+        FAILED(stream->Seek(zero, STREAM_SEEK_CUR, &end)) || end.QuadPart == 0 || end.QuadPart > UINT32_MAX ||
+        FAILED(stream->Seek(zero, STREAM_SEEK_SET, nullptr)))
+        return;
     LArray<unsigned char> jpeg;
-    LMemoryWriteStreamInstance stream;
-    stream.GetWriter().Attach(jpeg);
-    LJpegSaveData request;
-    request.image = &image;
-    request.quality = kOemSurfaceJpegQuality;
-    request.stream = &stream;
-    LNullProgress progress;
-    LResult result = LResult::kFailed;
-    EncodeJpegImageInSession(result, progress, request, document->GetGdiplusSession());
-    if (result != LResult::kDone || jpeg.GetCount() == 0)
+    jpeg.ResizeDiscard(end.QuadPart);
+    ULONG read = 0;
+    if (jpeg.GetCount() != end.QuadPart || FAILED(stream->Read(jpeg.GetData(), ULONG(end.QuadPart), &read)) ||
+        read != end.QuadPart)
         return;
     document->DrawJpegBytes(jpeg.GetData(), jpeg.GetCount(), p.x, p.y, p.width, p.height);
 }

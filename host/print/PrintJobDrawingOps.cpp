@@ -255,6 +255,8 @@ bool ReadCommon(const json& op, UnidrvDrawOp* draw, std::string* error)
 
 bool ReadPrintClip(const json& op, UnidrvClip* clip, std::string* error) { return ReadClip(op, clip, error); }
 
+bool ReadPrintMix(const json& op, MIX* mix, std::string* error) { return ReadMix(op, mix, error); }
+
 bool ReadPrintFillPath(const json& op, UnidrvPageProgram* program, std::string* error)
 {
     static const char* const kFields[] = {"path", "colour", "fill-mode", "alpha", "mix", "clip", nullptr};

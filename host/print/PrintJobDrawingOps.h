@@ -18,3 +18,6 @@ bool ReadPrintLine(const nlohmann::json& op, UnidrvPageProgram* program, std::st
 // The optional "clip" field every drawing operation shares: {"rects": [[x,
 // y, width, height], ...]} or {"path": segments}; none leaves the clip.
 bool ReadPrintClip(const nlohmann::json& op, UnidrvClip* clip, std::string* error);
+
+// The optional "mix" field: "copy-pen" when absent.
+bool ReadPrintMix(const nlohmann::json& op, MIX* mix, std::string* error);

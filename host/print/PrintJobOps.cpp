@@ -4,12 +4,11 @@
 #include <cstring>
 
 #include "host/print/PrintJobDrawingOps.h"
+#include "host/print/PrintJobRasterOps.h"
 #include "host/print/PrintJobTextOps.h"
 
-namespace {
-
 // "fill-rect": a solid rectangle {x, y, width, height} in a colour.
-bool ReadFillRect(const nlohmann::json& op, UnidrvPageProgram* program, std::string* error)
+bool ReadPrintFillRect(const nlohmann::json& op, UnidrvPageProgram* program, std::string* error)
 {
     static const char* const kFields[] = {"x", "y", "width", "height", "colour", nullptr};
     double x = 0, y = 0, width = 0, height = 0;
@@ -28,15 +27,26 @@ bool ReadFillRect(const nlohmann::json& op, UnidrvPageProgram* program, std::str
     return true;
 }
 
+namespace {
+
 const PrintJobOp kPrintJobOps[] = {
-    {"fill-rect", ReadFillRect},
+    {"fill-rect", ReadPrintFillRect, ReadPrintFillRectWithBrush},
     // Paths (PrintJobDrawingOps.cpp).
-    {"fill-path", ReadPrintFillPath},
+    {"fill-path", ReadPrintFillPath, ReadPrintFillPathWithBrush},
     {"stroke-path", ReadPrintStrokePath},
     {"stroke-and-fill-path", ReadPrintStrokeAndFillPath},
     {"line", ReadPrintLine},
     // Text (PrintJobTextOps.cpp).
     {"text", ReadPrintText},
+    // Images, brushes and gradients (PrintJobRasterOps.cpp).
+    {"copy-bits", nullptr, ReadPrintCopyBits},
+    {"bit-blt", nullptr, ReadPrintBitBlt},
+    {"stretch-blt", nullptr, ReadPrintStretchBlt},
+    {"plg-blt", nullptr, ReadPrintPlgBlt},
+    {"alpha-blend", nullptr, ReadPrintAlphaBlend},
+    {"transparent-blt", nullptr, ReadPrintTransparentBlt},
+    {"gradient-fill", nullptr, ReadPrintGradientFill},
+    {"paint", nullptr, ReadPrintPaint},
 };
 
 int HexDigit(char c)

@@ -16,15 +16,29 @@
 
 typedef bool (*PrintJobOpReader)(const nlohmann::json& op, UnidrvPageProgram* program, std::string* error);
 
+// What a reader of an operation that names files needs: the folder the
+// job's relative file names start from ("" or ending in '/').
+struct PrintJobOpContext {
+    std::string folder;
+};
+typedef bool (*PrintJobFileOpReader)(const nlohmann::json& op, const PrintJobOpContext& context,
+                                     UnidrvPageProgram* program, std::string* error);
+
+// An operation's row: read, or readWithFiles for an operation that may
+// name files (images, pattern brushes).
 struct PrintJobOp {
     const char* name;
     PrintJobOpReader read;
+    PrintJobFileOpReader readWithFiles = nullptr;
 };
 
 // The row of an operation name; null for a name the table does not hold.
 const PrintJobOp* FindPrintJobOp(const std::string& name);
 // The names of the table, for messages: "fill-rect, ...".
 std::string ListPrintJobOps();
+
+// "fill-rect" without files: a solid rectangle.
+bool ReadPrintFillRect(const nlohmann::json& op, UnidrvPageProgram* program, std::string* error);
 
 // ---- Helpers for the readers ------------------------------------------------
 

@@ -299,8 +299,7 @@ private:
     {
         if (refused_)
             return true;
-        const size_t slash = name_.find_last_of('/');
-        const std::string folder = slash == std::string::npos ? "" : name_.substr(0, slash + 1);
+        const std::string folder = Folder();
         for (size_t i = 0; i < fonts.size(); ++i) {
             const std::string* path = fonts[i].get_ptr<const std::string*>();
             if (!path || path->empty() || path->find('\0') != std::string::npos)
@@ -322,7 +321,7 @@ private:
         PrintJobPage page;
         std::string where = "page " + std::to_string(number);
         std::string fault;
-        if (!ReadPage(value, &page, &where, &fault))
+        if (!ReadPage(value, Folder(), &page, &where, &fault))
             return Refuse(where, fault);
         if (number == 1)
             header_->firstPaperId = page.paperId;
@@ -334,7 +333,15 @@ private:
     }
 
     // The page of value; false with *where and *fault naming what is wrong.
-    static bool ReadPage(const json& value, PrintJobPage* out, std::string* where, std::string* fault)
+    // The folder of the job file, which relative file names start from.
+    std::string Folder() const
+    {
+        const size_t slash = name_.find_last_of('/');
+        return slash == std::string::npos ? "" : name_.substr(0, slash + 1);
+    }
+
+    static bool ReadPage(const json& value, const std::string& folder, PrintJobPage* out, std::string* where,
+                         std::string* fault)
     {
         if (!value.is_object()) {
             *fault = "a page must be an object";
@@ -384,7 +391,11 @@ private:
                 *fault = "unknown operation \"" + *text + "\" (known: " + ListPrintJobOps() + ")";
                 return false;
             }
-            if (!reader->read(op, &out->program, fault)) {
+            PrintJobOpContext context;
+            context.folder = folder;
+            const bool read = reader->readWithFiles ? reader->readWithFiles(op, context, &out->program, fault)
+                                                    : reader->read(op, &out->program, fault);
+            if (!read) {
                 *where = at + " (" + *text + ")";
                 return false;
             }

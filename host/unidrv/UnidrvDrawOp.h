@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/unidrv/UnidrvImage.h"
 #include "winplat/ddi.h"
 #include "winplat/engine_build.h"
 
@@ -16,6 +17,16 @@ enum class UnidrvDrawKind {
     StrokeAndFillPath,  // DrvStrokeAndFillPath
     Line,               // DrvLineTo from `from` to `to`
     Text,               // DrvTextOut of a run in a logical font (see UnidrvText)
+    // The raster operations (UnidrvRaster): an application's bitmap, a
+    // brush or colours put onto rect, the destination.
+    CopyBits,           // DrvCopyBits of image's source part, unscaled
+    BitBlt,             // DrvBitBlt of the image (if any) and brush under rop4, unscaled
+    StretchBlt,         // DrvStretchBlt, or DrvStretchBltROP when hasRop
+    PlgBlt,             // DrvPlgBlt onto the parallelogram of corners
+    AlphaBlend,         // DrvAlphaBlend with blend
+    TransparentBlt,     // DrvTransparentBlt leaving out the key colour
+    GradientFill,       // DrvGradientFill of vertices and mesh
+    Paint,              // DrvPaint of the clip region with the brush
 };
 
 enum class UnidrvClipKind {
@@ -32,10 +43,17 @@ struct UnidrvClip {
 
 // A solid brush of a colour, or one without a solid colour (a pattern). A
 // translucent brush (opacity below 255) is the host's own: GDI has none.
+// A hatch brush (hatch 0 to 5, GDI's HS_ styles) draws its lines in colour
+// on background; a pattern brush repeats pattern from the page's origin.
 struct UnidrvBrush {
     bool solid = true;
     COLORREF colour = 0;  // red in the low byte
     BYTE opacity = 255;
+    ULONG hatch = kNoHatch;
+    COLORREF background = 0xFFFFFF;
+    UnidrvImageRef pattern;
+
+    static constexpr ULONG kNoHatch = 0xFFFFFFFF;
 };
 
 // The pen of strokes: geometric of the given width, or cosmetic (one pixel).
@@ -74,6 +92,25 @@ struct UnidrvText {
     RECTL opaqueRect{};
 };
 
+// What a raster operation takes besides its destination rect (page device
+// units): the source image and the part of it used (its pixels, right and
+// bottom exclusive), the raster operation, the stretch mode, the blend, the
+// key colour, the gradient.
+struct UnidrvRaster {
+    UnidrvImageRef image;
+    RECTL source{};
+    ROP4 rop4 = 0xCCCC;     // SRCCOPY
+    bool hasRop = false;    // StretchBlt: DrvStretchBltROP with rop4 and the brush
+    bool hasBrush = false;  // the op's brush takes part
+    ULONG stretchMode = 3;  // COLORONCOLOR
+    POINTFIX corners[3] = {};  // PlgBlt: the images's top left, top right and bottom left
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, 0};
+    ULONG transparentColour = 0;  // TransparentBlt: the key in the source's own format
+    std::vector<TRIVERTEX> vertices;  // GradientFill, page device units
+    std::vector<ULONG> mesh;          // GRADIENT_RECT pairs or GRADIENT_TRIANGLE triples
+    ULONG gradientMode = GRADIENT_FILL_RECT_H;
+};
+
 struct UnidrvDrawOp {
     UnidrvDrawKind kind = UnidrvDrawKind::FillRect;
     RECTL rect{};                        // FillRect
@@ -87,4 +124,5 @@ struct UnidrvDrawOp {
     FLONG fillMode = FP_ALTERNATEMODE;
     UnidrvText text;                     // Text
     UnidrvClip clip;
+    UnidrvRaster raster;                 // the raster operations
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/unidrv/UnidrvDescribe.h"
+#include "host/unidrv/UnidrvRasterObjects.h"
 #include "host/unidrv/UnidrvStrokeBounds.h"
 #include "winplat/engine_build.h"
 
@@ -144,11 +145,7 @@ CLIPOBJ* MakeClip(const UnidrvClip& clip, const RECTL& bounds, const RECTL& band
     return nullptr;
 }
 
-BRUSHOBJ* MakeBrush(const UnidrvBrush& brush)
-{
-    return brush.solid ? winplat::engine::CreateSolidBrushObj(brush.colour, PAL_BGR, brush.opacity)
-                       : winplat::engine::CreatePatternBrushObj();
-}
+BRUSHOBJ* MakeBrush(const UnidrvBrush& brush, SURFOBJ* band) { return UnidrvCreateBrushObj(brush, band); }
 
 // The engine objects of one operation in one band, freed together.
 struct BandObjects {
@@ -162,10 +159,8 @@ struct BandObjects {
     {
         if (clip)
             winplat::engine::DeleteClipObj(clip);
-        if (brush)
-            winplat::engine::DeleteBrushObj(brush);
-        if (strokeBrush)
-            winplat::engine::DeleteBrushObj(strokeBrush);
+        UnidrvDeleteBrushObj(brush);
+        UnidrvDeleteBrushObj(strokeBrush);
         if (path)
             winplat::engine::DeletePathObj(path);
         if (xform)
@@ -198,6 +193,8 @@ RECTL UnidrvPagePlayer::GetBounds(const UnidrvDrawOp& op)
                      std::max(op.from.y, op.to.y) + 1};
     case UnidrvDrawKind::Text:
         break;
+    default:
+        return UnidrvGetRasterBounds(op);
     }
     return RECTL{0, 0, 0, 0};
 }
@@ -311,10 +308,10 @@ HRESULT UnidrvPagePlayer::PlayText(const UnidrvDrawOp& op, const UnidrvTextRuns:
     FLONG accel = (text.glyphIndex ? SO_GLYPHINDEX_TEXTOUT : 0) | (text.font.lfEscapement == 0 ? SO_HORIZONTAL : 0);
     STROBJ* string = winplat::engine::CreateStrObj(glyphs.data(), static_cast<ULONG>(glyphs.size()),
                                                    text.text.c_str(), MoveUp(layout.background, top), accel);
-    objects.brush = MakeBrush(op.brush);
+    objects.brush = MakeBrush(op.brush, band);
     UnidrvBrush background;
     background.colour = text.background;
-    objects.strokeBrush = text.opaque ? MakeBrush(background) : nullptr;
+    objects.strokeBrush = text.opaque ? MakeBrush(background, band) : nullptr;
     if (!string || !objects.brush || (text.opaque && !objects.strokeBrush)) {
         if (string)
             winplat::engine::DeleteStrObj(string);
@@ -370,7 +367,7 @@ HRESULT UnidrvPagePlayer::PlayOp(const UnidrvDrawOp& op, SURFOBJ* band, LONG top
 
     switch (op.kind) {
     case UnidrvDrawKind::FillRect: {
-        objects.brush = MakeBrush(op.brush);
+        objects.brush = MakeBrush(op.brush, band);
         if (!objects.brush)
             return E_OUTOFMEMORY;
         RECTL target = MoveUp(visible, top);
@@ -379,14 +376,14 @@ HRESULT UnidrvPagePlayer::PlayOp(const UnidrvDrawOp& op, SURFOBJ* band, LONG top
         return S_OK;
     }
     case UnidrvDrawKind::FillPath:
-        objects.brush = MakeBrush(op.brush);
+        objects.brush = MakeBrush(op.brush, band);
         objects.path = MoveUp(op.path, top).Create();
         if (!objects.brush || !objects.path)
             return E_OUTOFMEMORY;
         ddi.FillPath(band, objects.path, objects.clip, objects.brush, &brushOrigin, op.mix, op.fillMode);
         return S_OK;
     case UnidrvDrawKind::StrokePath:
-        objects.strokeBrush = MakeBrush(op.strokeBrush);
+        objects.strokeBrush = MakeBrush(op.strokeBrush, band);
         objects.path = MoveUp(op.path, top).Create();
         objects.xform = winplat::engine::CreateXformObj(op.pen.xform);
         if (!objects.strokeBrush || !objects.path || !objects.xform)
@@ -395,8 +392,8 @@ HRESULT UnidrvPagePlayer::PlayOp(const UnidrvDrawOp& op, SURFOBJ* band, LONG top
                        op.mix);
         return S_OK;
     case UnidrvDrawKind::StrokeAndFillPath:
-        objects.brush = MakeBrush(op.brush);
-        objects.strokeBrush = MakeBrush(op.strokeBrush);
+        objects.brush = MakeBrush(op.brush, band);
+        objects.strokeBrush = MakeBrush(op.strokeBrush, band);
         objects.path = MoveUp(op.path, top).Create();
         objects.xform = winplat::engine::CreateXformObj(op.pen.xform);
         if (!objects.brush || !objects.strokeBrush || !objects.path || !objects.xform)
@@ -405,7 +402,7 @@ HRESULT UnidrvPagePlayer::PlayOp(const UnidrvDrawOp& op, SURFOBJ* band, LONG top
                               objects.brush, &brushOrigin, op.mix, op.fillMode);
         return S_OK;
     case UnidrvDrawKind::Line: {
-        objects.strokeBrush = MakeBrush(op.strokeBrush);
+        objects.strokeBrush = MakeBrush(op.strokeBrush, band);
         if (!objects.strokeBrush)
             return E_OUTOFMEMORY;
         RECTL lineBounds = MoveUp(bounds, top);
@@ -415,6 +412,8 @@ HRESULT UnidrvPagePlayer::PlayOp(const UnidrvDrawOp& op, SURFOBJ* band, LONG top
     }
     case UnidrvDrawKind::Text:
         break;  // PlayText
+    default:
+        return PlayRaster(op, band, top, objects.clip, visible);
     }
     return S_OK;
 }

@@ -12,6 +12,12 @@
 // the band is not handed over. A path clip is handed over as its path, whose
 // bounds the band does not cut.
 //
+// A raster operation hands over its source image as a surface of the
+// image's own format, made for each band, with its colour translation; an
+// unscaled copy (CopyBits, BitBlt) is cut to the band and its source point
+// moved with it, a scaled one (StretchBlt, PlgBlt, AlphaBlend,
+// TransparentBlt) keeps its whole rectangles and is cut by the clip.
+//
 // A text operation is realised and laid out by the engine once a page
 // (UnidrvTextRuns) and handed to DrvTextOut with the glyphs' origins, its
 // cell, its opaque rectangle (the cell, or the operation's rectangle) and
@@ -47,6 +53,9 @@ private:
     HRESULT PlayBand(const UnidrvPageProgram& page, SURFOBJ* band, LONG top, UnidrvTextRuns* runs);
     HRESULT PlayOp(const UnidrvDrawOp& op, SURFOBJ* band, LONG top);
     HRESULT PlayText(const UnidrvDrawOp& op, const UnidrvTextRuns::Run& run, SURFOBJ* band, LONG top);
+    // The raster operations (UnidrvPagePlayer_raster.cpp): clip is the
+    // band's clip, visible the op's bounds cut to the band (page units).
+    HRESULT PlayRaster(const UnidrvDrawOp& op, SURFOBJ* band, LONG top, CLIPOBJ* clip, const RECTL& visible);
 
     UnidrvDevice* device_;
 };

@@ -20,6 +20,8 @@ public:
     UnidrvDrawOp& Add(const UnidrvDrawOp& op);
 
     const std::vector<UnidrvDrawOp>& GetOps() const { return ops_; }
+    // The operation added last (there must be one).
+    UnidrvDrawOp& GetLast() { return ops_.back(); }
     bool IsEmpty() const { return ops_.empty(); }
 
     // A closed rectangle path in FIX, for the builders and clips.

@@ -256,17 +256,29 @@ INT GetObjectW(HANDLE handle, INT size, LPVOID buffer)
         return copied;
     }
     case Kind::Bitmap: {
+        auto bitmap = std::static_pointer_cast<Bitmap>(object);
+        const DibSection* dib = bitmap->dib.get();
         if (!buffer)
-            return sizeof(BITMAP);
+            return dib ? sizeof(DIBSECTION) : sizeof(BITMAP);
         if (size < static_cast<INT>(sizeof(BITMAP)))
             return 0;
-        auto bitmap = std::static_pointer_cast<Bitmap>(object);
         BITMAP record = {};
         record.bmWidth = bitmap->width;
         record.bmHeight = bitmap->height;
         record.bmPlanes = 1;
         record.bmBitsPixel = bitmap->bitsPixel;
-        record.bmWidthBytes = ((bitmap->width * bitmap->bitsPixel + 15) / 16) * 2;
+        // A bitmap's rows are padded to 16 bits, a DIB section's to 32.
+        record.bmWidthBytes = dib ? ((bitmap->width * bitmap->bitsPixel + 31) / 32) * 4
+                                  : ((bitmap->width * bitmap->bitsPixel + 15) / 16) * 2;
+        record.bmBits = dib ? dib->bits : nullptr;
+        if (dib && size >= static_cast<INT>(sizeof(DIBSECTION))) {
+            DIBSECTION section = {};
+            section.dsBm = record;
+            section.dsBmih = dib->header;
+            std::memcpy(section.dsBitfields, dib->masks, sizeof section.dsBitfields);
+            std::memcpy(buffer, &section, sizeof(section));
+            return sizeof(DIBSECTION);
+        }
         std::memcpy(buffer, &record, sizeof(record));
         return sizeof(BITMAP);
     }

@@ -270,7 +270,7 @@ INT DrawTextExW(HDC dc, LPWSTR text, INT count, LPRECT rect, UINT format, LPDRAW
     const RECT clip = (format & DT_NOCLIP) ? RECT{0, 0, bitmap->width, bitmap->height} : box;
     const DWORD ink = PixelOf(textColour);
     const LOGFONTW& logfont = sized->LogFont();
-    std::lock_guard<std::mutex> guard(sized->Lock());
+    std::unique_lock<std::mutex> faceGuard(sized->Lock());
     const Decoration decoration = DecorationOf(*sized);
     for (size_t l = 0; l < lines.size(); ++l) {
         const Line& line = lines[l];
@@ -298,6 +298,10 @@ INT DrawTextExW(HDC dc, LPWSTR text, INT count, LPRECT rect, UINT format, LPDRAW
             FillClipped(*bitmap, RECT{x, at, x + line.width, at + decoration.strikeSize}, clip, ink);
         }
     }
+    // The table's lock is taken before a face's elsewhere.
+    faceGuard.unlock();
+    std::lock_guard<std::recursive_mutex> tableGuard(TableLock());
+    StoreDibPixels(*bitmap);
     return answer;
 }
 

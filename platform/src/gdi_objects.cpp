@@ -99,6 +99,8 @@ std::shared_ptr<Bitmap> TargetBitmap(const DC& dc)
     std::shared_ptr<Bitmap> bitmap = FindAs<Bitmap>(dc.bitmap, Kind::Bitmap);
     if (!bitmap || bitmap->stock)
         return nullptr;
+    // What the application wrote into a DIB section's memory counts.
+    LoadDibPixels(*bitmap);
     return bitmap;
 }
 

@@ -23,6 +23,19 @@ struct Object {
     int selections = 0;  // DCs it is selected into
 };
 
+// A DIB section's own memory: the rows its BITMAPINFO describes, which
+// the application reads and writes through the address CreateDIBSection
+// gave it. The bitmap's pixels are loaded from them before GDI reads or
+// draws and stored back after it drew.
+struct DibSection {
+    BITMAPINFOHEADER header = {};   // as created (biHeight's sign kept)
+    DWORD masks[3] = {0, 0, 0};     // BI_BITFIELDS
+    std::vector<DWORD> colours;     // 1 to 8 bits: the colour table, 0x00RRGGBB
+    BYTE* bits = nullptr;           // owned
+    size_t bytes = 0;
+    ~DibSection();
+};
+
 struct Bitmap : Object {
     Bitmap() : Object(Kind::Bitmap) {}
     LONG width = 0;
@@ -30,7 +43,13 @@ struct Bitmap : Object {
     WORD bitsPixel = 32;         // as described; pixels are always 32-bit
     std::vector<DWORD> pixels;   // 0x00RRGGBB, top row first
     HDC selectedInto = nullptr;
+    std::unique_ptr<DibSection> dib;  // a DIB section's memory, or null
 };
+
+// A DIB section's pixels from its memory, and back (nothing for another
+// bitmap).
+void LoadDibPixels(Bitmap& bitmap);
+void StoreDibPixels(Bitmap& bitmap);
 
 struct Brush : Object {
     Brush() : Object(Kind::Brush) {}

@@ -38,8 +38,10 @@ INT FillRect(HDC dc, const RECT* rect, HBRUSH handle)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    if (auto bitmap = TargetBitmap(*object); bitmap && !brush->null)
+    if (auto bitmap = TargetBitmap(*object); bitmap && !brush->null) {
         FillPixels(*bitmap, rect->left, rect->top, rect->right, rect->bottom, PixelOf(brush->colour));
+        StoreDibPixels(*bitmap);
+    }
     return 1;
 }
 
@@ -105,6 +107,7 @@ BOOL BitBlt(HDC dest, INT x, INT y, INT width, INT height, HDC source, INT sourc
             Apply(rop, row[static_cast<size_t>(i)], d, pattern, &d);
         }
     }
+    StoreDibPixels(*to);
     return TRUE;
 }
 
@@ -181,6 +184,8 @@ BOOL GradientFill(HDC dc, PTRIVERTEX vertices, ULONG vertexCount, PVOID mesh, UL
             }
         }
     }
+    if (bitmap)
+        StoreDibPixels(*bitmap);
     return TRUE;
 }
 
@@ -192,6 +197,7 @@ COLORREF SetPixel(HDC dc, INT x, INT y, COLORREF colour)
     if (!bitmap || x < 0 || y < 0 || x >= bitmap->width || y >= bitmap->height)
         return CLR_INVALID;
     bitmap->pixels[static_cast<size_t>(y) * bitmap->width + x] = PixelOf(colour);
+    StoreDibPixels(*bitmap);
     return colour & 0xFFFFFF;
 }
 

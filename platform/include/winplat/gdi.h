@@ -148,13 +148,41 @@ HGDIOBJ GetCurrentObject(HDC dc, UINT type);
 HBITMAP CreateCompatibleBitmap(HDC dc, INT width, INT height);
 HBITMAP CreateBitmap(INT width, INT height, UINT planes, UINT bitCount, const void* bits);
 // DIB transfers take a BITMAPINFOHEADER or a BITMAPV4HEADER (its size
-// field tells which) of 16 (BI_BITFIELDS 5-6-5 or 1-5-5-5), 24 or 32 bits
-// (BI_RGB, or BI_BITFIELDS 8-8-8). Answer the number of scan lines copied,
-// 0 on failure. With null bits GetDIBits fills the header's size fields
-// only. A 32-bit transfer keeps the fourth byte of each pixel; drawing
-// clears it.
+// field tells which) of 1, 4 or 8 bits with a colour table, 16 bits
+// (BI_RGB 1-5-5-5 or BI_BITFIELDS), 24 or 32 bits (BI_RGB, or
+// BI_BITFIELDS). Answer the number of scan lines copied, 0 on failure.
+// With null bits and a bit count of 0 GetDIBits describes the bitmap
+// (size, depth, biSizeImage; a DIB section's own depth and masks); with
+// null bits and a bit count it fills biSizeImage and, for 1 to 8 bits, the
+// colour table. Indexed rows GetDIBits writes use a DIB section's own
+// table when the depth is its own, else a default table (black and white;
+// the 16 standard colours; a 6 x 6 x 6 cube and 40 grays), each pixel the
+// nearest entry. A 32-bit transfer keeps the fourth byte of each pixel;
+// drawing clears it.
 INT SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
 INT GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info, UINT usage);
+
+// A DIB section as GetObjectW describes it (with a buffer of this size):
+// the BITMAP (bmBits its memory), its header, masks and section.
+typedef struct tagDIBSECTION {
+    BITMAP dsBm;
+    BITMAPINFOHEADER dsBmih;
+    DWORD dsBitfields[3];
+    HANDLE dshSection;
+    DWORD dsOffset;
+} DIBSECTION, *LPDIBSECTION, *PDIBSECTION;
+static_assert(sizeof(DIBSECTION) == 104, "DIBSECTION layout on 64-bit Windows");
+
+// A bitmap over zeroed memory laid out as info describes it (1, 4, 8 or 24
+// bits BI_RGB, 16 or 32 bits BI_RGB or BI_BITFIELDS; the colour table of
+// 1 to 8 bits taken from info), whose address *bits receives; the
+// application writes pixels there directly, and GDI's drawing into a DC
+// holding it lands there too. Only DIB_RGB_COLORS, and no file mapping
+// (section null, offset 0); null with ERROR_INVALID_PARAMETER otherwise.
+// DeleteObject frees the memory.
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
+// Entries of the colour table of the DIB section selected into a memory DC.
+UINT GetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* colours);
 
 // Brushes and painting.
 HBRUSH CreateSolidBrush(COLORREF colour);

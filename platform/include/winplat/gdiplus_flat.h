@@ -321,6 +321,16 @@ Status WINAPI GdipGetImageHorizontalResolution(GpImage* image, REAL* resolution)
 Status WINAPI GdipGetImageVerticalResolution(GpImage* image, REAL* resolution);
 // Dots per inch, each above 0.
 Status WINAPI GdipBitmapSetResolution(GpBitmap* bitmap, REAL xdpi, REAL ydpi);
+// A bitmap of its own holding a copy of a GDI bitmap's pixels (read as
+// GetDIBits reads them): PixelFormat24bppRGB from a 24-bit bitmap, else
+// PixelFormat32bppRGB (a DIB section's fourth bytes are not alpha).
+// The palette is not used. InvalidParameter for a handle that is not a
+// bitmap.
+Status WINAPI GdipCreateBitmapFromHBITMAP(HBITMAP hbm, HPALETTE hpal, GpBitmap** bitmap);
+// A new 32-bit DIB section (bottom-up) of the bitmap's pixels composed over
+// background (its alpha counts too); the caller deletes it with
+// DeleteObject.
+Status WINAPI GdipCreateHBITMAPFromBitmap(GpBitmap* bitmap, HBITMAP* hbmReturn, ARGB background);
 
 // Encodes the image with the encoder of that CLSID and writes it
 // sequentially at the stream's current position. The stream is never read

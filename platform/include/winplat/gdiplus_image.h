@@ -2,6 +2,8 @@
 // Gdiplus::Image and Gdiplus::Bitmap over the flat image API, and the
 // encoder list (rules: gdiplus_flat.h). Each object owns one native image and
 // disposes of it when it goes.
+#include <new>
+
 #include "winplat/gdiplus_flat.h"
 
 namespace Gdiplus {
@@ -62,9 +64,24 @@ public:
     {
     }
 
+    // A copy of a GDI bitmap's pixels (see GdipCreateBitmapFromHBITMAP).
+    Bitmap(HBITMAP hbm, HPALETTE hpal)
+    {
+        GpBitmap* native = nullptr;
+        lastResult = DllExports::GdipCreateBitmapFromHBITMAP(hbm, hpal, &native);
+        SetNativeImage(native);
+    }
+    static Bitmap* FromHBITMAP(HBITMAP hbm, HPALETTE hpal) { return new (std::nothrow) Bitmap(hbm, hpal); }
+
     Status SetResolution(REAL xdpi, REAL ydpi)
     {
         return SetStatus(DllExports::GdipBitmapSetResolution(static_cast<GpBitmap*>(nativeImage), xdpi, ydpi));
+    }
+    // A new DIB section of the pixels over a background colour.
+    Status GetHBITMAP(const Color& colorBackground, HBITMAP* hbmReturn)
+    {
+        return SetStatus(DllExports::GdipCreateHBITMAPFromBitmap(static_cast<GpBitmap*>(nativeImage), hbmReturn,
+                                                                 colorBackground.GetValue()));
     }
 };
 
