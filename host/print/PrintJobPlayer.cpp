@@ -24,7 +24,7 @@ bool HandOverSettings(const PrintRunOptions& options, std::string* error)
     bool writeName = options.setOutput && !options.uiModuleName;
     bool written = (!writeName || PutPrintFileName(PrintWindowsPath(options.output))) &&
                    (!options.setPaper || PutPrintPaperSize(options.paperSize)) &&
-                   PutPrintRasterPages(options.raster);
+                   (!options.setRaster || PutPrintRasterPages(options.raster));
     if (!written)
         *error = "cannot hand the settings over: " + PrintRegistryProblem(GetPrintRegistryStatus());
     return written;
