@@ -2,7 +2,10 @@
 # register-zlib.sh [--winreg PATH] [--root DIR]: records the host's zlib
 # (libz.so.1) as the component zlib1x64, so that the PDF writer finds it:
 # HKLM\Software\Wendrak Software\Components\zlib1x64, value Path (REG_SZ),
-# the library's path in its Z: form. The registry is the one under --root DIR,
+# the library's path in its Z: form. As an installer would, it also records
+# the main program's folder as InstallerPath (REG_SZ) under
+# HKLM\Software\Wendrak Software\ZizudeDEZ\Settings, where Browse finds
+# zizudedez.exe (the print host plays that program). The registry is the one under --root DIR,
 # else $WINPLAT_ROOT; the winreg tool is --winreg PATH, else build/bin/winreg.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,3 +44,7 @@ zpath="Z:${lib//\//\\}"
 "$winreg" "${root_args[@]}" add 'HKLM\Software\Wendrak Software\Components\zlib1x64' \
   /v Path /t REG_SZ /d "$zpath" /f >/dev/null
 echo "register-zlib: zlib1x64 = $zpath"
+installer='C:\Program Files\Wendrak Software\ZizudeDEZ'
+"$winreg" "${root_args[@]}" add 'HKLM\Software\Wendrak Software\ZizudeDEZ\Settings' \
+  /v InstallerPath /t REG_SZ /d "$installer" /f >/dev/null
+echo "register-zlib: InstallerPath = $installer"

@@ -1,5 +1,6 @@
 #include "ui_plugin/OemUIResources.h"
 
+#include "ui_plugin/OemSaveAsPrompt.h"
 #include "ui_plugin/OemUIModule.h"
 
 namespace {
@@ -24,9 +25,20 @@ const winplat::DialogControlResource kDevicePageControls[] = {
     {kOemCalibrateButton, u"Button", u"Calibrate"},
 };
 
+// The settings dialog, offered for other callers (SettingsDialogProc).
+const winplat::DialogControlResource kSettingsDialogControls[] = {
+    {kOemFileNameEdit, u"Edit", u""},
+    {kOemTextFormatButton, u"Button", u"Text format"},
+    {kOemImageFormatButton, u"Button", u"Image format"},
+    {kOemBrowseButton, u"Button", u"Browse..."},
+    {kOemPromptCheckBox, u"Button", u"Always prompt me for a filename before saving"},
+};
+
 const winplat::DialogResource kDialogs[] = {
     {kOemDevicePageTemplate, u"Qorvel PDF Page", kDevicePageControls,
      sizeof kDevicePageControls / sizeof kDevicePageControls[0]},
+    {kOemSettingsDialogTemplate, u"Qorvel PDF", kSettingsDialogControls,
+     sizeof kSettingsDialogControls / sizeof kSettingsDialogControls[0]},
 };
 
 const winplat::VersionResource kVersion = {u"Qorvel PDF user interface plug-in", u"1.0.0.1", u"Qorvel PDF"};

@@ -24,7 +24,7 @@ bool HandOverSettings(const PrintRunOptions& options, std::string* error)
     bool writeName = options.setOutput && !options.uiModuleName;
     bool written = (!writeName || PutPrintFileName(PrintWindowsPath(options.output))) &&
                    (!options.setPaper || PutPrintPaperSize(options.paperSize)) &&
-                   PutPrintRasterPages(options.raster);
+                   (!options.setRaster || PutPrintRasterPages(options.raster));
     if (!written)
         *error = "cannot hand the settings over: " + PrintRegistryProblem(GetPrintRegistryStatus());
     return written;
@@ -163,8 +163,13 @@ bool PrintJobSession::Start(const PrintJobHeader& header)
             s.spooler.DeleteDc();
             result.outcome =
                 s.start.outcome == SpoolerStartOutcome::kDeleted ? PrintOutcome::kCancelled : PrintOutcome::kRefused;
-            if (result.outcome == PrintOutcome::kRefused)
+            if (result.outcome == PrintOutcome::kRefused) {
+                // Its settings key could not be made: say what is wrong with the registry.
+                std::string problem = winplat::DescribeRegistryFailure();
                 result.error = "the UI plug-in refused to start the document";
+                if (!problem.empty())
+                    result.error += ": " + problem;
+            }
             return false;
         }
     }

@@ -49,7 +49,9 @@ struct PrintRunOptions {
     DWORD paperSize = 0;
     // The DEVMODE's orientation: landscape or portrait.
     bool landscape = false;
-    // flags bit 0: the PDF pages are images of the rendered page.
+    // flags bit 0: the PDF pages are images of the rendered page; written
+    // only with setRaster (the options page sets it otherwise).
+    bool setRaster = true;
     bool raster = false;
     // The plug-in's module name and the band height (0: a tenth of the page).
     const WCHAR* moduleName = u"vellumdrv";

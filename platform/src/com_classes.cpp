@@ -4,9 +4,10 @@
 #include <mutex>
 #include <vector>
 
+#include "com_system_classes.h"
 #include "winplat/com.h"
 #include "winplat/errors.h"
-#include "winplat/shell_link.h"
+#include "winplat/testing_com.h"
 
 namespace {
 
@@ -31,6 +32,23 @@ ClassTable& Table()
 
 thread_local int t_com_inits = 0;
 
+// The test switches: every initialisation answering RPC_E_CHANGED_MODE (a
+// thread already in another apartment), CoCreateInstance refusing a thread
+// that did not initialise COM, and the record of CoInitializeSecurity.
+struct ComSwitches {
+    std::mutex lock;
+    bool changedMode = false;
+    bool requireInit = false;
+    std::vector<winplat::test::ComSecurityCall> security;
+    std::vector<void*> taskMemory;
+};
+
+ComSwitches& Switches()
+{
+    static ComSwitches* switches = new ComSwitches;  // outlives static destructors
+    return *switches;
+}
+
 // Finds a registered factory and takes a reference to it for the caller.
 IUnknown* FindFactory(REFCLSID clsid, DWORD context)
 {
@@ -42,13 +60,21 @@ IUnknown* FindFactory(REFCLSID clsid, DWORD context)
             return entry.factory;
         }
     }
-    return nullptr;
+    // The system's own in-process classes answer when no one registered
+    // the class.
+    return (context & CLSCTX_INPROC_SERVER) ? winplat::FindSystemClassFactory(clsid) : nullptr;
 }
 
 }  // namespace
 
 HRESULT CoInitializeEx(LPVOID, DWORD)
 {
+    {
+        ComSwitches& switches = Switches();
+        std::lock_guard<std::mutex> guard(switches.lock);
+        if (switches.changedMode)
+            return RPC_E_CHANGED_MODE;
+    }
     // The first initialisation of a thread answers S_OK, later ones S_FALSE.
     return t_com_inits++ == 0 ? S_OK : S_FALSE;
 }
@@ -100,8 +126,6 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID, REFIID riid, LPV
         return E_POINTER;
     *object = nullptr;
     IUnknown* factory = FindFactory(clsid, context);
-    if (!factory && (context & CLSCTX_INPROC_SERVER))
-        factory = winplat::FindBuiltInClass(clsid);
     if (!factory)
         return REGDB_E_CLASSNOTREG;
     HRESULT hr = factory->QueryInterface(riid, object);
@@ -114,6 +138,12 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
     if (!object)
         return E_POINTER;
     *object = nullptr;
+    {
+        ComSwitches& switches = Switches();
+        std::lock_guard<std::mutex> guard(switches.lock);
+        if (switches.requireInit && t_com_inits == 0)
+            return CO_E_NOTINITIALIZED;
+    }
     IClassFactory* factory = nullptr;
     HRESULT hr = CoGetClassObject(clsid, context, nullptr, IID_IClassFactory,
                                   reinterpret_cast<LPVOID*>(&factory));
@@ -124,6 +154,85 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
     return hr;
 }
 
-LPVOID CoTaskMemAlloc(SIZE_T size) { return malloc(size ? size : 1); }
+LPVOID CoTaskMemAlloc(SIZE_T size)
+{
+    void* block = malloc(size ? size : 1);
+    if (block) {
+        ComSwitches& switches = Switches();
+        std::lock_guard<std::mutex> guard(switches.lock);
+        switches.taskMemory.push_back(block);
+    }
+    return block;
+}
 
-void CoTaskMemFree(LPVOID block) { free(block); }
+void CoTaskMemFree(LPVOID block)
+{
+    if (!block)
+        return;
+    {
+        ComSwitches& switches = Switches();
+        std::lock_guard<std::mutex> guard(switches.lock);
+        for (size_t i = 0; i < switches.taskMemory.size(); ++i) {
+            if (switches.taskMemory[i] == block) {
+                switches.taskMemory.erase(switches.taskMemory.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+        }
+    }
+    free(block);
+}
+
+HRESULT CoInitializeSecurity(PVOID descriptor, LONG authServices, PVOID authServiceList, PVOID reserved1,
+                             DWORD authLevel, DWORD impersonationLevel, PVOID authList, DWORD capabilities,
+                             PVOID reserved3)
+{
+    (void)descriptor;
+    (void)authServiceList;
+    (void)reserved1;
+    (void)authList;
+    (void)reserved3;
+    ComSwitches& switches = Switches();
+    std::lock_guard<std::mutex> guard(switches.lock);
+    switches.security.push_back({authServices, authLevel, impersonationLevel, capabilities});
+    // A process sets its security once; later calls are refused, which
+    // callers ignore.
+    return switches.security.size() == 1 ? S_OK : RPC_E_TOO_LATE;
+}
+
+namespace winplat {
+namespace test {
+
+void SetComChangedMode(bool on)
+{
+    ComSwitches& switches = Switches();
+    std::lock_guard<std::mutex> guard(switches.lock);
+    switches.changedMode = on;
+}
+
+void RequireComInitialization(bool on)
+{
+    ComSwitches& switches = Switches();
+    std::lock_guard<std::mutex> guard(switches.lock);
+    switches.requireInit = on;
+}
+
+int CountComInitializations() { return t_com_inits; }
+
+std::vector<ComSecurityCall> TakeComSecurityCalls()
+{
+    ComSwitches& switches = Switches();
+    std::lock_guard<std::mutex> guard(switches.lock);
+    std::vector<ComSecurityCall> taken;
+    taken.swap(switches.security);
+    return taken;
+}
+
+size_t CountTaskMemoryBlocks()
+{
+    ComSwitches& switches = Switches();
+    std::lock_guard<std::mutex> guard(switches.lock);
+    return switches.taskMemory.size();
+}
+
+}  // namespace test
+}  // namespace winplat

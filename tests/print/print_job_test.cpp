@@ -6,6 +6,7 @@
 #include "print/print_fixture.h"
 #include "render/render_fixture.h"
 #include "winplat/file.h"
+#include "winplat/registry.h"
 
 namespace {
 
@@ -125,21 +126,33 @@ TEST_F(PrintJobs, AnOutputNameTooLongOrWithoutAFilePartTakesTheDefaultName)
 
 TEST_F(PrintJobs, ThePdfPaperIsPaperSizeWithA4ForValuesOutsideTheTable)
 {
+    // PaperSize 0 and 23 are not among the options page's sizes: they are
+    // written directly, as another program could.
     struct Case {
         const char* args;
+        int stored;  // PaperSize written before the run; -1 for none
         const char* size;
     } const cases[] = {
-        {"", "595 x 841 pts (A4)"},
-        {"--paper 0", "595 x 841 pts (A4)"},
-        {"--paper 23", "595 x 841 pts (A4)"},
-        {"--paper usletter", "612 x 790 pts"},
-        {"--paper A5", "419 x 595 pts"},
-        {"--paper a4 --landscape", "841 x 595 pts (A4)"},
-        {"--paper 18 --landscape", "790 x 612 pts"},
+        {"", -1, "595 x 841 pts (A4)"},
+        {"", 0, "595 x 841 pts (A4)"},
+        {"", 23, "595 x 841 pts (A4)"},
+        {"--paper usletter", -1, "612 x 790 pts"},
+        {"--paper A5", -1, "419 x 595 pts"},
+        {"--paper a4 --landscape", -1, "841 x 595 pts (A4)"},
+        {"--paper 18 --landscape", -1, "790 x 612 pts"},
     };
     int n = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args);
+        SCOPED_TRACE(std::string(c.args) + " PaperSize " + std::to_string(c.stored));
+        if (c.stored >= 0) {
+            HKEY key = nullptr;
+            ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Wendrak Software\\ZizudeDEZ\\Settings", 0,
+                                      nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                      ERROR_SUCCESS);
+            DWORD paper = static_cast<DWORD>(c.stored);
+            RegSetValueExW(key, u"PaperSize", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&paper), sizeof paper);
+            RegCloseKey(key);
+        }
         std::string output = dir_.Join("paper" + std::to_string(++n) + ".pdf");
         PrintRun run = Print(vtest::PagesJob(1, "Job", "a6"), "--output " + output + " " + c.args);
         ASSERT_EQ(run.status, 0) << run.err;

@@ -332,7 +332,8 @@ TEST(Methods, TheUnprovidedAnswerNotImplemented)
     EXPECT_EQ(object->UpdateExternalFonts(nullptr, nullptr, nullptr), E_NOTIMPL);
     EXPECT_EQ(object->QueryJobAttributes(nullptr, nullptr, 0, nullptr), E_NOTIMPL);
     EXPECT_EQ(object->HideStandardUI(0), E_NOTIMPL);
-    EXPECT_EQ(object->DocumentPropertySheets(nullptr, 0), E_NOTIMPL);
+    // The options page is offered: a missing info is a bad argument.
+    EXPECT_EQ(object->DocumentPropertySheets(nullptr, 0), E_FAIL);
     object->Release();
 }
 

@@ -13,6 +13,9 @@
 #include "host/print/PrintJobReader.h"
 #include "host/print/PrintPaper.h"
 #include "host/print/PrintSettings.h"
+#include "host/printui/PrintUiPageOptions.h"
+#include "host/printui/PrintUiPlugin.h"
+#include "winplat/dialogs.h"
 
 namespace {
 
@@ -23,7 +26,7 @@ constexpr int kExitUsage = 2;   // a wrong command line or job file
 constexpr int kExitCancelled = 3;  // the job's dialog was cancelled: nothing written
 
 const char kUsage[] =
-    "usage: vellum-print JOB.json [options]\n"
+    "usage: vellum-print [JOB.json] [options]\n"
     "Prints the job through the UI plug-in vellumui (the spooler's document events,\n"
     "its save-as dialog) and the rendering plug-in vellumdrv, and writes the path of\n"
     "the file it produced (ActualFileName) on the standard output. Each dialog the\n"
@@ -41,10 +44,19 @@ const char kUsage[] =
     "                       {\"dialog\": \"message\", \"button\": \"ok\"|\"cancel\"}\n"
     "  --print-to-file PATH print as with \"Print to file\" to PATH (lpszOutput);\n"
     "                       the PDF goes beside it and the raw file is removed\n"
-    "  --paper NAME|ID      the PDF's paper (PaperSize), e.g. a4, usletter, 18;\n"
-    "                       default: as set before, else A4\n"
     "  --landscape          print in landscape orientation\n"
-    "  --raster             store PDF pages as images of the rendered page\n"
+    "\n"
+    "page options: set on the UI plug-in's options page, which is opened before\n"
+    "the job and closed with OK (without a job file they are set and the tool\n"
+    "exits); without them the page stays closed and its last settings hold:\n"
+    "  --paper NAME|ID      the PDF's paper (PaperSize), one of the page's sizes\n"
+    "                       A0-A7, Statement, Letter, Legal, Ledger, Tabloid, e.g.\n"
+    "                       a4, usletter, 18; default: as set before, else A4\n"
+    "  --raster, --text     store PDF pages as images of the rendered page, or as\n"
+    "                       text and vectors\n"
+    "  --default-name PATH  the page's file name (PrintDefaultFileName, FileName)\n"
+    "  --browse PATH        press Browse; the save-as program it starts is answered\n"
+    "                       with PATH\n"
     "  --registry-root DIR  the platform's folder (default $WINPLAT_ROOT)\n"
     "  --help               this text\n"
     "\n"
@@ -78,18 +90,53 @@ bool ParsePaper(const std::string& text, DWORD* paperSize)
     return id != 0;
 }
 
+// Opens the options page, sets the options and presses OK. A paper the
+// page does not offer is a wrong command line.
+int ApplyPageOptions(const PrintUiPageOptions& page)
+{
+    PrintUiPlugin plugin;
+    std::string error;
+    if (FAILED(plugin.Load(u"vellumui", &error))) {
+        std::fprintf(stderr, "vellum-print: cannot load the UI plug-in vellumui: %s\n", error.c_str());
+        return kExitFailed;
+    }
+    bool applied = ApplyPrintUiPageOptions(plugin.GetObject(), page, &error);
+    for (const winplat::DialogRecord& shown : winplat::TakeDialogRecord())
+        if (shown.kind == winplat::DialogKind::SaveFile)
+            std::fprintf(stderr, "vellum-print: Browse: save-as dialog %s: %s\n", shown.ok ? "OK" : "cancelled",
+                         PrintUtf8(shown.ok ? shown.chosen : shown.text).c_str());
+    if (applied)
+        return kExitWritten;
+    std::fprintf(stderr, "vellum-print: %s\n", error.c_str());
+    return error.find("does not offer") != std::string::npos ? kExitUsage : kExitFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     std::string jobPath;
     PrintRunOptions options;
+    // The options page decides the format; the job leaves flags alone.
+    options.setRaster = false;
+    PrintUiPageOptions page;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return kExitWritten;
+        } else if (arg == "--default-name" || arg == "--browse") {
+            if (!hasValue)
+                return Usage(arg + " needs a value");
+            std::u16string path = PrintWindowsPath(argv[++i]);
+            if (arg == "--browse") {
+                page.browse = true;
+                page.browsePath = path;
+            } else {
+                page.setDefaultName = true;
+                page.defaultName = path;
+            }
         } else if (arg == "--answers" || arg == "--print-to-file") {
             if (!hasValue)
                 return Usage(arg + " needs a value");
@@ -111,16 +158,17 @@ int main(int argc, char** argv)
                 options.setOutput = true;
                 options.output = value;
             } else if (arg == "--paper") {
-                options.setPaper = true;
-                if (!ParsePaper(value, &options.paperSize))
+                page.setPaper = true;
+                if (!ParsePaper(value, &page.paperId))
                     return Usage("unknown paper \"" + value + "\" (an id or one of " + ListPrintPapers() + ")");
             } else if (setenv("WINPLAT_ROOT", value.c_str(), 1) != 0) {
                 return Usage("cannot use the registry root " + value);
             }
         } else if (arg == "--landscape") {
             options.landscape = true;
-        } else if (arg == "--raster") {
-            options.raster = true;
+        } else if (arg == "--raster" || arg == "--text") {
+            page.setRaster = true;
+            page.raster = arg == "--raster";
         } else if (arg.size() > 1 && arg[0] == '-') {
             return Usage("unknown option " + arg);
         } else if (jobPath.empty()) {
@@ -128,6 +176,11 @@ int main(int argc, char** argv)
         } else {
             return Usage("one job file at a time");
         }
+    }
+    if (page.Any()) {
+        int status = ApplyPageOptions(page);
+        if (status != kExitWritten || jobPath.empty())
+            return status;
     }
     if (jobPath.empty())
         return Usage("no job file");

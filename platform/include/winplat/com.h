@@ -52,5 +52,15 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID server_info, REFI
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID riid,
                          LPVOID* object);
 
+// A process's COM security, set once: recorded; the first call answers
+// S_OK, later ones RPC_E_TOO_LATE.
+#define RPC_C_AUTHN_LEVEL_DEFAULT 0
+#define RPC_C_AUTHN_LEVEL_PKT_PRIVACY 6
+#define RPC_C_IMP_LEVEL_IMPERSONATE 3
+#define EOAC_NONE 0
+HRESULT CoInitializeSecurity(PVOID descriptor, LONG authServices, PVOID authServiceList, PVOID reserved1,
+                             DWORD authLevel, DWORD impersonationLevel, PVOID authList, DWORD capabilities,
+                             PVOID reserved3);
+
 LPVOID CoTaskMemAlloc(SIZE_T size);
 void CoTaskMemFree(LPVOID block);

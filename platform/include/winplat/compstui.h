@@ -151,3 +151,141 @@ typedef struct _SETRESULT_INFO {
     LRESULT Result;
 } SETRESULT_INFO, *PSETRESULT_INFO;
 static_assert(sizeof(SETRESULT_INFO) == 24, "SETRESULT_INFO layout of 64-bit Windows");
+
+// The option types and their parameters: an item's list of states, its
+// edit box (OPTPARAM 1's IconID the buffer's size in characters), its combo
+// box entries.
+typedef struct _OPTPARAM {
+    WORD cbSize;
+    BYTE Flags;
+    BYTE Style;
+    LPWSTR pData;     // the state's text
+    ULONG_PTR IconID;
+    LPARAM lParam;    // the caller's value
+    ULONG_PTR dwReserved[2];
+} OPTPARAM, *POPTPARAM;
+static_assert(sizeof(OPTPARAM) == 48 && offsetof(OPTPARAM, IconID) == 16, "OPTPARAM layout of 64-bit Windows");
+
+typedef struct _OPTTYPE {
+    WORD cbSize;
+    BYTE Type;  // TVOT_...
+    BYTE Flags;
+    WORD Count;
+    WORD BegCtrlID;
+    POPTPARAM pOptParam;
+    WORD Style;
+    WORD wReserved[3];
+    ULONG_PTR dwReserved[3];
+} OPTTYPE;
+static_assert(sizeof(OPTTYPE) == 48 && offsetof(OPTTYPE, pOptParam) == 8, "OPTTYPE layout of 64-bit Windows");
+
+#define TVOT_2STATES 0
+#define TVOT_3STATES 1
+#define TVOT_UDARROW 2
+#define TVOT_TRACKBAR 3
+#define TVOT_SCROLLBAR 4
+#define TVOT_LISTBOX 5
+#define TVOT_COMBOBOX 6
+#define TVOT_EDITBOX 7
+#define TVOT_PUSHBUTTON 8
+#define TVOT_CHKBOX 9
+
+#define OPTIF_EXT_IS_EXTPUSH 0x00000400
+
+typedef LONG(CALLBACK* _CPSUICALLBACK)(PCPSUICBPARAM);
+
+// An item's extended push button.
+typedef struct _EXTPUSH {
+    WORD cbSize;
+    WORD Flags;  // EPF_...
+    LPWSTR pTitle;
+    union {
+        DLGPROC DlgProc;
+        _CPSUICALLBACK pfnCallBack;
+    };
+    ULONG_PTR IconID;
+    union {
+        WORD DlgTemplateID;
+        HANDLE hDlgTemplate;
+    };
+    ULONG_PTR dwReserved[3];
+} EXTPUSH, *PEXTPUSH;
+static_assert(sizeof(EXTPUSH) == 64 && offsetof(EXTPUSH, pfnCallBack) == 16, "EXTPUSH layout of 64-bit Windows");
+
+#define EPF_PUSH_TYPE_DLGPROC 0x0001
+#define EPF_INCL_SETUP_TITLE 0x0002
+#define EPF_NO_DOT_DOT_DOT 0x0004
+
+// A page of items.
+typedef struct _DLGPAGE {
+    WORD cbSize;
+    WORD Flags;
+    DLGPROC DlgProc;
+    LPWSTR pTabName;
+    ULONG_PTR IconID;
+    union {
+        WORD DlgTemplateID;
+        HANDLE hDlgTemplate;
+    };
+} DLGPAGE, *PDLGPAGE;
+static_assert(sizeof(DLGPAGE) == 40 && offsetof(DLGPAGE, pTabName) == 16, "DLGPAGE layout of 64-bit Windows");
+
+#define DP_STD_TREEVIEWPAGE 0xFFFF
+
+// The caller's pages of items.
+typedef struct _COMPROPSHEETUI {
+    WORD cbSize;
+    WORD Flags;  // CPSUIF_...
+    HINSTANCE hInstCaller;
+    LPWSTR pCallerName;
+    ULONG_PTR UserData;
+    LPWSTR pHelpFile;
+    _CPSUICALLBACK pfnCallBack;
+    POPTITEM pOptItem;
+    PDLGPAGE pDlgPage;
+    WORD cOptItem;
+    WORD cDlgPage;
+    ULONG_PTR IconID;
+    LPWSTR pOptItemName;
+    WORD CallerVersion;
+    WORD OptItemVersion;
+    ULONG_PTR dwReserved[4];
+} COMPROPSHEETUI, *PCOMPROPSHEETUI;
+static_assert(sizeof(COMPROPSHEETUI) == 128 && offsetof(COMPROPSHEETUI, cOptItem) == 64 &&
+                  offsetof(COMPROPSHEETUI, CallerVersion) == 88,
+              "COMPROPSHEETUI layout of 64-bit Windows");
+
+#define CPSUIF_UPDATE_PERMISSION 0x0001
+#define CPSUIF_ICONID_AS_HICON 0x0002
+#define CPSUIF_ABOUT_CALLBACK 0x0004
+
+#define CPSFUNC_SET_RESULT 9
+#define CPSUI_CANCEL 0
+#define CPSUI_OK 1
+
+// What ADD_PCOMPROPSHEETUIW answers for a record it refuses.
+#define ERR_CPSUI_GETLASTERROR (-1)
+#define ERR_CPSUI_INVALID_PDATA (-16)
+#define ERR_CPSUI_INVALID_OPTITEM (-18)
+#define ERR_CPSUI_INVALID_OPTTYPE (-19)
+#define ERR_CPSUI_INVALID_OPTPARAM (-20)
+#define ERR_CPSUI_INVALID_DLGPAGE (-23)
+#define ERR_CPSUI_INVALID_EXTPUSH (-26)
+
+// What Unidrv's UI half hands a plug-in's page provider in lParamInit.
+struct _OEMUIOBJ;
+typedef struct _OEMUIPSPARAM {
+    DWORD cbSize;
+    struct _OEMUIOBJ* poemuiobj;
+    HANDLE hPrinter;
+    PWSTR pPrinterName;
+    HANDLE hModule;
+    HANDLE hOEMHeap;
+    struct _devicemodeW* pPublicDM;
+    PVOID pOEMDM;
+    PVOID pOEMUserData;
+    DWORD dwFlags;
+    PVOID pOemEntry;
+} OEMUIPSPARAM, *POEMUIPSPARAM;
+static_assert(sizeof(OEMUIPSPARAM) == 88 && offsetof(OEMUIPSPARAM, hOEMHeap) == 40,
+              "OEMUIPSPARAM layout of 64-bit Windows");

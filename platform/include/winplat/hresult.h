@@ -27,6 +27,7 @@ constexpr HRESULT WinplatMakeHresult(uint32_t value) { return static_cast<HRESUL
 #define REGDB_E_CLASSNOTREG WinplatMakeHresult(0x80040154u)
 #define CO_E_NOTINITIALIZED WinplatMakeHresult(0x800401F0u)
 #define RPC_E_CHANGED_MODE WinplatMakeHresult(0x80010106u)
+#define RPC_E_TOO_LATE WinplatMakeHresult(0x80010119u)
 #define STG_E_INVALIDFUNCTION WinplatMakeHresult(0x80030001u)
 #define STG_E_FILENOTFOUND WinplatMakeHresult(0x80030002u)
 #define STG_E_ACCESSDENIED WinplatMakeHresult(0x80030005u)

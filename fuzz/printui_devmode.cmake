@@ -1,0 +1,1 @@
+vellum_add_fuzzer(printui_devmode LIBS vellum_printui)

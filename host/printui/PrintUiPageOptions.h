@@ -1,0 +1,34 @@
+#pragma once
+// The print host's page options: the UI plug-in's options page opened in
+// the document properties (PrintUiDocumentSheet), its items set as a user
+// would, and OK pressed, so that the settings the rendering plug-in reads
+// are the ones the page stores.
+//
+// Browse presses the page's button, lets the task it registered run a
+// second later (the main program's dialog answered with browsePath, as
+// zizudedez.exe would be, PrintUiSaveAsProgram), then OK takes the name the
+// program stored.
+#include <string>
+#include <vector>
+
+#include "winplat/printoem_ui.h"
+
+struct PrintUiPageOptions {
+    bool setPaper = false;
+    DWORD paperId = 0;  // one of the page's sizes
+    bool setRaster = false;
+    bool raster = false;
+    bool setDefaultName = false;
+    std::u16string defaultName;
+    bool browse = false;
+    std::u16string browsePath;
+
+    bool Any() const { return setPaper || setRaster || setDefaultName || browse; }
+};
+
+// True when the page took every option and OK succeeded; false with *error
+// saying what was refused (a paper the page does not offer names the ones
+// it does).
+bool ApplyPrintUiPageOptions(IPrintOemUI2* plugin, const PrintUiPageOptions& options, std::string* error);
+// The display names of the sizes the page offers, comma-separated.
+std::string ListPrintUiPageSizes(IPrintOemUI2* plugin);
