@@ -40,9 +40,9 @@ const FaceRow kFaces[] = {
     {"Nonesuch Grotesk", {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique"}},
 };
 
-// A4 is 3508 rows at 288 dpi in bands of 351 rows (87.75 points): rows a
+// A4 is 3368 rows at 288 dpi in bands of 337 rows (84.25 points): rows a
 // quarter band apart put every fourth row across a band's edge.
-constexpr double kBand = 351 / 4.0;
+constexpr double kBand = 337 / 4.0;
 constexpr double kRowStep = kBand / 4;
 constexpr double kFirstRow = kBand - 4;
 
