@@ -131,7 +131,7 @@ void BM_RecordTextRuns(benchmark::State& state)
             for (int i = 0; i < kPages; ++i) {
                 document.BeginPage();
                 for (STROBJ* run : page.runs)
-                    OemRecordTextRun(document, 0, kPageHeight, run, page.font, clip, brush, nullptr, false);
+                    OemRecordTextRun(document, 0, kPageHeight, run, page.font, clip, nullptr, brush, nullptr, false);
                 document.EndPage();
             }
         }

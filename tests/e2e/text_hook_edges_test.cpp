@@ -58,6 +58,11 @@ protected:
         EXPECT_TRUE(host.GetDevice().GetRouter().TextOut(Surface(), run, font, clip, nullptr, nullptr, brush, nullptr,
                                                          nullptr, R2_COPYPEN | (R2_COPYPEN << 8)));
     }
+    void TextOutOpaque(STROBJ* run, FONTOBJ* font, RECTL* opaque, BRUSHOBJ* fore, BRUSHOBJ* back)
+    {
+        EXPECT_TRUE(host.GetDevice().GetRouter().TextOut(Surface(), run, font, clip, nullptr, opaque, fore, back,
+                                                         nullptr, R2_COPYPEN | (R2_COPYPEN << 8)));
+    }
     static STROBJ* MakeRun(const std::u16string& text, LONG x, LONG baseline)
     {
         std::vector<GLYPHPOS> glyphs(text.size());
@@ -155,6 +160,40 @@ TEST_F(TextHookEdges, ARunTheEngineCannotDescribeRecordsNothingButIsPassedOn)
             EXPECT_EQ(PassedOn(), 3u);
             EXPECT_EQ(texttest::TextLines(pdf), (std::vector<std::string>{"Before", "After"}));
         }
+    }
+}
+
+// A run's opaque rectangle is filled under it, merged or not: white text
+// on red stays readable, and the red reaches across the whole rectangle.
+TEST_F(TextHookEdges, TheOpaqueRectangleLiesUnderItsRun)
+{
+    pdftest::ExpectReadersPresent();
+    for (const char16_t* document : {u"Opaque", u"Opaque.pdf"}) {
+        SCOPED_TRACE(document[6] ? "merged" : "not merged");
+        BRUSHOBJ* white = winplat::engine::CreateSolidBrushObj(RGB(255, 255, 255));
+        BRUSHOBJ* red = winplat::engine::CreateSolidBrushObj(RGB(255, 0, 0));
+        const std::string pdf = Print(document, [&] {
+            FONTOBJ* font = MakeFont(u"Arial");
+            STROBJ* run = MakeRun(u"White on red", 400, 600);
+            RECTL opaque = {200, 520, 1200, 640};  // wider than the run
+            TextOutOpaque(run, font, &opaque, white, red);
+            winplat::engine::DeleteStrObj(run);
+            winplat::engine::DeleteFontObj(font);
+        });
+        winplat::engine::DeleteBrushObj(white);
+        winplat::engine::DeleteBrushObj(red);
+        EXPECT_EQ(texttest::TextLines(pdf), (std::vector<std::string>{"White on red"}));
+        pdftest::Raster page = pdftest::RenderFirstPage(pdf);
+        // In points: the rectangle spans 50..300 across and 130..160 down.
+        EXPECT_EQ(page.Pixel(55, 135), 0xFF0000);
+        EXPECT_EQ(page.Pixel(295, 155), 0xFF0000);
+        EXPECT_EQ(page.Pixel(45, 135), 0xFFFFFF);
+        size_t whitePixels = 0;
+        for (int x = 100; x < 170; ++x) {
+            for (int y = 140; y < 152; ++y)
+                whitePixels += ((page.Pixel(x, y) >> 8) & 0xFF) > 0x80;  // whitish, anti-aliased
+        }
+        EXPECT_GT(whitePixels, 50u) << "the white glyphs are drawn over the red";
     }
 }
 
