@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "winplat/testing.h"
+#include "winplat/testing_strings.h"
 
 namespace winplat {
 namespace engine {

@@ -5,6 +5,7 @@
 // usual. Many runs leave no GDI font or engine object behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "winplat/engine_build.h"
 #include "support/temp_dir.h"
 #include "winplat/testing.h"
+#include "winplat/testing_strings.h"
 
 namespace {
 
@@ -195,6 +197,31 @@ TEST_F(TextHookEdges, TheOpaqueRectangleLiesUnderItsRun)
         }
         EXPECT_GT(whitePixels, 50u) << "the white glyphs are drawn over the red";
     }
+}
+
+// Runs in the faces Symbol and ZapfDingbats are written in those standard
+// fonts, whose dictionaries keep their own encoding; pdffonts lists each
+// once beside the WinAnsi Helvetica, none embedded.
+TEST_F(TextHookEdges, SymbolAndZapfDingbatsKeepTheirOwnEncoding)
+{
+    pdftest::ExpectReadersPresent();
+    const std::string pdf = Print(u"Symbols", [&] {
+        LONG baseline = 400;
+        for (const char16_t* face : {u"Symbol", u"ZapfDingbats", u"Arial", u"Symbol", u"ZapfDingbats"}) {
+            FONTOBJ* font = MakeFont(face);
+            STROBJ* run = MakeRun(u"abc", 400, baseline);
+            TextOut(run, font);
+            winplat::engine::DeleteStrObj(run);
+            winplat::engine::DeleteFontObj(font);
+            baseline += 100;
+        }
+    });
+    std::vector<std::string> rows;
+    for (const texttest::FontRow& font : texttest::Fonts(pdf))
+        rows.push_back(font.name + " " + font.type + " " + font.encoding + " " + font.embedded);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{"Helvetica Type 1 WinAnsi no", "Symbol Type 1 Builtin no",
+                                              "ZapfDingbats Type 1 Builtin no"}));
 }
 
 // Ten thousand runs in changing faces, sizes and weights, each held and

@@ -138,8 +138,6 @@ bool IsPrivilegeEnabled(const WCHAR* name);
 void SetEngineBatchLimit(ULONG items);
 // While on, EngCreateBitmap, EngCreatePalette and CLIPOBJ_ppoGetPath fail.
 void FailEngineCreation(bool fail);
-// While on, STROBJ_bEnum answers DDI_ERROR and hands out no glyphs.
-void FailStringEnumeration(bool fail);
 
 enum class EngineObjectKind { Surface, Palette, Device, Path, Clip, Brush, String, Font, Xform };
 // Engine objects alive now, of one kind (those a font owns included), for
