@@ -220,8 +220,8 @@ TEST_F(TextHookEdges, SymbolAndZapfDingbatsKeepTheirOwnEncoding)
     for (const texttest::FontRow& font : texttest::Fonts(pdf))
         rows.push_back(font.name + " " + font.type + " " + font.encoding + " " + font.embedded);
     std::sort(rows.begin(), rows.end());
-    EXPECT_EQ(rows, (std::vector<std::string>{"Helvetica Type 1 WinAnsi no", "Symbol Type 1 Builtin no",
-                                              "ZapfDingbats Type 1 Builtin no"}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"Helvetica Type 1 WinAnsi no", "Symbol Type 1 Symbol no",
+                                              "ZapfDingbats Type 1 ZapfDingbats no"}));
 }
 
 // Ten thousand runs in changing faces, sizes and weights, each held and
