@@ -38,7 +38,8 @@ BOOL OemTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
             CopySurfaceRectToPdf(pso, &pco->rclBounds, bandTop);
         return TRUE;
     }
-    OemRecordTextRun(*document, bandTop, pso->sizlBitmap.cy, pstro, pfo, pco, pboFore, pboOpaque, OemJob::IsMergeOn());
+    OemRecordTextRun(*document, bandTop, pso->sizlBitmap.cy, pstro, pfo, pco, prclOpaque, pboFore, pboOpaque,
+                     OemJob::IsMergeOn());
     passOn();
     return TRUE;
 }

@@ -49,6 +49,27 @@ void RecordUnderline(PdfDocument& document, const Colour& colour, int32_t x, LON
     document.StrokePathWithColour(colour, line, static_cast<float>(thickness), nullptr);
 }
 
+// The run's opaque rectangle (band device units) filled in the opaque
+// brush's colour, inside the run's clip.
+void RecordOpaqueRect(PdfDocument& document, LONG bandTop, const RECTL& rect, BRUSHOBJ* pboOpaque, CLIPOBJ* pco)
+{
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+        return;
+    OptionalColour colour;
+    colour.SetIsSet(1);
+    colour.SetColour(AlphaColour(Colour(static_cast<uint32_t>(BRUSHOBJ_ulGetBrushColor(pboOpaque) & 0xFFFFFF)), 255));
+    bool clipped = false;
+    if (!OemBeginClip(document, bandTop, pco, &clipped))
+        return;
+    LGraphicsPath box;
+    box.AddRectangle(static_cast<float>(rect.left) / kUnitsPerPoint,
+                     static_cast<float>(rect.top + bandTop) / kUnitsPerPoint,
+                     static_cast<float>(rect.right - rect.left) / kUnitsPerPoint,
+                     static_cast<float>(rect.bottom - rect.top) / kUnitsPerPoint);
+    document.FillPath(colour, box);
+    OemEndClip(document, clipped);
+}
+
 }  // namespace
 
 bool SelectFontFromFontObj(PdfDocument& document, FONTOBJ* pfo, float size)
@@ -99,13 +120,19 @@ float GetTextSize(FONTOBJ* pfo)
 }
 
 void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandHeight, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
-                      BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, bool merge)
+                      RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, bool merge)
 {
     RECTL bounds = pstro->rclBkGround;
     // Handed again for a later band: it was recorded in the first band it
     // touched, whole.
     if (bandTop > 0 && bounds.top < 0)
         return;
+    // The opaque rectangle lies under the glyphs: without it, text on a
+    // background of its own (white on red) would be lost on the page.
+    if (prclOpaque && pboOpaque) {
+        RecordOpaqueRect(document, bandTop, *prclOpaque, pboOpaque,
+                         ClipCutsOnlyTheBand(pco, bounds, bandHeight) ? nullptr : pco);
+    }
     LString text(pstro->pwszOrg, 0, pstro->cGlyphs);
     if (!text.GetBuffer())
         return;

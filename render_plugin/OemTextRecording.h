@@ -29,9 +29,10 @@ float GetTextSize(FONTOBJ* pfo);
 // The text path of a Unicode run in the band at bandTop, bandHeight rows
 // high. Records nothing when the run was recorded in an earlier band, or
 // when its first glyph or its font's metrics cannot be had (the run still
-// goes to Unidrv).
+// goes to Unidrv). An opaque rectangle given with its brush is filled
+// first, at once, in merge mode too.
 void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandHeight, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
-                      BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, bool merge);
+                      RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, bool merge);
 // The outline path of a glyph-index run: true when it was recorded as
 // vectors; false when a mix or brush has no vector colour or the clip
 // cannot be had (the band fallback then records it).

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "winplat/testing.h"
+#include "winplat/testing_strings.h"
 
 namespace winplat {
 namespace engine {
@@ -35,6 +36,7 @@ Registry& TheRegistry()
 
 std::atomic<ULONG> g_batch_limit{0};
 std::atomic<bool> g_creation_fails{false};
+std::atomic<bool> g_string_enum_fails{false};
 
 }  // namespace
 
@@ -88,6 +90,8 @@ ULONG BatchLimit() { return g_batch_limit.load(); }
 
 bool CreationFails() { return g_creation_fails.load(); }
 
+bool StringEnumerationFails() { return g_string_enum_fails.load(); }
+
 }  // namespace engine
 
 namespace test {
@@ -95,6 +99,8 @@ namespace test {
 void SetEngineBatchLimit(ULONG items) { engine::g_batch_limit.store(items); }
 
 void FailEngineCreation(bool fail) { engine::g_creation_fails.store(fail); }
+
+void FailStringEnumeration(bool fail) { engine::g_string_enum_fails.store(fail); }
 
 size_t CountLiveEngineObjects(EngineObjectKind kind)
 {

@@ -75,6 +75,8 @@ ULONG NextUniqueNumber();
 // the creating services, both set by the test hooks.
 ULONG BatchLimit();
 bool CreationFails();
+// Set by the test hook: STROBJ_bEnum answers DDI_ERROR.
+bool StringEnumerationFails();
 
 }  // namespace engine
 }  // namespace winplat

@@ -55,6 +55,8 @@ BOOL STROBJ_bEnum(STROBJ* pstro, ULONG* pc, PGLYPHPOS* ppgpos)
     EngineString* string = winplat::engine::Find<EngineString>(pstro);
     if (!string)
         return FALSE;
+    if (winplat::engine::StringEnumerationFails())
+        return static_cast<BOOL>(DDI_ERROR);
     size_t remaining = string->glyphs.size() - string->cursor;
     ULONG limit = winplat::engine::BatchLimit();
     size_t take = limit != 0 ? std::min<size_t>(remaining, limit) : remaining;

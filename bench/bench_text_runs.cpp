@@ -1,0 +1,206 @@
+// Text runs through the text hook's recording and the PDF writer, bands
+// off: 100 A4 pages of 400 runs each (50 lines of 8 words in Arial 10,
+// realised and laid out by the engine as GDI hands them to DrvTextOut),
+// each run recorded once as the hook records it.
+//
+// - BM_RecordTextRuns: the hook's recording into a vector PDF; argument 1
+//   deflates the content with the host's zlib, 0 writes it plain.
+// - BM_CairoPdfTextRuns: cairo's PDF surface showing the same glyphs of the
+//   same font file at the same places, for comparison.
+//
+// The "runs/s" counters compare the two. Target: the plain recording runs
+// at least at cairo's rate. The PDF sizes are reported as "bytes".
+#include <benchmark/benchmark.h>
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "host/print/PrintSettings.h"
+#include "host_zlib.h"
+#include "pdf/PdfDriverWriter.h"
+#include "render_plugin/OemTextRecording.h"
+#include "winplat/engine_build.h"
+#include "winplat/gdi_records.h"
+
+namespace {
+
+constexpr int kPages = 100;
+constexpr int kLines = 50;
+constexpr int kRunsPerLine = 8;
+constexpr LONG kPageWidth = 2381, kPageHeight = 3368;  // A4 at 288 dpi
+
+const char16_t* const kWords[] = {u"Quarterly", u"report:", u"sales", u"rose", u"(again)", u"by",
+                                  u"12.5%", u"café", u"naïve", u"Straße", u"€100", u"“quoted”"};
+
+// The runs of one page, laid out once: the hook sees the same engine
+// objects on every page.
+struct TextPage {
+    FONTOBJ* font = nullptr;
+    std::vector<STROBJ*> runs;
+    std::vector<winplat::engine::TextRunLayout> layouts;
+    bool ok = false;
+
+    TextPage()
+    {
+        LOGFONTW logFont{};
+        logFont.lfHeight = -40;  // 10 points
+        logFont.lfWeight = 400;
+        std::u16string face = u"Arial";
+        face.copy(logFont.lfFaceName, face.size());
+        font = winplat::engine::CreateFontObjForLogFont(logFont);
+        if (!font)
+            return;
+        for (int line = 0; line < kLines; ++line) {
+            LONG x = 200;
+            for (int k = 0; k < kRunsPerLine; ++k) {
+                std::u16string word = kWords[(line * kRunsPerLine + k) % 12];
+                winplat::engine::TextRunLayout layout;
+                if (!winplat::engine::LayOutTextRun(font, word.c_str(), static_cast<ULONG>(word.size()),
+                                                    POINTL{x, 200 + line * 60}, &layout))
+                    return;
+                runs.push_back(winplat::engine::CreateStrObj(layout.glyphs.data(),
+                                                             static_cast<ULONG>(layout.glyphs.size()), word.c_str(),
+                                                             layout.background, 0));
+                x = layout.background.right + 40;
+                layouts.push_back(std::move(layout));
+            }
+        }
+        ok = true;
+    }
+    ~TextPage()
+    {
+        for (STROBJ* run : runs)
+            winplat::engine::DeleteStrObj(run);
+        if (font)
+            winplat::engine::DeleteFontObj(font);
+    }
+};
+
+double FileBytes(const std::string& path)
+{
+    struct stat info{};
+    return stat(path.c_str(), &info) == 0 ? static_cast<double>(info.st_size) : 0;
+}
+
+double IsDeflated(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return text.find("/FlateDecode") != std::string::npos ? 1 : 0;
+}
+
+// Runs a second over the wall time of the iterations, the file's size and
+// whether it was deflated; the file is removed.
+void Report(benchmark::State& state, double seconds, const std::string& output)
+{
+    const double runs = static_cast<double>(state.iterations()) * kPages * kLines * kRunsPerLine;
+    state.counters["runs/s"] = seconds > 0 ? runs / seconds : 0;
+    state.counters["bytes"] = FileBytes(output);
+    state.counters["deflated"] = IsDeflated(output);
+    state.SetItemsProcessed(static_cast<int64_t>(runs));
+    remove(output.c_str());
+}
+
+void BM_RecordTextRuns(benchmark::State& state)
+{
+    HostZlibRegistration zlib(state.range(0) != 0);
+    const std::string output = "/tmp/vellum-bench-text-runs.pdf";
+    TextPage page;
+    if (!page.ok) {
+        state.SkipWithError("the engine cannot lay out the runs");
+        return;
+    }
+    BRUSHOBJ* brush = winplat::engine::CreateSolidBrushObj(RGB(0, 0, 0));
+    CLIPOBJ* clip = winplat::engine::CreateTrivialClip(RECTL{0, 0, kPageWidth, kPageHeight});
+    double seconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        {
+            PdfDriverWriter document(PrintWindowsPath(output).c_str(), 9);
+            for (int i = 0; i < kPages; ++i) {
+                document.BeginPage();
+                for (STROBJ* run : page.runs)
+                    OemRecordTextRun(document, 0, kPageHeight, run, page.font, clip, nullptr, brush, nullptr, false);
+                document.EndPage();
+            }
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    Report(state, seconds, output);
+    winplat::engine::DeleteBrushObj(brush);
+    winplat::engine::DeleteClipObj(clip);
+}
+
+// The font file fontconfig's stand-in gives Arial.
+std::string ArialFile()
+{
+    FILE* pipe = popen("fc-match -f '%{file}' 'Liberation Sans:style=Regular'", "r");
+    if (!pipe)
+        return "";
+    char path[4096] = {};
+    size_t got = fread(path, 1, sizeof path - 1, pipe);
+    pclose(pipe);
+    return std::string(path, got);
+}
+
+void BM_CairoPdfTextRuns(benchmark::State& state)
+{
+    const std::string output = "/tmp/vellum-bench-text-cairo.pdf";
+    TextPage page;
+    const std::string file = ArialFile();
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (!page.ok || file.empty() || FT_Init_FreeType(&library) != 0 || FT_New_Face(library, file.c_str(), 0, &face) != 0) {
+        state.SkipWithError("no font or no layout");
+        if (library)
+            FT_Done_FreeType(library);
+        return;
+    }
+    // Each run's glyphs at their places, in points.
+    std::vector<std::vector<cairo_glyph_t>> glyphs;
+    for (const winplat::engine::TextRunLayout& layout : page.layouts) {
+        std::vector<cairo_glyph_t> run;
+        for (const GLYPHPOS& g : layout.glyphs)
+            run.push_back(cairo_glyph_t{static_cast<unsigned long>(g.hg), g.ptl.x / 4.0, g.ptl.y / 4.0});
+        glyphs.push_back(std::move(run));
+    }
+    cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
+    double seconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        cairo_surface_t* surface = cairo_pdf_surface_create(output.c_str(), kPageWidth / 4.0, kPageHeight / 4.0);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_font_face(cr, cairoFace);
+        cairo_set_font_size(cr, 10);
+        for (int i = 0; i < kPages; ++i) {
+            for (const std::vector<cairo_glyph_t>& run : glyphs) {
+                cairo_set_source_rgb(cr, 0, 0, 0);
+                cairo_show_glyphs(cr, run.data(), static_cast<int>(run.size()));
+            }
+            cairo_show_page(cr);
+        }
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    Report(state, seconds, output);
+    cairo_font_face_destroy(cairoFace);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RecordTextRuns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CairoPdfTextRuns)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,0 +1,222 @@
+// Text-run merging as a user meets it: a document named "Report.pdf" holds
+// each run back until the next arrives, and squeezes it to end left of a
+// successor that starts inside it on its line; "Report.PDF" draws every run
+// as it comes. What draws the held run first (the path and raster hooks,
+// the next run, the end of the page and of the document) and what does not
+// (a glyph-index run), read back with pdftotext and qpdf.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "e2e/text_pdf_support.h"
+#include "host/print/PrintJobReader.h"
+#include "host/print/PrintSettings.h"
+#include "host/unidrv/UnidrvHost.h"
+#include "print/print_fixture.h"
+#include "render/content_pieces.h"
+
+namespace {
+
+using texttest::TextOp;
+
+TextOp TextAt(const std::string& text, double x, double y)
+{
+    TextOp op;
+    op.text = text;
+    op.x = x;
+    op.y = y;
+    return op;
+}
+
+// "Hello" in 12-point Helvetica is 27.336 points long, with its space
+// 30.672: World starts inside the word.
+const TextOp kHello = TextAt("Hello ", 100, 100);
+const TextOp kWorld = TextAt("World", 124, 100);
+
+// The first word's box of each text, in pdftotext's reading order.
+const texttest::Word* Find(const std::vector<texttest::Word>& words, const std::string& text)
+{
+    for (const texttest::Word& word : words) {
+        if (word.text == text)
+            return &word;
+    }
+    return nullptr;
+}
+
+// A content piece as "text:<shown string>" or its kind.
+std::vector<std::string> Kinds(const std::string& pdf)
+{
+    std::vector<std::string> kinds;
+    for (const std::string& piece : vtest::ContentPieces(pdf)) {
+        size_t end = piece.find(") Tj");
+        if (end == std::string::npos) {
+            kinds.push_back(vtest::KindOf(piece));
+            continue;
+        }
+        size_t start = piece.rfind('(', end);
+        kinds.push_back("text:" + piece.substr(start + 1, end - start - 1));
+    }
+    return kinds;
+}
+
+class TextMerge : public vtest::PrintTest
+{
+protected:
+    std::string PrintPdf(const std::string& document, const std::vector<std::vector<std::string>>& pages)
+    {
+        const std::string output = dir_.Join("merge" + std::to_string(++files_) + ".pdf");
+        vtest::PrintRun run = Print(texttest::Job(document, pages), "--output '" + output + "'");
+        EXPECT_EQ(run.status, 0) << run.err;
+        pdftest::ExpectQpdfClean(output);
+        pdftest::ExpectMutoolRenders(output);
+        return output;
+    }
+
+    int files_ = 0;
+};
+
+// Hello, then World starting inside it on the same line: merged, Hello is
+// squeezed to end left of World; unmerged it runs into World. A run on
+// another line is drawn as it was held, unsqueezed. The same on a line
+// that crosses a band's edge (87.75 points down), whose runs every band
+// it touches is handed.
+TEST_F(TextMerge, AHeldRunEndsLeftOfItsSuccessorOnlyWhenMerging)
+{
+    pdftest::ExpectReadersPresent();
+    const TextOp line = TextAt("Another line", 100, 130);
+    TextOp acrossHello = kHello, acrossWorld = kWorld;
+    acrossHello.y = acrossWorld.y = 84;
+    const TextOp* pairs[2][2] = {{&kHello, &kWorld}, {&acrossHello, &acrossWorld}};
+    for (const auto& pair : pairs) {
+        const TextOp& hello = *pair[0];
+        const TextOp& world = *pair[1];
+        SCOPED_TRACE(hello.y);
+        for (bool merge : {true, false}) {
+            SCOPED_TRACE(merge ? "Report.pdf" : "Report.PDF");
+            const std::string pdf = PrintPdf(merge ? "Report.pdf" : "Report.PDF",
+                                             {{texttest::ToJson(hello), texttest::ToJson(world), texttest::ToJson(line)}});
+            std::vector<texttest::Word> words = texttest::WordBoxes(pdf);
+            ASSERT_EQ(words.size(), 4u);
+            const texttest::Word* h = Find(words, "Hello");
+            const texttest::Word* w = Find(words, "World");
+            const texttest::Word* another = Find(words, "Another");
+            ASSERT_TRUE(h && w && another);
+            EXPECT_NEAR(h->xMin, 100, 0.01);
+            EXPECT_NEAR(w->xMin, 124, 0.01);
+            if (merge) {
+                // Squeezed to end left of World (aimed at 5 device units
+                // before it, with a margin for the measure's rounding).
+                EXPECT_LT(h->xMax, w->xMin);
+                EXPECT_EQ(texttest::TextLines(pdf), (std::vector<std::string>{"Hello World", "Another line"}));
+            } else {
+                EXPECT_NEAR(h->xMax, 100 + 27.336, 0.01) << "unmerged Hello runs into World";
+            }
+            // The run on the next line is not fitted to anything: it is
+            // drawn with the scale of the last fit, Hello's, when merging,
+            // and at its own width (42.024 points) when not.
+            const double helloScale = (h->xMax - h->xMin) / 27.336;
+            EXPECT_NEAR((another->xMax - another->xMin) / 42.024, merge ? helloScale : 1.0, 0.002);
+        }
+    }
+}
+
+// The pieces of the first page: each text piece "text:<shown string>",
+// and every run of other pieces one "draw".
+std::vector<std::string> TextAndDrawings(const std::string& pdf)
+{
+    std::vector<std::string> shown;
+    for (const std::string& kind : Kinds(pdf)) {
+        if (kind.compare(0, 5, "text:") == 0)
+            shown.push_back(kind);
+        else if (shown.empty() || shown.back() != "draw")
+            shown.push_back("draw");
+    }
+    return shown;
+}
+
+// A held run is drawn before whatever a path or raster hook draws after it,
+// and before the next run; the end of the document draws the last; a
+// glyph-index run's outlines come before the run held when it came.
+TEST_F(TextMerge, WhatDrawsTheHeldRunFirst)
+{
+    pdftest::ExpectReadersPresent();
+    const char* const after[] = {
+        R"({"op": "fill-path", "path": [["rect", 300, 90, 40, 40]], "colour": "#000000"})",
+        R"({"op": "stroke-path", "path": [["rect", 300, 140, 40, 40]], "colour": "#000000", "pen": {"width": 2}})",
+        R"({"op": "stroke-and-fill-path", "path": [["rect", 300, 190, 40, 40]], "colour": "#000000",
+            "stroke-colour": "#FF0000", "pen": {"width": 2}})",
+        R"({"op": "line", "from": [300, 240], "to": [400, 250], "colour": "#000000"})",
+        R"({"op": "fill-rect", "x": 300, "y": 290, "width": 40, "height": 40, "colour": "#FFFFFF"})",
+    };
+    std::vector<std::string> drawing;
+    std::vector<std::string> merged, unmerged;
+    int run = 0;
+    auto held = [&](double y) {
+        const std::string text = "Held " + std::to_string(++run);
+        drawing.push_back(texttest::ToJson(TextAt(text, 100, y)));
+        return "text:" + text;
+    };
+    for (size_t i = 0; i < sizeof after / sizeof after[0]; ++i) {
+        const std::string shown = held(100 + 50.0 * i);
+        drawing.push_back(after[i]);
+        for (auto* list : {&merged, &unmerged}) {
+            list->push_back(shown);
+            list->push_back("draw");
+        }
+    }
+    // The next run draws the held one; a glyph-index run does not.
+    const std::string sixth = held(400), seventh = held(450);
+    TextOp glyphs = TextAt("ab", 100, 500);
+    glyphs.extra = R"(, "glyph-index": true)";
+    drawing.push_back(texttest::ToJson(glyphs));
+    merged.insert(merged.end(), {sixth, "draw", seventh});
+    unmerged.insert(unmerged.end(), {sixth, seventh, "draw"});
+
+    EXPECT_EQ(TextAndDrawings(PrintPdf("Report.pdf", {drawing})), merged);
+    EXPECT_EQ(TextAndDrawings(PrintPdf("Report.PDF", {drawing})), unmerged);
+}
+
+// The end of a page draws its held run on that page, not on the next.
+TEST_F(TextMerge, TheEndOfThePageDrawsTheHeldRunOnItsPage)
+{
+    pdftest::ExpectReadersPresent();
+    const std::string pdf = PrintPdf("Report.pdf", {{texttest::ToJson(TextAt("First page", 100, 100))},
+                                                    {texttest::ToJson(TextAt("Second page", 100, 100))}});
+    EXPECT_EQ(texttest::TextLines(pdf, false, 1, 1), (std::vector<std::string>{"First page"}));
+    EXPECT_EQ(texttest::TextLines(pdf, false, 2, 2), (std::vector<std::string>{"Second page"}));
+}
+
+// Each document's name decides its merging when it starts, in a plug-in
+// that stays loaded: the same page squeezes Hello under "Report.pdf" only.
+TEST(TextMergeDocuments, EachStartOfADocumentDecidesItsMerging)
+{
+    pdftest::ExpectReadersPresent();
+    vtest::TempDir dir;
+    PrintJob job;
+    std::string error;
+    ASSERT_TRUE(ParsePrintJob(texttest::Job("", {{texttest::ToJson(kHello), texttest::ToJson(kWorld)}}), "job.json",
+                              &job, &error))
+        << error;
+    UnidrvHostOptions options;
+    options.moduleName = u"vellumdrv";
+    options.paper = kUnidrvPaperA4;
+    UnidrvHost host;
+    ASSERT_EQ(host.Load(options), S_OK) << host.GetErrorText();
+    const char16_t* names[] = {u"Report.pdf", u"Report.PDF", u"Report.pdf", u"Report.pdf.txt"};
+    const bool squeezed[] = {true, false, true, false};
+    for (size_t i = 0; i < 4; ++i) {
+        const std::string output = dir.Join("doc" + std::to_string(i) + ".pdf");
+        ASSERT_TRUE(PutPrintFileName(PrintWindowsPath(output)));
+        ASSERT_TRUE(host.StartDoc(names[i], static_cast<DWORD>(i + 1)));
+        ASSERT_EQ(host.PrintPage(job.pages[0].program), S_OK) << host.GetErrorText();
+        ASSERT_TRUE(host.EndDoc());
+        pdftest::ExpectQpdfClean(output);
+        std::vector<texttest::Word> words = texttest::WordBoxes(output);
+        const texttest::Word* h = Find(words, "Hello");
+        ASSERT_TRUE(h) << i;
+        EXPECT_EQ(h->xMax < 124, squeezed[i]) << i << ": Hello ends at " << h->xMax;
+        EXPECT_EQ(texttest::TextLines(output).size(), 1u) << i;
+    }
+}
+
+}  // namespace
