@@ -61,6 +61,7 @@
 #include "pdf/TTFont.h"
 #include "pdf/ZlibModule.h"
 #include "pdf/FontAttributes.h"
+#include "pdf/PdfPieceCache.h"
 #include "winplat/types.h"
 
 class PdfDocument
@@ -670,4 +671,6 @@ protected:
     LList<PdfResourceName> embeddedFontList;
     LArrayOwner<BYTE> winAnsiMap;
     uint64_t subsetTagCounter = 0;
+    // The deflated bytes of the document's short pieces ("q", "Q").
+    PdfPieceCache pieceCache;
 };
