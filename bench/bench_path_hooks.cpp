@@ -1,10 +1,11 @@
 // The path hooks' own cost: a job of 100 Letter pages, each holding 200
 // polygons of 10 segments (2,000 segments a page), filled and stroked by
-// turns, played band by band (100-row bands) through the Unidrv stand-in.
+// turns, played band by band through the Unidrv stand-in, at the host's
+// default bands (argument 2 = 0) and in 100-row bands (= 100).
 //
 // - BM_PluginPathPages: vellumdrv records every drawing into a vector PDF.
-// - BM_PassThroughPathPages: the pass-through test plug-in, the same job;
-//   the host's own share (page programs, engine objects per band).
+// - BM_NoHookPathPages: the baseline, the host's own share: the test
+//   plug-in hooking nothing and taking no bands, the same job.
 // Both run with a band renderer that draws nothing, so the band rendering
 // is out of the figures; the plug-in's cost per page is the difference of
 // the two ("ms/page" counters, wall time).
@@ -12,9 +13,12 @@
 //   recorded once per page as a hook records it (no banding, no host).
 // - BM_CairoPdfPathPages: cairo's own PDF surface drawing the same polygons
 //   on 100 pages, for comparison.
+// - BM_PluginCostToCairo: the ratios of the run, the plug-in's cost per
+//   page to cairo's time per page, deflated and plain, at both band heights.
 //
 // Argument 1 deflates the content with the host's zlib, 0 writes it plain.
-// Target: the plug-in's cost per page at most half of cairo's time per page.
+// Targets: deflated at most 1.2x cairo at the default bands and 2.0x at
+// 100-row bands; plain at most 0.3x and 0.5x.
 // The PDF sizes are reported as "bytes".
 #include <benchmark/benchmark.h>
 
@@ -31,7 +35,9 @@
 #include "host/print/PrintSettings.h"
 #include "host/unidrv/UnidrvBandRenderer.h"
 #include "host/unidrv/UnidrvHost.h"
+#include "host/modules/test_plugin_state.h"
 #include "host_zlib.h"
+#include "winplat/loader.h"
 #include "pdf/PdfDriverWriter.h"
 #include "polygon_page.h"
 #include "render_plugin/OemPathRecording.h"
@@ -40,6 +46,11 @@
 namespace {
 
 constexpr int kPages = 100;
+
+// ms/page of the runs so far, by plug-in (0 vellumdrv, 1 no hooks), deflate
+// and band height (0 default, 1 100 rows); cairo's alone.
+double g_msPerPage[2][2][2] = {};
+double g_cairoMsPerPage = 0;
 
 // Draws nothing and succeeds: the band rendering is left out.
 class NullRenderer : public UnidrvBandRenderer
@@ -138,7 +149,7 @@ void ReportOutput(benchmark::State& state, const PageClock& clock, const std::st
 }
 
 // One job of kPages polygon pages per iteration through a plug-in.
-void PlayPolygonJobs(benchmark::State& state, const WCHAR* module)
+void PlayPolygonJobs(benchmark::State& state, const WCHAR* module, int plugin)
 {
     // Argument 1: content deflated with the host's zlib; 0: written plain.
     HostZlibRegistration zlib(state.range(0) != 0);
@@ -149,7 +160,7 @@ void PlayPolygonJobs(benchmark::State& state, const WCHAR* module)
     UnidrvHostOptions options;
     options.moduleName = module;
     options.paper = kUnidrvPaperLetter;
-    options.bandHeight = 100;
+    options.bandHeight = static_cast<LONG>(state.range(1));
     options.renderer = &renderer;
     options.keepBandCopies = false;
     UnidrvHost host;
@@ -172,12 +183,34 @@ void PlayPolygonJobs(benchmark::State& state, const WCHAR* module)
         host.EndDoc();
         clock.Stop(kPages);
     }
+    g_msPerPage[plugin][state.range(0) != 0][state.range(1) != 0] = clock.MillisecondsPerPage();
     ReportOutput(state, clock, output);
 }
 
-void BM_PluginPathPages(benchmark::State& state) { PlayPolygonJobs(state, u"vellumdrv"); }
+void BM_PluginPathPages(benchmark::State& state) { PlayPolygonJobs(state, u"vellumdrv", 0); }
 
-void BM_PassThroughPathPages(benchmark::State& state) { PlayPolygonJobs(state, u"vellum_test_plugin"); }
+// The test plug-in told to hook nothing and to take no bands: what the host
+// costs without any plug-in work.
+void BM_NoHookPathPages(benchmark::State& state)
+{
+    TestPluginState quiet;
+    quiet.hookAll = false;
+    quiet.implementImageProcessing = false;
+    HMODULE module = LoadLibraryW(u"vellum_test_plugin");
+    auto attach = module ? reinterpret_cast<TestPluginAttachFunction>(
+                               reinterpret_cast<void (*)()>(GetProcAddress(module, "TestPluginAttach")))
+                         : nullptr;
+    if (!attach) {
+        state.SkipWithError("the test plug-in cannot be attached");
+        if (module)
+            FreeLibrary(module);
+        return;
+    }
+    attach(&quiet);
+    PlayPolygonJobs(state, u"vellum_test_plugin", 1);
+    attach(nullptr);
+    FreeLibrary(module);
+}
 
 void BM_RecordPolygonPages(benchmark::State& state)
 {
@@ -263,12 +296,45 @@ void BM_CairoPdfPathPages(benchmark::State& state)
         cairo_surface_destroy(surface);
         clock.Stop(kPages);
     }
+    g_cairoMsPerPage = clock.MillisecondsPerPage();
     ReportOutput(state, clock, output);
+}
+
+// The run's ratios: (plug-in - no hooks) / cairo, per page.
+void BM_PluginCostToCairo(benchmark::State& state)
+{
+    for (auto _ : state) {
+    }
+    if (g_cairoMsPerPage <= 0) {
+        state.SkipWithError("cairo did not run");
+        return;
+    }
+    const char* names[2][2] = {{"plain/cairo", "plain100/cairo"}, {"deflated/cairo", "deflated100/cairo"}};
+    for (int deflate = 0; deflate < 2; ++deflate) {
+        for (int bands = 0; bands < 2; ++bands) {
+            const double cost = g_msPerPage[0][deflate][bands] - g_msPerPage[1][deflate][bands];
+            state.counters[names[deflate][bands]] = cost / g_cairoMsPerPage;
+        }
+    }
+    state.counters["cairo ms/page"] = g_cairoMsPerPage;
 }
 
 }  // namespace
 
-BENCHMARK(BM_PluginPathPages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PassThroughPathPages)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PluginPathPages)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 100})
+    ->Args({1, 100})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_NoHookPathPages)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 100})
+    ->Args({1, 100})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_RecordPolygonPages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CairoPdfPathPages)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PluginCostToCairo)->Iterations(1);

@@ -1,9 +1,15 @@
 // Band capture against a plain copy: a Letter page at 288 dpi (2448 x 3168
 // pixels, 23.3 MB) in bands of 100 rows, handed to ImageProcessing band by
 // band, beside one memcpy of the same bytes into a buffer of the same size.
-// Target: capture within 1.5 times the copy's time per page.
+// BM_CaptureLetterPage keeps one plug-in object across pages (the later
+// pages of a document); target: within 1.5 times the copy's time per page.
+// BM_CaptureFirstLetterPage makes a new device context for every page (the
+// first page of a document, whose buffer is sized there), beside
+// BM_MemcpyIntoFreshMemory, a copy into memory allocated for it; target:
+// within 2 times that copy. BM_CaptureRatios reports both ratios of the run.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -27,11 +33,53 @@ std::vector<BYTE> MakePage()
     return page;
 }
 
+double g_msPerPage[4] = {};  // capture, first page, copy, copy into fresh memory
+
 void SetPagesPerSecond(benchmark::State& state)
 {
     state.counters["pages/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kPageBytes));
 }
+
+// Hands the page to ImageProcessing band by band.
+void HandPage(COemUni2* plugin, DEVOBJ* devobj, const std::vector<BYTE>& page)
+{
+    IPPARAMS params{};
+    params.dwSize = sizeof params;
+    params.bBanding = TRUE;
+    for (LONG top = 0; top < kHeight; top += kBandRows) {
+        BITMAPINFOHEADER header{};
+        header.biSize = sizeof header;
+        header.biWidth = kWidth;
+        header.biHeight = top + kBandRows <= kHeight ? kBandRows : kHeight - top;
+        header.biPlanes = 1;
+        header.biBitCount = 24;
+        header.biSizeImage = static_cast<DWORD>(kStride * header.biHeight);
+        params.ptOffset = POINT{0, top};
+        PBYTE result = nullptr;
+        plugin->ImageProcessing(devobj, const_cast<BYTE*>(page.data()) + static_cast<size_t>(top) * kStride, &header,
+                                nullptr, 0, &params, &result);
+    }
+}
+
+// Wall time of the iterations so far, per page, into g_msPerPage[slot].
+class PageTimer
+{
+public:
+    explicit PageTimer(int slot) : slot_(slot) {}
+    void Start() { start_ = std::chrono::steady_clock::now(); }
+    void Stop()
+    {
+        total_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+        g_msPerPage[slot_] = total_ / ++pages_;
+    }
+
+private:
+    int slot_;
+    std::chrono::steady_clock::time_point start_;
+    double total_ = 0;
+    int pages_ = 0;
+};
 
 void BM_CaptureLetterPage(benchmark::State& state)
 {
@@ -39,35 +87,53 @@ void BM_CaptureLetterPage(benchmark::State& state)
     COemUni2* plugin = new COemUni2;
     OemPdev* pdev = new OemPdev;
     pdev->ReservePageBuffer();
+    pdev->SetPageRows(kHeight);  // as EnablePDEV records GDIINFO's rows
     pdev->SetCaptureOn(true);
     DEVOBJ devobj{};
     devobj.pdevOEM = pdev;
-    IPPARAMS params{};
-    params.dwSize = sizeof params;
-    params.bBanding = TRUE;
+    PageTimer timer(0);
     for (auto _ : state) {
-        for (LONG top = 0; top < kHeight; top += kBandRows) {
-            BITMAPINFOHEADER header{};
-            header.biSize = sizeof header;
-            header.biWidth = kWidth;
-            header.biHeight = top + kBandRows <= kHeight ? kBandRows : kHeight - top;
-            header.biPlanes = 1;
-            header.biBitCount = 24;
-            header.biSizeImage = static_cast<DWORD>(kStride * header.biHeight);
-            params.ptOffset = POINT{0, top};
-            PBYTE result = nullptr;
-            plugin->ImageProcessing(&devobj, page.data() + static_cast<size_t>(top) * kStride, &header, nullptr, 0,
-                                    &params, &result);
-        }
+        timer.Start();
+        HandPage(plugin, &devobj, page);
         if (!pdev->HasCapturedPage()) {
             state.SkipWithError("the page was not captured");
             break;
         }
         benchmark::DoNotOptimize(pdev->GetCaptureData());
         pdev->EndCapturedPage();
+        timer.Stop();
     }
     SetPagesPerSecond(state);
     plugin->DisablePDEV(&devobj);
+    plugin->Release();
+}
+
+// The first page of a document: a new device context, its buffer reserved
+// as EnablePDEV reserves it, captures one page and goes.
+void BM_CaptureFirstLetterPage(benchmark::State& state)
+{
+    std::vector<BYTE> page = MakePage();
+    COemUni2* plugin = new COemUni2;
+    PageTimer timer(1);
+    for (auto _ : state) {
+        timer.Start();
+        OemPdev* pdev = new OemPdev;
+        pdev->ReservePageBuffer();
+        pdev->SetPageRows(kHeight);
+        pdev->SetCaptureOn(true);
+        DEVOBJ devobj{};
+        devobj.pdevOEM = pdev;
+        HandPage(plugin, &devobj, page);
+        if (!pdev->HasCapturedPage()) {
+            state.SkipWithError("the page was not captured");
+            plugin->DisablePDEV(&devobj);
+            break;
+        }
+        benchmark::DoNotOptimize(pdev->GetCaptureData());
+        plugin->DisablePDEV(&devobj);
+        timer.Stop();
+    }
+    SetPagesPerSecond(state);
     plugin->Release();
 }
 
@@ -75,15 +141,51 @@ void BM_MemcpyLetterPage(benchmark::State& state)
 {
     std::vector<BYTE> page = MakePage();
     std::vector<BYTE> copy(kPageBytes);
+    PageTimer timer(2);
     for (auto _ : state) {
+        timer.Start();
         memcpy(copy.data(), page.data(), kPageBytes);
         benchmark::DoNotOptimize(copy.data());
         benchmark::ClobberMemory();
+        timer.Stop();
     }
     SetPagesPerSecond(state);
+}
+
+// The copy into memory allocated for it and freed after, as the first page's
+// capture has it.
+void BM_MemcpyIntoFreshMemory(benchmark::State& state)
+{
+    std::vector<BYTE> page = MakePage();
+    PageTimer timer(3);
+    for (auto _ : state) {
+        timer.Start();
+        BYTE* copy = new BYTE[kPageBytes];
+        memcpy(copy, page.data(), kPageBytes);
+        benchmark::DoNotOptimize(copy);
+        benchmark::ClobberMemory();
+        delete[] copy;
+        timer.Stop();
+    }
+    SetPagesPerSecond(state);
+}
+
+void BM_CaptureRatios(benchmark::State& state)
+{
+    for (auto _ : state) {
+    }
+    if (g_msPerPage[2] <= 0 || g_msPerPage[3] <= 0) {
+        state.SkipWithError("the copies did not run");
+        return;
+    }
+    state.counters["capture/memcpy"] = g_msPerPage[0] / g_msPerPage[2];
+    state.counters["first/fresh memcpy"] = g_msPerPage[1] / g_msPerPage[3];
 }
 
 }  // namespace
 
 BENCHMARK(BM_CaptureLetterPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureFirstLetterPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyLetterPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyIntoFreshMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureRatios)->Iterations(1);

@@ -63,6 +63,7 @@
 #include "pdf/TTFont.h"
 #include "pdf/ZlibModule.h"
 #include "pdf/FontAttributes.h"
+#include "pdf/PdfPieceCache.h"
 #include "winplat/types.h"
 
 class PdfDocument
@@ -789,4 +790,6 @@ protected:
     // TrueType fonts read for embedding, by key, newest first; they live
     // as long as the document.
     LNamedList<LOwner<TTFont>> fontCache;
+    // The deflated bytes of the document's short pieces ("q", "Q").
+    PdfPieceCache pieceCache;
 };

@@ -84,10 +84,23 @@ void PdfDocument::WriteContent(const char* content, bool deflate)
     int32_t number = nextObjectNumber;
     char dictionary[64];
     LArray<unsigned char> packed;
-    if (deflate && Compress(content, length, packed) == LResult::kDone) {
+    const unsigned char* packedBytes = nullptr;
+    uint64_t packedLength = 0;
+    if (deflate) {
+        // A short piece deflated before in the document has its bytes kept.
+        if (const PdfPieceCache::Entry* known = pieceCache.Find(content, length)) {
+            packedBytes = known->packed;
+            packedLength = known->packedLength;
+        } else if (Compress(content, length, packed) == LResult::kDone) {
+            packedBytes = packed.GetData();
+            packedLength = packed.GetCount();
+            pieceCache.Add(content, length, packedBytes, packedLength);
+        }
+    }
+    if (packedBytes) {
         LFormatString(dictionary, sizeof dictionary, "<</Filter/FlateDecode /Length %llu>>",
-                      static_cast<unsigned long long>(packed.GetCount()));
-        WriteStreamObject(dictionary, packed.GetData(), packed.GetCount());
+                      static_cast<unsigned long long>(packedLength));
+        WriteStreamObject(dictionary, packedBytes, packedLength);
     } else {
         LFormatString(dictionary, sizeof dictionary, "<</Length %llu>>", static_cast<unsigned long long>(length));
         WriteStreamObject(dictionary, content, length);

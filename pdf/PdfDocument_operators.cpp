@@ -2,7 +2,34 @@
 // dashes, path construction, rectangles) and the page-space path
 // operations that flip y before they write.
 #include "pdf/PdfDashLength.h"
+#include "pdf/PdfDecimal.h"
 #include "pdf/PdfDocument.h"
+
+namespace {
+
+// "x y ... op\r\n" of count values appended to target with the digits "%f"
+// writes; false, with target untouched, when a value needs the engine.
+bool AppendPointsOperator(LStringA& target, const double* values, int count, const char* op)
+{
+    char text[6 * (kPdfDecimalBytes + 1) + 8];  // six values, the operator, CR LF, NUL
+    size_t length = 0;
+    for (int i = 0; i < count; ++i) {
+        size_t written = FormatPdfDecimal(values[i], text + length);
+        if (!written)
+            return false;
+        length += written;
+        text[length++] = ' ';
+    }
+    while (*op)
+        text[length++] = *op++;
+    text[length++] = '\r';
+    text[length++] = '\n';
+    text[length] = 0;
+    target.Append(text);
+    return true;
+}
+
+}  // namespace
 
 void PdfDocument::WriteLineWidth(double width)
 {
@@ -57,7 +84,9 @@ void PdfDocument::WriteMoveTo(double x, double y, bool strokeFirst)
         return;
     if (strokeFirst)
         StrokePending();
-    pathBuffer.AppendFormat("%f %f m\r\n", x, y);
+    const double point[2] = {x, y};
+    if (!AppendPointsOperator(pathBuffer, point, 2, "m"))
+        pathBuffer.AppendFormat("%f %f m\r\n", x, y);
 }
 
 void PdfDocument::WriteLineToInt(int32_t x, int32_t y, bool)
@@ -73,7 +102,9 @@ void PdfDocument::WriteLineTo(double x, double y, bool)
     if (!pathOpen)
         return;
     strokePending = true;
-    pathBuffer.AppendFormat("%f %f l\r\n", x, y);
+    const double point[2] = {x, y};
+    if (!AppendPointsOperator(pathBuffer, point, 2, "l"))
+        pathBuffer.AppendFormat("%f %f l\r\n", x, y);
 }
 
 void PdfDocument::WriteCurveTo(double x1, double y1, double x2, double y2, double x3, double y3)
@@ -81,7 +112,9 @@ void PdfDocument::WriteCurveTo(double x1, double y1, double x2, double y2, doubl
     if (!pathOpen)
         return;
     strokePending = true;
-    pathBuffer.AppendFormat("%f %f %f %f %f %f c\r\n", x1, y1, x2, y2, x3, y3);
+    const double points[6] = {x1, y1, x2, y2, x3, y3};
+    if (!AppendPointsOperator(pathBuffer, points, 6, "c"))
+        pathBuffer.AppendFormat("%f %f %f %f %f %f c\r\n", x1, y1, x2, y2, x3, y3);
 }
 
 void PdfDocument::WriteQuadraticCurveTo(double x0, double y0, double cx, double cy, double x2, double y2)

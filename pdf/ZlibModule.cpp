@@ -17,6 +17,21 @@ namespace {
 // same major number; the size of the record is what it checks closely.
 constexpr char kRequestedVersion[] = "1.2.8";
 
+// zlib's method, strategy and the header of its default stream at level 9
+// (RFC 1950: CM 8 with a 32 KiB window, FLEVEL 3, FCHECK making the pair a
+// multiple of 31).
+constexpr int kDeflated = 8;
+constexpr int kDefaultStrategy = 0;
+constexpr unsigned char kDefaultHeader[2] = {0x78, 0xDA};
+// deflate never matches farther back than its window less this much
+// (zlib's MIN_LOOKAHEAD: the longest match and the shortest plus one).
+constexpr uint64_t kWindowReserve = 258 + 3 + 1;
+// The memory level of each fitted window class (2^9 to 2^14 bytes): the
+// smallest whose symbol buffer, 2^(level + 6) entries, holds more symbols
+// than any piece of the class has bytes, so that no piece is cut into two
+// blocks where the default stream makes one.
+constexpr int kMemoryLevels[] = {2, 4, 5, 6, 7, 8};
+
 template <typename F>
 bool Bind(HMODULE module, const char* name, F& function)
 {
@@ -73,6 +88,7 @@ ZlibModule::ZlibModule()
     if (bound) {
         loaded = true;
         Bind(module, "deflateReset", deflateReset);
+        Bind(module, "deflateInit2_", deflateInit2_);
         return;
     }
     FreeLibrary(module);
@@ -88,8 +104,10 @@ ZlibModule::ZlibModule()
 ZlibModule::~ZlibModule()
 {
     if (loaded) {
-        if (streamKept)
-            deflateEnd(&stream);
+        for (int i = 0; i < kWindowClasses; ++i) {
+            if (streamKept[i])
+                deflateEnd(&streams[i]);
+        }
         FreeLibrary(module);
         module = nullptr;
     }
@@ -107,8 +125,11 @@ LResult ZlibModule::Deflate(const void* input, uint64_t size, LProgress* progres
         return LResult::kFailed;
     out.SetCount(0);
 
-    if (!OpenStream())
+    const int windowClass = ClassOf(size);
+    zlibdll::Stream* opened = OpenStream(windowClass);
+    if (!opened)
         return LResult::kFailed;
+    zlibdll::Stream& stream = *opened;
     stream.next_in = static_cast<const unsigned char*>(input);
     stream.avail_in = static_cast<uint32_t>(size);
 
@@ -140,30 +161,55 @@ LResult ZlibModule::Deflate(const void* input, uint64_t size, LProgress* progres
     if (status == LResult::kDone && stream.total_out > capacity)
         status = LResult::kFailed;
     out.SetCount(status == LResult::kDone ? stream.total_out : 0);
-    FinishStream(status == LResult::kDone);
+    // A fitted window is named in the stream's header; nothing else of the
+    // stream differs from the default one: no match reaches farther back
+    // than the piece, and no piece fills the symbol buffer. The header of
+    // the default window says as much and keeps the bytes as they were.
+    if (status == LResult::kDone && windowClass < kWindowClasses - 1 && out.GetCount() >= 2) {
+        *out.At(0) = kDefaultHeader[0];
+        *out.At(1) = kDefaultHeader[1];
+    }
+    FinishStream(windowClass, status == LResult::kDone);
     return status;
 }
 
-bool ZlibModule::OpenStream()
+int ZlibModule::ClassOf(uint64_t size) const
 {
-    if (streamKept) {
-        streamKept = false;
+    if (!deflateInit2_)
+        return kWindowClasses - 1;
+    int windowClass = 0;
+    while (windowClass < kWindowClasses - 1 && size + kWindowReserve > (uint64_t{1} << (kSmallestWindowBits + windowClass)))
+        ++windowClass;
+    return windowClass;
+}
+
+zlibdll::Stream* ZlibModule::OpenStream(int windowClass)
+{
+    zlibdll::Stream& stream = streams[windowClass];
+    if (streamKept[windowClass]) {
+        streamKept[windowClass] = false;
         if (deflateReset(&stream) == zlibdll::kOk)
-            return true;
+            return &stream;
         deflateEnd(&stream);
     }
     memset(&stream, 0, sizeof stream);
-    return deflateInit_(&stream, zlibdll::kBestCompression, kRequestedVersion, static_cast<int>(sizeof stream)) ==
-           zlibdll::kOk;
+    int result;
+    if (windowClass == kWindowClasses - 1)
+        result = deflateInit_(&stream, zlibdll::kBestCompression, kRequestedVersion, static_cast<int>(sizeof stream));
+    else
+        result = deflateInit2_(&stream, zlibdll::kBestCompression, kDeflated, kSmallestWindowBits + windowClass,
+                               kMemoryLevels[windowClass], kDefaultStrategy, kRequestedVersion,
+                               static_cast<int>(sizeof stream));
+    return result == zlibdll::kOk ? &stream : nullptr;
 }
 
-void ZlibModule::FinishStream(bool complete)
+void ZlibModule::FinishStream(int windowClass, bool complete)
 {
     // A run that stopped part-way leaves zlib in the middle of a stream;
     // ending it is the one sure way back.
     if (complete && deflateReset) {
-        streamKept = true;
+        streamKept[windowClass] = true;
         return;
     }
-    deflateEnd(&stream);
+    deflateEnd(&streams[windowClass]);
 }

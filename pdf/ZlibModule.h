@@ -7,10 +7,14 @@
 // fails, so the writer writes its streams uncompressed.
 //
 // The stream record handed to the DLL has the layout of the library that is
-// loaded (winplat/zlib_dll.h). When the DLL also offers deflateReset, one
-// record serves every Deflate: a page holds thousands of small content
-// streams, and setting zlib up afresh for each (a quarter megabyte of state
-// allocated and freed) costs a hundred times the deflating itself.
+// loaded (winplat/zlib_dll.h). A page holds thousands of small content
+// streams, and setting zlib up for each with its default window (a quarter
+// megabyte of state allocated, and a hash table cleared) costs far more
+// than deflating a few bytes. So, when the DLL offers them, two optional
+// entry points serve: deflateInit2_ sets a stream up with a window and a
+// memory level fitted to the piece, and deflateReset keeps one stream of
+// each fitted size for every later piece of that size. Either way the bytes
+// are those zlib's default level-9 stream makes of the piece (see Deflate).
 #include <cstdint>
 
 #include "foundation/LArray.h"
@@ -62,15 +66,24 @@ private:
     zlibdll::InflateInitProc inflateInit_ = nullptr;
     zlibdll::InflateProc inflate = nullptr;
     zlibdll::InflateEndProc inflateEnd = nullptr;
-    // Optional; without it every Deflate sets its stream up and ends it.
+    // Optional; without deflateReset every Deflate sets its stream up and
+    // ends it, without deflateInit2_ every stream has zlib's default window.
     zlibdll::DeflateResetProc deflateReset = nullptr;
+    zlibdll::DeflateInit2Proc deflateInit2_ = nullptr;
 
-    // The stream of the next Deflate, reset when it was kept, else set up;
-    // false when zlib refuses. FinishStream keeps it for the next call after
-    // a complete run when it can be reset, and ends it otherwise.
-    bool OpenStream();
-    void FinishStream(bool complete);
+    // Streams by window: 2^9 to 2^15 bytes; the last is zlib's default.
+    static constexpr int kSmallestWindowBits = 9;
+    static constexpr int kWindowClasses = 7;
+    // The window class for a piece of size bytes.
+    int ClassOf(uint64_t size) const;
 
-    zlibdll::Stream stream = {};
-    bool streamKept = false;
+    // The stream of the class for the next Deflate, reset when it was kept,
+    // else set up; null when zlib refuses. FinishStream keeps it for the
+    // next call after a complete run when it can be reset, and ends it
+    // otherwise.
+    zlibdll::Stream* OpenStream(int windowClass);
+    void FinishStream(int windowClass, bool complete);
+
+    zlibdll::Stream streams[kWindowClasses] = {};
+    bool streamKept[kWindowClasses] = {};
 };

@@ -85,6 +85,8 @@ HRESULT COemUni2::EnablePDEV(PDEVOBJ pdevobj, PWSTR, ULONG, HSURF*, ULONG, GDIIN
     if (pGdiInfo)
         DeclareDevice(pGdiInfo);
     pdev->StoreUnidrvHooks(pded);
+    if (pGdiInfo)
+        pdev->SetPageRows(pGdiInfo->ulVertRes);
     // A buffer that cannot be reserved now grows with the first page.
     pdev->ReservePageBuffer();
     *pDevOem = pdev;

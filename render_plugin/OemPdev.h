@@ -70,6 +70,11 @@ public:
     // cannot be had. Called before any band arrives.
     bool ReservePageBuffer();
 
+    // The rows of a page as the device declared them (GDIINFO's
+    // ulVertRes): the first band of a page sizes the buffer for that many
+    // rows of its own row size before it is copied, so that a page is not
+    // grown band by band; a page of more rows grows as before.
+    void SetPageRows(ULONG rows) { pageRows_ = rows; }
     void SetCaptureOn(bool on) { captureOn_ = on; }
     bool IsCaptureOn() const { return captureOn_; }
 
@@ -121,6 +126,7 @@ private:
     DWORD captureBytes_ = 0;
     DWORD captureRows_ = 0;
     DWORD captureWritten_ = 0;  // the offset of the next band
+    ULONG pageRows_ = 0;
     LArray<unsigned char> captureBuffer_;
     BITMAPINFOHEADER firstBandHeader_{};
     LONG bandTop_ = 0;

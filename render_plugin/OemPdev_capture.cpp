@@ -44,6 +44,12 @@ bool OemPdev::CaptureBand(const BYTE* bits, const BITMAPINFOHEADER* band, bool b
     bool fits = header.biBitCount == 24 && header.biHeight > 0 && header.biWidth > 0 &&
                 header.biWidth == firstBandHeader_.biWidth && header.biSizeImage >= bytes &&
                 total <= 0xFFFFFFFFu && (blank || bits);
+    // The page's first band sizes the buffer for the whole page while it
+    // holds nothing worth keeping: one block, touched once by the copies.
+    // A failure leaves it empty, and the page then grows as any other.
+    const uint64_t page = stride * pageRows_;
+    if (fits && captureBytes_ == 0 && captureBuffer_.GetCount() < page && page <= 0xFFFFFFFFu)
+        captureBuffer_.SetSizeExact(page);
     // The buffer grows to twice what the page needs so far, so that a page
     // takes few reallocations; a failed growth empties it.
     if (fits && captureBuffer_.GetCount() < total)

@@ -33,15 +33,20 @@ bool PutText(const WCHAR* name, const std::u16string& text)
     return PutValue(name, REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
 }
 
-// A REG_SZ value's text without its terminator; "" when missing.
-std::u16string GetText(const WCHAR* name)
+// A REG_SZ value's text without its terminator; "" when missing. With
+// ownWrite, the text this process last wrote there (none: ""), whatever a
+// job beside it wrote since.
+std::u16string GetText(const WCHAR* name, bool ownWrite = false)
 {
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return std::u16string();
     DWORD type = 0, size = 0;
     std::vector<BYTE> bytes;
-    if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ) {
+    if (ownWrite) {
+        if (winplat::QueryValueThisProcessWrote(key, name, &type, &bytes) != ERROR_SUCCESS || type != REG_SZ)
+            bytes.clear();
+    } else if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ) {
         bytes.assign(size, 0);
         if (RegQueryValueExW(key, name, nullptr, &type, bytes.data(), &size) != ERROR_SUCCESS)
             bytes.clear();
@@ -144,7 +149,9 @@ std::string PrintRegistryProblem(LSTATUS status)
 
 LSTATUS GetPrintRegistryStatus() { return g_lastStatus; }
 
-std::u16string GetPrintActualFileName() { return GetText(u"ActualFileName"); }
+// The plug-in runs in this process: what it wrote is this job's name, where
+// another job sharing the registry may have written its own since.
+std::u16string GetPrintActualFileName() { return GetText(u"ActualFileName", true); }
 
 std::string PrintUtf8(const std::u16string& text)
 {

@@ -29,7 +29,8 @@ bool PutPrintRasterPages(bool raster);
 std::string PrintRegistryProblem(LSTATUS status);
 // The status of the last Put.
 LSTATUS GetPrintRegistryStatus();
-// ActualFileName; "" when it is missing.
+// ActualFileName as the plug-ins of this process last wrote it; "" when
+// they wrote none.
 std::u16string GetPrintActualFileName();
 
 // UTF-16 to UTF-8, for messages and the standard output, and back.

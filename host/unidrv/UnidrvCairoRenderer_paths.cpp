@@ -140,6 +140,8 @@ void UnidrvCairoRenderer::StrokeInto(cairo_t* cr, XFORMOBJ* pxo, const LINEATTRS
     cairo_matrix_t inverse = pen.matrix;
     cairo_matrix_invert(&inverse);
     dashes_.SetMeasure(inverse.xx, inverse.yx, inverse.xy, inverse.yy);
+    if (attrs->iEndCap == ENDCAP_ROUND || attrs->iEndCap == ENDCAP_SQUARE)
+        dashes_.FitCaps(PenWidth(attrs, pen));
     pieces_.clear();
     for (size_t f = 0; f < path_.GetFigures().size(); ++f) {
         if (path_.GetFigures()[f].resetStyle)

@@ -46,6 +46,23 @@ void UnidrvDashes::SetMeasure(double a, double b, double c, double d)
     d_ = d;
 }
 
+void UnidrvDashes::FitCaps(double width)
+{
+    if (!(width > 0) || !std::isfinite(width))
+        return;
+    // A dot keeps a sliver of length along the line: the stroker draws no
+    // square cap on a dash of no length, since it has no direction.
+    const double sliver = width / 64;
+    const size_t count = entries_.size();
+    for (size_t i = startGap_ ? 1 : 0; i < count; i += 2) {
+        double& dash = entries_[i];
+        double& gap = entries_[(i + 1) % count];
+        const double fitted = std::min(std::max(dash - width, sliver), dash + gap);
+        gap += dash - fitted;
+        dash = fitted;
+    }
+}
+
 double UnidrvDashes::Measure(double dx, double dy) const { return std::hypot(a_ * dx + c_ * dy, b_ * dx + d_ * dy); }
 
 bool UnidrvDashes::IsFinerThanAPixel() const

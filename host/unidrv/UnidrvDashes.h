@@ -36,6 +36,12 @@ public:
     // The device-to-world transform of lengths: (x, y) to
     // (a x + c y, b x + d y).
     void SetMeasure(double a, double b, double c, double d);
+    // For a pen with round or square caps (width in world units): each
+    // dash is drawn shorter by the width, not below a point, and the gap
+    // after it takes what it lost, so that its caps end where the style's
+    // dash would and the period stays; a dash no longer than the width
+    // becomes a dot (the PDF writer writes capped dashes so too).
+    void FitCaps(double width);
     void ResetStyle() { travelled_ = 0; }
     // Cuts a figure given as a polyline (FIX; a closed figure ends at its
     // start) and adds its dashes to dashes.

@@ -2,10 +2,15 @@
 // and out as the exact bytes given; nothing is terminated or converted.
 #include <atomic>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "registry_handles.h"
 #include "winplat/errors.h"
 #include "winplat/registry.h"
+#include "winplat/registry_status.h"
 #include "winplat/testing.h"
 
 using winplat::reg::KeyHandle;
@@ -19,6 +24,31 @@ namespace {
 std::atomic<DWORD> g_failed_write_error{0};
 
 std::u16string NameOf(LPCWSTR name) { return name ? std::u16string(name) : std::u16string(); }
+
+// What this process last wrote to each value (key, folded name), for
+// QueryValueThisProcessWrote.
+struct WrittenValue {
+    DWORD type = 0;
+    std::vector<BYTE> data;
+};
+std::mutex g_written_lock;
+std::map<std::pair<KeyId, std::u16string>, WrittenValue> g_written;
+
+void RememberWrite(KeyId key, LPCWSTR name, DWORD type, const BYTE* data, DWORD size)
+{
+    WrittenValue value;
+    value.type = type;
+    if (size)
+        value.data.assign(data, data + size);
+    std::lock_guard<std::mutex> guard(g_written_lock);
+    g_written[std::make_pair(key, winplat::reg::FoldName(NameOf(name)))] = std::move(value);
+}
+
+void ForgetWrite(KeyId key, LPCWSTR name)
+{
+    std::lock_guard<std::mutex> guard(g_written_lock);
+    g_written.erase(std::make_pair(key, winplat::reg::FoldName(NameOf(name))));
+}
 
 // Resolves the handle and checks that it carries `needed`.
 LSTATUS ResolveWithAccess(HKEY key, ACCESS_MASK needed, KeyHandle* handle)
@@ -92,9 +122,12 @@ LSTATUS RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const
         return status;
     if (DWORD failure = g_failed_write_error.load())
         return static_cast<LSTATUS>(failure);
-    return OnExistingKey(handle, true, [&](Store& store) {
+    status = OnExistingKey(handle, true, [&](Store& store) {
         return store.SetValue(handle.key, NameOf(name), type, data, size);
     });
+    if (status == ERROR_SUCCESS)
+        RememberWrite(handle.key, name, type, data, size);
+    return status;
 }
 
 LSTATUS RegDeleteValueW(HKEY key, LPCWSTR name)
@@ -103,7 +136,10 @@ LSTATUS RegDeleteValueW(HKEY key, LPCWSTR name)
     LSTATUS status = ResolveWithAccess(key, KEY_SET_VALUE, &handle);
     if (status != ERROR_SUCCESS)
         return status;
-    return OnExistingKey(handle, true, [&](Store& store) { return store.DeleteValue(handle.key, NameOf(name)); });
+    status = OnExistingKey(handle, true, [&](Store& store) { return store.DeleteValue(handle.key, NameOf(name)); });
+    if (status == ERROR_SUCCESS)
+        ForgetWrite(handle.key, name);
+    return status;
 }
 
 LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD name_count, LPDWORD reserved,
@@ -122,6 +158,24 @@ LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD name_count, LP
 }
 
 namespace winplat {
+
+LSTATUS QueryValueThisProcessWrote(HKEY key, LPCWSTR name, DWORD* type, std::vector<BYTE>* data)
+{
+    KeyHandle handle;
+    LSTATUS status = ResolveWithAccess(key, KEY_QUERY_VALUE, &handle);
+    if (status != ERROR_SUCCESS)
+        return status;
+    std::lock_guard<std::mutex> guard(g_written_lock);
+    auto found = g_written.find(std::make_pair(handle.key, reg::FoldName(NameOf(name))));
+    if (found == g_written.end())
+        return ERROR_FILE_NOT_FOUND;
+    if (type)
+        *type = found->second.type;
+    if (data)
+        *data = found->second.data;
+    return ERROR_SUCCESS;
+}
+
 namespace test {
 
 void FailRegistryValueWrites(DWORD error) { g_failed_write_error.store(error); }

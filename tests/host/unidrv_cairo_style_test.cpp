@@ -101,6 +101,30 @@ INSTANTIATE_TEST_SUITE_P(
                   "#.#.#.#.#.#.#.#.#.#.#.#.#.#.#.."},
         StyleCase{"GeometricDashSixGapThree", [](UnidrvPageProgram* p) { Geometric(p, {Float(6), Float(3)}); }, 4,
                   "..######...######...######...######...##......"},
+        // Round and square caps end where the style's dash ends: each dash
+        // is drawn a width shorter and capped half a width at each end; a
+        // dash no longer than the width is a dot where it starts (three
+        // pixels at width 3, where the style's dash of 1 capped took four).
+        StyleCase{"GeometricSquareCapsEndWhereTheDashEnds",
+                  [](UnidrvPageProgram* p) { Geometric(p, {Float(6), Float(3)}).pen.endCap = ENDCAP_SQUARE; }, 4,
+                  ".######...######...######...######...####....."},
+        StyleCase{"GeometricRoundCapsEndWhereTheDashEnds",
+                  [](UnidrvPageProgram* p) { Geometric(p, {Float(6), Float(3)}).pen.endCap = ENDCAP_ROUND; }, 4,
+                  ".######...######...######...######...####....."},
+        StyleCase{"GeometricSquareCapsMakeDotsOfShortDashes",
+                  [](UnidrvPageProgram* p) {
+                      UnidrvDrawOp& op = Geometric(p, {Float(1), Float(5)});
+                      op.pen.width = 3;
+                      op.pen.endCap = ENDCAP_SQUARE;
+                  },
+                  4, ".###...###...###...###...###...###...###......"},
+        StyleCase{"GeometricRoundCapsMakeDotsOfShortDashes",
+                  [](UnidrvPageProgram* p) {
+                      UnidrvDrawOp& op = Geometric(p, {Float(1), Float(5)});
+                      op.pen.width = 3;
+                      op.pen.endCap = ENDCAP_ROUND;
+                  },
+                  4, ".###...###...###...###...###...###...###......"},
         StyleCase{"GeometricStartingWithAGap",
                   [](UnidrvPageProgram* p) { Geometric(p, {Float(6), Float(3)}).pen.startGap = true; }, 4,
                   "........###......###......###......###........"},

@@ -12,6 +12,7 @@
 #include "registry_support.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "winplat/registry_status.h"
 #include "winplat/testing.h"
 #include "winplat/winplat.h"
 
@@ -81,6 +82,36 @@ TEST(RegistryProcesses, HandValuesOverBothWays)
     EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
     EXPECT_EQ(bytes, (std::vector<BYTE>{42, 0, 0, 0}));
     RegCloseKey(key);
+}
+
+// A program that reports what code it loaded handed over (the print host
+// and its plug-ins) reads its own process's write: another process writing
+// the same value since does not change it, a delete here forgets it.
+TEST(RegistryProcesses, AValueThisProcessWroteReadsAsWrittenWhateverAnotherWroteSince)
+{
+    HKEY key = rtest::CreateKey(HKEY_CURRENT_USER, kSettings, KEY_ALL_ACCESS);
+    DWORD type = 0;
+    std::vector<BYTE> bytes;
+    EXPECT_EQ(winplat::QueryValueThisProcessWrote(key, u"ActualFileName", &type, &bytes), ERROR_FILE_NOT_FOUND);
+    const std::vector<BYTE> mine = rtest::TextBytes(u"C:\\mine.pdf", true);
+    ASSERT_EQ(rtest::SetBytes(key, u"ActualFileName", REG_SZ, mine), ERROR_SUCCESS);
+    int status = -1;
+    rtest::RunCommand(rtest::WinregTool() + " add " + kSettingsArg + " /v actualfilename /d 'C:\\theirs.pdf' /f",
+                      &status);
+    ASSERT_EQ(status, 0);
+    std::vector<BYTE> shared;
+    rtest::ReadBytes(key, u"ActualFileName", &type, &shared);
+    EXPECT_EQ(shared, rtest::TextBytes(u"C:\\theirs.pdf", true)) << "the other process wrote the value";
+    ASSERT_EQ(winplat::QueryValueThisProcessWrote(key, u"ACTUALFILENAME", &type, &bytes), ERROR_SUCCESS);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(bytes, mine);
+    ASSERT_EQ(RegDeleteValueW(key, u"ActualFileName"), ERROR_SUCCESS);
+    EXPECT_EQ(winplat::QueryValueThisProcessWrote(key, u"ActualFileName", &type, &bytes), ERROR_FILE_NOT_FOUND);
+    RegCloseKey(key);
+    HKEY readOnly = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kSettings, 0, KEY_SET_VALUE, &readOnly), ERROR_SUCCESS);
+    EXPECT_EQ(winplat::QueryValueThisProcessWrote(readOnly, u"ActualFileName", &type, &bytes), ERROR_ACCESS_DENIED);
+    RegCloseKey(readOnly);
 }
 
 TEST(RegistryProcesses, AReaderNeverSeesAValueHalfWritten)

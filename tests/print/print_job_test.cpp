@@ -14,6 +14,49 @@ using vtest::PrintRun;
 
 class PrintJobs : public vtest::PrintTest
 {
+protected:
+    // Runs at once to one output name never write one file twice: each claims
+    // its own name, and each reports the name its job got. With separate
+    // registry roots nothing is shared but the folder; with one root the
+    // settings the plug-ins hand over are shared too, and a run must not
+    // report a name another run wrote there since.
+    void ExpectRunsAtOnceEachGetAFileOfTheirOwn(const std::string& name, bool oneRoot)
+    {
+        const std::string folder = dir_.Join(name);
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+        const std::string job = JobFile(vtest::PagesJob(2));
+        constexpr int kRuns = 8;
+        std::string output = folder + "/same.pdf";
+        std::string script;
+        for (int i = 0; i < kRuns; ++i) {
+            std::string run = folder + "/run" + std::to_string(i);
+            std::string root = oneRoot ? std::string() : " --registry-root " + run;
+            script += "(" + std::string(VELLUM_BINARY_DIR) + "/bin/vellum-print " + job + root + " --output " + output +
+                      " >" + run + ".out 2>" + run + ".err; echo $? >" + run + ".status) & ";
+        }
+        int status = -1;
+        vtest::RunCommand(script + "wait", &status);
+        std::set<std::string> names;
+        for (int i = 0; i < kRuns; ++i) {
+            std::string run = folder + "/run" + std::to_string(i);
+            SCOPED_TRACE(run);
+            EXPECT_EQ(vtest::ReadText(run + ".status"), "0\n") << vtest::ReadText(run + ".err");
+            std::string name = vtest::ReadText(run + ".out");
+            ASSERT_FALSE(name.empty());
+            name.pop_back();
+            names.insert(name);
+            // The tool reports the Windows path (Z:\...); pdfinfo reads the host one.
+            std::string host = name.substr(name.compare(0, 2, "Z:") == 0 ? 2 : 0);
+            for (char& c : host)
+                c = c == '\\' ? '/' : c;
+            EXPECT_EQ(PdfInfo(host, "Pages"), "2") << name;
+        }
+        EXPECT_EQ(names.size(), static_cast<size_t>(kRuns));
+        // Every job's file is kept: as many PDF files as runs, and no other.
+        int files = -1;
+        std::string listed = vtest::RunCommand("ls '" + folder + "' | grep -c '[.]pdf$'", &files);
+        EXPECT_EQ(listed, std::to_string(kRuns) + "\n");
+    }
 };
 
 // The Windows form of a host path, as the tool prints it.
@@ -78,37 +121,14 @@ TEST_F(PrintJobs, AnOutputNameThatExistsGetsANumber)
     EXPECT_EQ(QpdfCheck(folder + "/a (1).pdf"), 0);
 }
 
-// Runs at once to one output name never write one file twice: each claims
-// its own name, and each reports the name its job got.
 TEST_F(PrintJobs, RunsAtOnceToOneOutputEachGetAFileOfTheirOwn)
 {
-    constexpr int kRuns = 8;
-    std::string job = JobFile(vtest::PagesJob(2));
-    std::string output = dir_.Join("same.pdf");
-    std::string script;
-    for (int i = 0; i < kRuns; ++i) {
-        std::string root = dir_.Join("root" + std::to_string(i));
-        script += "(" + std::string(VELLUM_BINARY_DIR) + "/bin/vellum-print " + job + " --registry-root " + root +
-                  " --output " + output + " >" + root + ".out 2>" + root + ".err; echo $? >" + root + ".status) & ";
-    }
-    int status = -1;
-    vtest::RunCommand(script + "wait", &status);
-    std::set<std::string> names;
-    for (int i = 0; i < kRuns; ++i) {
-        std::string root = dir_.Join("root" + std::to_string(i));
-        SCOPED_TRACE(root);
-        EXPECT_EQ(vtest::ReadText(root + ".status"), "0\n") << vtest::ReadText(root + ".err");
-        std::string name = vtest::ReadText(root + ".out");
-        ASSERT_FALSE(name.empty());
-        name.pop_back();
-        names.insert(name);
-        // The tool reports the Windows path (Z:\...); pdfinfo reads the host one.
-        std::string host = name.substr(name.compare(0, 2, "Z:") == 0 ? 2 : 0);
-        for (char& c : host)
-            c = c == '\\' ? '/' : c;
-        EXPECT_EQ(PdfInfo(host, "Pages"), "2") << name;
-    }
-    EXPECT_EQ(names.size(), static_cast<size_t>(kRuns));
+    ExpectRunsAtOnceEachGetAFileOfTheirOwn("roots", false);
+}
+
+TEST_F(PrintJobs, RunsAtOnceToOneOutputWithOneRegistryEachReportTheNameTheirJobGot)
+{
+    ExpectRunsAtOnceEachGetAFileOfTheirOwn("shared", true);
 }
 
 // An output name too long for Windows is replaced by the default one, and

@@ -103,6 +103,37 @@ INSTANTIATE_TEST_SUITE_P(Pages, CapturedPage,
                                          PageCase{"OneBand", 200, 60, 100, 1, 0}),
                          [](const testing::TestParamInfo<PageCase>& info) { return info.param.name; });
 
+// A page larger than the reserved buffer (15 MB) once grew band by band to
+// twice what it needed, copying what it held; the page's first band sizes
+// the buffer for the page's rows, once, and later pages reuse it.
+TEST(Capture, ThePagesFirstBandSizesTheBufferForTheWholePage)
+{
+    constexpr LONG kWidth = 1000, kHeight = 5000;
+    constexpr uint64_t kPageBytes = 3000u * kHeight;
+    static_assert(kPageBytes > OemPdev::kReservedBufferBytes, "a page the reservation does not hold");
+    UnidrvHost host;
+    ASSERT_EQ(host.Load(vtest::RenderOptions(kWidth, kHeight, 100)), S_OK) << host.GetErrorText();
+    KeepCapturedPages(host);
+    OemPdev* pdev = vtest::PdevOf(host);
+    ASSERT_NE(pdev, nullptr);
+    pdev->SetCaptureOn(true);
+    ASSERT_TRUE(host.StartDoc(u"Capture", 1));
+    for (int page = 0; page < 2; ++page) {
+        SCOPED_TRACE(page);
+        ASSERT_EQ(host.PrintPage(Drawing(kWidth, kHeight, 0x000000FF)), S_OK) << host.GetErrorText();
+        ASSERT_TRUE(pdev->HasCapturedPage());
+        EXPECT_EQ(pdev->GetCaptureBytes(), kPageBytes);
+        EXPECT_EQ(pdev->GetCaptureBufferSize(), kPageBytes);
+        std::vector<BYTE> pixels;
+        LONG width = 0, height = 0, stride = 0;
+        ASSERT_TRUE(host.GetBandStore().AssemblePage(&pixels, &width, &height, &stride));
+        ASSERT_EQ(pixels.size(), kPageBytes);
+        EXPECT_EQ(memcmp(pdev->GetCaptureData(), pixels.data(), pixels.size()), 0);
+        pdev->EndCapturedPage();
+    }
+    host.EndDoc();
+}
+
 TEST(Capture, BandsArrivingWhileCaptureIsOffAreConsumedAndNotKept)
 {
     UnidrvHost host;
@@ -159,6 +190,22 @@ public:
 };
 
 using Band = vtest::SolidBand;
+
+TEST(Capture, APageOfMoreRowsThanTheDeviceDeclaredStillGrows)
+{
+    BandFeed feed;
+    feed.pdev->SetPageRows(10);
+    Band first(101, 10, 0x11);
+    Band more(101, 5, 0x22);
+    ASSERT_TRUE(feed.Hand(first.bits.data(), &first.header, false));
+    EXPECT_EQ(feed.pdev->GetCaptureBufferSize(), 3040u) << "sized for the declared rows";
+    ASSERT_TRUE(feed.Hand(more.bits.data(), &more.header, false));
+    EXPECT_GE(feed.pdev->GetCaptureBufferSize(), 4560u);
+    std::vector<BYTE> expected(3040, 0x11);
+    expected.insert(expected.end(), 1520, 0x22);
+    EXPECT_EQ(feed.Captured(), expected);
+    EXPECT_TRUE(feed.pdev->HasCapturedPage());
+}
 
 TEST(Capture, ABandOfWidth101AndHeight10Adds10RowsOf304Bytes)
 {

@@ -60,6 +60,8 @@ typedef int (*DeflateInitProc)(Stream* stream, int level, const char* version, i
 typedef int (*DeflateProc)(Stream* stream, int flush);                                          // "deflate"
 typedef int (*DeflateEndProc)(Stream* stream);                                                  // "deflateEnd"
 typedef int (*DeflateResetProc)(Stream* stream);                                                // "deflateReset"
+typedef int (*DeflateInit2Proc)(Stream* stream, int level, int method, int windowBits, int memLevel, int strategy,
+                                const char* version, int recordSize);  // "deflateInit2_"
 typedef int (*InflateInitProc)(Stream* stream, const char* version, int recordSize);            // "inflateInit_"
 typedef int (*InflateProc)(Stream* stream, int flush);                                          // "inflate"
 typedef int (*InflateEndProc)(Stream* stream);                                                  // "inflateEnd"
