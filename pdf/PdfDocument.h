@@ -37,6 +37,7 @@
 #include "foundation/LArray.h"
 #include "foundation/LArrayOwner.h"
 #include "foundation/LList.h"
+#include "foundation/LNamedList.h"
 #include "foundation/LMatrix4.h"
 #include "foundation/LOwner.h"
 #include "foundation/LProgress.h"
@@ -427,10 +428,13 @@ public:
     // document ("/Type /Font /Subtype /Type1"), and each page that uses it
     // names it in its /Font resources as "/FNT_<name>".
     //
-    // Until the TrueType font model is here, no font is embedded: every text
-    // is WinAnsi bytes in a standard font, the one the selection maps to or
-    // else the Helvetica of its style, measured and placed with that font's
-    // widths and metrics; a character WinAnsi lacks is one "?".
+    // A face whose font can be embedded (trueTypeSelected) is measured and
+    // placed with its own advances and metrics; its text goes to the
+    // embedded subset, except Latin pieces of a face that maps to a
+    // standard font, which that standard font shows. A face that cannot be
+    // embedded is WinAnsi bytes in a standard font, the one the selection
+    // maps to or else the Helvetica of its style, measured with that
+    // font's widths; there a character WinAnsi lacks is one "?".
 
     // Selections (nothing without an open output file; a path piece still
     // open is written first). SelectFont takes the text hook's request;
@@ -442,8 +446,11 @@ public:
     void SelectTimesFont(bool bold, bool italic, uint64_t size);
     void SetUnderline(bool on) { underline = on; }
     // The TrueType font of a selection: fontName becomes the face without
-    // spaces, with ",Bold", ",Italic" or ",BoldItalic". Nothing is embedded
-    // yet, so the font is refused and trueTypeSelected stays false.
+    // spaces, with ",Bold", ",Italic" or ",BoldItalic" (the cache key). A
+    // key already in fontCache is used again; otherwise the GDI font is
+    // read through TTFont::CreateFromGdiFont and cached. trueTypeSelected
+    // tells whether fontCache holds the key afterwards; a refused font is
+    // tried again at its next selection.
     void PrepareTrueTypeFont(const char* face, bool bold, bool italic, const LFont* font);
 
     // One run in PDF space, y the bottom of its line (baseline + descent);
@@ -509,6 +516,32 @@ public:
     static void AppendTransformMatrix(LStringA& out, const LMatrix4& m);
     // AppendTransformMatrix on the path piece.
     void WritePathTransform(const LMatrix4& m);
+
+    // ---- Embedded TrueType fonts (PdfDocument_textEmbed*.cpp) ---------------
+    // Text in a TrueType face is written as two-byte glyph indices of a
+    // Type0 font (Identity-H, CID = glyph index); the glyphs are marked in
+    // the cached TTFont and the fonts written once, by EmbedFonts, when the
+    // document is finished. Licences (OS/2 fsType): 0x0002 (restricted) and
+    // 0x0200 (bitmaps only) keep a font out, its text then in a standard
+    // font; 0x0100 (no subsetting) embeds every glyph of the font; other
+    // bits embed a subset. The descriptor's Italic flag comes from the
+    // font file (head.macStyle), not from the selection.
+
+    // One glyph index per UTF-16 unit of text from the holder's GDI font,
+    // 0xFFFF where it has none; out untouched when the holder has no font,
+    // emptied when GDI cannot answer.
+    static void GetGlyphIndices(const LFont& font, const WCHAR* text, LArray<unsigned short>& out);
+    // The cached font of a key, null when there is none.
+    TTFont* FindCachedFont(const char* key) const;
+    // Every cached font that text used or that a text object reserved a
+    // number for: its five objects (WriteEmbeddedFont). Runs first when
+    // the document is finished.
+    void EmbedFonts();
+    // FontFile2 (left out when the subset cannot be written), its
+    // FontDescriptor, the CIDFontType2 with the widths of the used glyphs,
+    // the ToUnicode CMap, and the Type0 font under the number reserved for
+    // key (a new one without). Returns the Type0 number.
+    int32_t WriteEmbeddedFont(TTFont& font, const char* key);
 
     // The text state.
     const char* GetFontName() const { return fontName; }
@@ -690,6 +723,13 @@ protected:
     // number for an embedded font, a written dictionary otherwise) and
     // added to it.
     int32_t GetFontObjectNumber(const char* fontName, bool embedded);
+    // "<gggg...>": the glyph index of every unit of text that the current
+    // GDI font has, each marked used in font with its unit.
+    void AppendGlyphText(LStringA& content, TTFont& font, const WCHAR* text);
+    // A run in the cached font: its baseline the font's descent above y
+    // (into *penY, or rotation's row 3), cut into pieces the font shows
+    // (DrawFontRun) and pieces drawn as outlines (DrawOutlineText).
+    void DrawTrueTypeRun(TTFont& font, const WCHAR* text, double y, double* penX, double* penY, LMatrix4* rotation);
 
     double wordSpacing = 0;
     double horizontalScale = 1.0;
@@ -699,4 +739,7 @@ protected:
     LList<PdfResourceName> embeddedFontList;
     LArrayOwner<BYTE> winAnsiMap;
     uint64_t subsetTagCounter = 0;
+    // TrueType fonts read for embedding, by key, newest first; they live
+    // as long as the document.
+    LNamedList<LOwner<TTFont>> fontCache;
 };

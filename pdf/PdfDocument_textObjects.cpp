@@ -2,6 +2,7 @@
 // refer to, the underline, and the small text helpers.
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "foundation/LFormatString.h"
@@ -58,12 +59,17 @@ bool PdfDocument::WriteTextObject(const char* name, const WCHAR* text, double* p
 {
     if (!pageOpen || !text || !text[0] || !name || !penX)
         return false;
-    // Nothing is embedded yet: a font that would be is written as the
-    // standard font of the selection, so no dictionary ever names a
-    // TrueType font the file does not carry.
+    // An embedded piece needs its font in the cache; without one the text
+    // is written as a font that is not embedded, and no number is reserved
+    // that nothing would fill.
+    TTFont* font = embedded && trueTypeSelected ? FindCachedFont(name) : nullptr;
+    if (embedded && !font)
+        embedded = false;
+    // A font without embedding is written as the standard font of the
+    // selection, so no dictionary ever names a TrueType font the file does
+    // not carry.
     if (!embedded && !IsStandardFontIndex(::GetStandardFontIndex(name)))
         name = GetUnembeddedFontName();
-    embedded = false;
 
     int32_t number = GetFontObjectNumber(name, embedded);
     char resourceName[kLNameSize];
@@ -81,26 +87,87 @@ bool PdfDocument::WriteTextObject(const char* name, const WCHAR* text, double* p
     double width = GetRunWidth(text);
     if (underline)
         WriteUnderline(content, *penX, y, width, rotation);
+    // A style the font file does not have is drawn: bold as an outline
+    // stroked in the fill colour, italic as an 18.88 degree skew.
+    bool simulateBold = font && !font->IsBoldDesign() && strstr(name, ",Bold");
+    bool simulateItalic =
+        font && !font->IsItalicDesign() && (strstr(name, ",BoldItalic") || strstr(name, ",Italic"));
+    if (simulateBold)
+        content.Append("q\r\n");
     content.AppendFormat("BT\r\n%s %f Tf %f Tz %f Tw\r\n", resourceName, static_cast<double>(fontSize),
                          horizontalScale * 100, wordSpacing);
-    if (rotation) {
-        LMatrix4 position;
-        position.Set(3, 0, *penX);
-        position.Set(3, 1, y);
+    if (rotation || simulateItalic) {
         LMatrix4 matrix;
-        position.Multiply(matrix, *rotation);
+        matrix.Set(3, 0, *penX);
+        matrix.Set(3, 1, y);
+        if (rotation) {
+            LMatrix4 rotated;
+            matrix.Multiply(rotated, *rotation);
+            matrix = rotated;
+        }
+        if (simulateItalic) {
+            LMatrix4 skew;
+            skew.Set(1, 0, std::tan(18.88 * 0.01745329251));
+            LMatrix4 skewed;
+            skew.Multiply(skewed, matrix);
+            matrix = skewed;
+        }
         WriteTextMatrix(content, matrix);
     } else {
         content.AppendFormat("%f %f Td\r\n", *penX, y);
     }
-    WinAnsiText bytes(winAnsiMap.GetData(), text);
-    content.Append("(");
-    AppendPdfStringEscaped(content, bytes.GetBytes());
-    content.Append(") Tj\r\nET\r\n");
+    if (!font) {
+        WinAnsiText bytes(winAnsiMap.GetData(), text);
+        content.Append("(");
+        AppendPdfStringEscaped(content, bytes.GetBytes());
+        content.Append(") Tj\r\nET\r\n");
+    } else {
+        if (simulateBold) {
+            content.AppendFormat("2 Tr %f w %f %f %f RG\r\n", fontSize / 50.0, fillColour[0], fillColour[1],
+                                 fillColour[2]);
+        } else {
+            content.Append("0 Tr\r\n");
+        }
+        AppendGlyphText(content, *font, text);
+        content.Append(" Tj\r\nET\r\n");
+    }
+    if (simulateBold)
+        content.Append("Q\r\n");
 
     *penX += width;
     WriteContent(content.GetText(), compress);
     return true;
+}
+
+void PdfDocument::AppendGlyphText(LStringA& content, TTFont& font, const WCHAR* text)
+{
+    LArray<unsigned short> glyphs;
+    GetGlyphIndices(textHelper.GetFont(), text, glyphs);
+    // Four hexadecimal digits a glyph, appended a chunk at a time.
+    char chunk[260];
+    uint64_t used = 0;
+    chunk[used++] = '<';
+    uint64_t count = glyphs.GetCount();
+    for (uint64_t i = 0; text[i]; ++i) {
+        // Units past the indices GDI gave count as glyphs the font lacks.
+        unsigned short glyph = i < count ? *glyphs.GetAt(i) : 0xFFFF;
+        if (glyph == 0xFFFF)
+            continue;
+        font.MarkGlyphUsed(glyph, text[i]);
+        static const char kHex[] = "0123456789abcdef";
+        chunk[used++] = kHex[(glyph >> 12) & 15];
+        chunk[used++] = kHex[(glyph >> 8) & 15];
+        chunk[used++] = kHex[(glyph >> 4) & 15];
+        chunk[used++] = kHex[glyph & 15];
+        if (used >= sizeof chunk - 6) {
+            chunk[used] = 0;
+            content.Append(chunk);
+            used = 0;
+        }
+    }
+    chunk[used++] = '>';
+    chunk[used] = 0;
+    content.Append(chunk);
 }
 
 void PdfDocument::WriteUnderline(LStringA& content, double x, double y, double width, const LMatrix4* rotation)

@@ -56,6 +56,10 @@ bool PdfDocument::DrawTextRun(const WCHAR* text, double x, double y, float angle
         penX = 0;
         penY = 0;
     }
+    if (TTFont* font = trueTypeSelected ? FindCachedFont(fontName) : nullptr) {
+        DrawTrueTypeRun(*font, text, y, &penX, &penY, rotated ? &rotation : nullptr);
+        return true;
+    }
     // y is the bottom of the line: the baseline lies the font's descent
     // above it, as the line's height (ascent - descent) was measured.
     float descent = 0;
@@ -93,4 +97,38 @@ bool PdfDocument::DrawFontRun(const WCHAR* text, uint64_t start, uint64_t count,
         i = end;
     }
     return written;
+}
+
+void PdfDocument::DrawTrueTypeRun(TTFont& font, const WCHAR* text, double y, double* penX, double* penY,
+                                  LMatrix4* rotation)
+{
+    double baseline = y - fontSize * font.GetDescent() / 1000;
+    if (rotation)
+        rotation->Set(3, 1, baseline);
+    else
+        *penY = baseline;
+    LArray<unsigned short> glyphs;
+    GetGlyphIndices(textHelper.GetFont(), text, glyphs);
+    uint64_t count = glyphs.GetCount();
+    uint64_t length = LStrLenW(text);
+    // A character is shown in the font when it has a glyph there, or when
+    // the font claims its Unicode block; the others are drawn as outlines.
+    auto showable = [&](uint64_t i) {
+        unsigned short glyph = i < count ? *glyphs.GetAt(i) : 0xFFFF;
+        return glyph != 0xFFFF || font.CoversCharacter(text[i]);
+    };
+    uint64_t start = 0;
+    bool inFont = true;
+    for (uint64_t i = 0; i <= length; ++i) {
+        if (i < length && showable(i) == inFont)
+            continue;
+        if (inFont) {
+            DrawFontRun(text, start, i - start, penX, *penY, rotation);
+        } else {
+            LString piece(text, start, i - start);
+            DrawOutlineText(piece.GetText(), penX, penY, rotation);
+        }
+        inFont = !inFont;
+        start = i;
+    }
 }

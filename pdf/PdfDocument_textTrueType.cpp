@@ -1,10 +1,11 @@
-// PdfDocument: the TrueType side of font selection. No font is embedded
-// yet: the selection names its TrueType font and then refuses it, so text
-// keeps to the standard fonts (PdfDocument_textMetrics.cpp).
+// PdfDocument: the TrueType side of font selection, the font cache and the
+// glyph indices of a text.
 #include "foundation/LFormatString.h"
 #include "pdf/PdfDocument.h"
+#include "winplat/gdi.h"
+#include "winplat/gdi_font.h"
 
-void PdfDocument::PrepareTrueTypeFont(const char* face, bool wantBold, bool wantItalic, const LFont*)
+void PdfDocument::PrepareTrueTypeFont(const char* face, bool wantBold, bool wantItalic, const LFont* font)
 {
     trueTypeSelected = true;
     char key[kLNameSize];
@@ -17,6 +18,44 @@ void PdfDocument::PrepareTrueTypeFont(const char* face, bool wantBold, bool want
         LFormatString(fontName, static_cast<int>(kLNameSize), "%s,%s", key, "Italic");
     else
         LCopyName(fontName, key);
-    // The font cannot be read for embedding.
-    trueTypeSelected = false;
+    if (fontCache.Contains(fontName))
+        return;
+    TTFont* read = font ? TTFont::CreateFromGdiFont(font->GetHandle()) : nullptr;
+    if (!read) {
+        trueTypeSelected = false;
+        return;
+    }
+    // Without memory for the item the list deletes the font: the selection
+    // then has no embedded font.
+    fontCache.InsertOrReplace(fontName, read);
+    trueTypeSelected = fontCache.Contains(fontName);
+}
+
+TTFont* PdfDocument::FindCachedFont(const char* key) const
+{
+    LOwner<TTFont> none;
+    return key ? fontCache.Find(key, none).Get() : nullptr;
+}
+
+void PdfDocument::GetGlyphIndices(const LFont& font, const WCHAR* text, LArray<unsigned short>& out)
+{
+    if (!font.GetHandle())
+        return;
+    out.Clear();
+    uint64_t length = text ? LStrLenW(text) : 0;
+    if (length == 0 || length > 0x7FFFFFFF || !out.Reallocate(length))
+        return;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    if (dc) {
+        HGDIOBJ previous = SelectObject(dc, font.GetHandle());
+        DWORD got = GetGlyphIndicesW(dc, text, static_cast<INT>(length), out.GetData(), GGI_MARK_NONEXISTING_GLYPHS);
+        // A failed lookup leaves no indices: every character then counts
+        // as one the font lacks.
+        out.SetCount(got == GDI_ERROR ? 0 : (got < length ? got : length));
+        SelectObject(dc, previous);
+        DeleteDC(dc);
+    }
+    if (screen)
+        ReleaseDC(nullptr, screen);
 }

@@ -7,6 +7,9 @@ bool PdfWriter::FinishDocument()
     if (finished)
         return !HasFailed();
     finished = true;
+    // The embedded fonts, with every glyph the pages used, before the
+    // page tree.
+    EmbedFonts();
     WritePageTree();
     WriteCatalog();
     WriteUnwrittenObjects();

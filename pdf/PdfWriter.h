@@ -1,9 +1,10 @@
 #pragma once
-// PdfWriter: a PdfDocument that finishes its file: the page tree, the
-// catalog, the cross-reference table, the trailer and the /Parent patches,
-// then the file is closed. Deleting it finishes the file when that has not
-// been done; a caller that wants to know whether the file is whole calls
-// FinishDocument itself first and then deletes the writer.
+// PdfWriter: a PdfDocument that finishes its file: the embedded fonts, the
+// page tree, the catalog, the cross-reference table, the trailer and the
+// /Parent patches, then the file is closed. Deleting it finishes the file
+// when that has not been done; a caller that wants to know whether the
+// file is whole calls FinishDocument itself first and then deletes the
+// writer.
 #include "pdf/PdfDocument.h"
 
 class PdfWriter : public PdfDocument

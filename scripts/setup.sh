@@ -42,6 +42,8 @@ packages=(
   qpdf
   poppler-utils
   mupdf-tools
+  # the generator of the test font fixtures
+  python3-fonttools
 )
 
 missing=()

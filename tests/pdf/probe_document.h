@@ -26,6 +26,15 @@ public:
         strokePending = true;
     }
     bool IsPathOpen() const { return pathOpen; }
+    // Makes font (owned by the document from now on) the current embedded
+    // font under key, whatever the text helper's GDI font is.
+    void UseCachedFont(const char* key, TTFont* font)
+    {
+        fontCache.InsertOrReplace(key, font);
+        LCopyName(fontName, key);
+        trueTypeSelected = true;
+        standardFontIndex = -1;
+    }
     // The open path piece's text so far.
     const char* GetPathText() const { return pathBuffer.GetText(); }
 

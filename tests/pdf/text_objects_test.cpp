@@ -270,7 +270,9 @@ TEST(TextObjects, FillColourWrittenOnlyWhenItChanged)
 }
 
 // A selection through the text hook's request: the TrueType name is kept
-// and refused, the text goes to the standard font the face maps to.
+// and its font read for embedding; Latin text goes to the standard font the
+// face maps to, and a face that maps to none embeds it (written null: the
+// Type0 font at the number its text reserved).
 struct SelectionCase {
     const char16_t* face;
     int32_t flags;
@@ -290,24 +292,35 @@ TEST(TextObjects, SelectionsFromRequests)
          "Times-BoldItalic"},
         {u"Courier", FontAttributes::kBold, "Courier,Bold", 9, "Courier-Bold"},
         {u"Symbol", 0, "Symbol", 12, "Symbol"},
-        {u"Symbol", FontAttributes::kBold, "Symbol,Bold", -1, "Helvetica-Bold"},
-        {u"Courier New", FontAttributes::kItalic, "CourierNew,Italic", -1, "Helvetica-Oblique"},
-        {u"DejaVu Sans", 0, "DejaVuSans", -1, "Helvetica"},
+        {u"Symbol", FontAttributes::kBold, "Symbol,Bold", -1, nullptr},
+        {u"Courier New", FontAttributes::kItalic, "CourierNew,Italic", -1, nullptr},
+        {u"DejaVu Sans", 0, "DejaVuSans", -1, nullptr},
     };
     for (const SelectionCase& c : cases) {
         TextFile file;
         file.document.SelectFont(FontAttributes(c.face, 12, c.flags));
         EXPECT_STREQ(file.document.GetFontName(), c.fontName);
         EXPECT_EQ(file.document.GetSelectedStandardFont(), c.standard) << c.fontName;
-        EXPECT_FALSE(file.document.IsTrueTypeSelected());
+        // Helvetica, Symbol: faces without a font file of their own name.
+        bool standardFace = c.face == std::u16string(u"Helvetica") || (c.face == std::u16string(u"Symbol") && !c.flags);
+        if (!standardFace)
+            EXPECT_TRUE(file.document.IsTrueTypeSelected()) << c.fontName;
         EXPECT_TRUE(file.document.DrawTextRun(u"Hi", 10, 10, 0));
         std::string pdf = file.Finish();
-        EXPECT_EQ(pdftest::ObjectText(pdf, 1).find(std::string("/BaseFont /") + c.written + " /Subtype /Type1"), 14u)
-            << c.fontName << ": " << pdftest::ObjectText(pdf, 1);
         EXPECT_EQ(pdf.find("/TrueType"), std::string::npos);
-        EXPECT_EQ(pdf.find("/FNT_EMD_"), std::string::npos);
-        EXPECT_EQ(pdf.find("Type0"), std::string::npos);
-        EXPECT_EQ(pdf.find(" null"), std::string::npos);
+        EXPECT_EQ(pdf.find("0 obj null"), std::string::npos);
+        if (c.written) {
+            EXPECT_EQ(pdftest::ObjectText(pdf, 1).find(std::string("/BaseFont /") + c.written + " /Subtype /Type1"),
+                      14u)
+                << c.fontName << ": " << pdftest::ObjectText(pdf, 1);
+            EXPECT_EQ(pdf.find("/FNT_EMD_"), std::string::npos);
+            EXPECT_EQ(pdf.find("Type0"), std::string::npos);
+        } else {
+            char resource[260];
+            PdfDocument::MakeFontResourceName(resource, c.fontName, true);
+            EXPECT_NE(pdf.find(std::string("/Font << ") + resource + " 1 0 R >>"), std::string::npos) << pdf;
+            EXPECT_NE(pdftest::ObjectText(pdf, 1).find("/Subtype /Type0"), std::string::npos) << c.fontName;
+        }
     }
 }
 
@@ -329,8 +342,9 @@ TEST(TextObjects, StandardSelections)
 }
 
 // Every row of the printable set, every face and style: pdftotext gives the
-// text back exactly, a character WinAnsi lacks as one "?", and pdffonts
-// lists every font once.
+// text back exactly (characters WinAnsi lacks from the embedded face; those
+// the face lacks too are drawn as outlines and read as nothing), and
+// pdffonts lists every font once.
 TEST(TextObjects, ReadersGetTheTextBack)
 {
     pdftest::ExpectReadersPresent();
@@ -343,7 +357,7 @@ TEST(TextObjects, ReadersGetTheTextBack)
         {u"caf\u00e9 stra\u00dfe \u00ffes", u"caf\u00e9 stra\u00dfe \u00ffes"},
         {u"\u20ac\u201e\u2026\u2030\u0152\u2018\u2019\u201c\u201d\u2013\u2014\u2122\u0178",
          u"\u20ac\u201e\u2026\u2030\u0152\u2018\u2019\u201c\u201d\u2013\u2014\u2122\u0178"},
-        {u"a\u2192b \u0416 \u4e2d \U0001F600 end", u"a?b ? ? ? end"},
+        {u"a\u2192b \u0416 \u4e2d \U0001F600 end", u"a\u2192b \u0416 end"},
     };
     const char16_t* faces[] = {u"Arial", u"Times New Roman", u"Courier"};
     TextFile file;
@@ -375,7 +389,13 @@ TEST(TextObjects, ReadersGetTheTextBack)
             line = line.substr(first);
             while (!line.empty() && line.back() == ' ')
                 line.pop_back();
-            got += line + "\n";
+            // Characters drawn as outlines leave gaps that -layout widens.
+            std::string collapsed;
+            for (char ch : line) {
+                if (ch != ' ' || collapsed.empty() || collapsed.back() != ' ')
+                    collapsed += ch;
+            }
+            got += collapsed + "\n";
         }
         start = end + 1;
     }
@@ -394,8 +414,9 @@ TEST(TextObjects, ReadersGetTheTextBack)
             EXPECT_NE(line.find("Type 1            WinAnsi          no  no  no"), std::string::npos) << line;
         }
     }
-    EXPECT_EQ(fonts.out.find("TrueType"), std::string::npos);
-    EXPECT_EQ(Count(fonts.out, "\n") - 2, 12u) << fonts.out;
+    // The rest of each run in the embedded faces, a subset each.
+    EXPECT_EQ(Count(fonts.out, "CID TrueType      Identity-H       yes yes yes"), 12u) << fonts.out;
+    EXPECT_EQ(Count(fonts.out, "\n") - 2, 24u) << fonts.out;
 }
 
 // Symbol and ZapfDingbats keep their own encodings: pdffonts names each

@@ -92,6 +92,14 @@ protected:
 
 const FontSpec kArial = {u"Arial", 400, 0, false};
 
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
 std::vector<std::string> Lines(const std::string& path)
 {
     pdftest::ToolRun text = pdftest::RunCommand("pdftotext -enc UTF-8 '" + path + "' -");
@@ -100,6 +108,13 @@ std::vector<std::string> Lines(const std::string& path)
     size_t start = 0;
     for (size_t end; (end = text.out.find('\n', start)) != std::string::npos; start = end + 1) {
         std::string line = text.out.substr(start, end - start);
+        // Characters drawn as outlines (not text) leave their spaces.
+        std::string collapsed;
+        for (char ch : line) {
+            if (ch != ' ' || collapsed.empty() || collapsed.back() != ' ')
+                collapsed += ch;
+        }
+        line = collapsed;
         if (!line.empty() && line != "\f")
             lines.push_back(line);
     }
@@ -133,7 +148,7 @@ TEST_F(TextJob, EveryRunOnceInOrderInEveryFace)
          {u"Times New Roman", 400, FM_SEL_ITALIC, false},
          "\u20ac\u201e\u2026\u2030\u0152\u2018\u2019\u201c\u201d\u2013\u2014\u2122\u0178"},
         {u"a\u2192b \u0416 \u4e2d \U0001F600 end", {u"Courier", 700, FM_SEL_BOLD | FM_SEL_ITALIC, false},
-         "a?b ? ? ? end"},
+         "a\u2192b \u0416"},
         {u"Other face", {u"DejaVu Sans", 400, 0, false}, "Other face"},
     };
     std::string path = Print(u"Letter", "faces.pdf", [&] {
@@ -144,8 +159,13 @@ TEST_F(TextJob, EveryRunOnceInOrderInEveryFace)
         }
     });
     std::vector<std::string> expected;
-    for (const Row& row : rows)
+    for (const Row& row : rows) {
         expected.push_back(row.shown);
+        // The characters no face has are drawn as outlines, not text: the
+        // gap they leave parts the line's last word from the rest.
+        if (row.text.find(u'\u4e2d') != std::u16string::npos)
+            expected.push_back("end");
+    }
     EXPECT_EQ(Lines(path), expected);
     pdftest::ToolRun fonts = pdftest::RunCommand("pdffonts '" + path + "'");
     for (const char* name : {"Helvetica ", "Helvetica-Bold ", "Times-Italic ", "Courier-BoldOblique "}) {
@@ -153,7 +173,10 @@ TEST_F(TextJob, EveryRunOnceInOrderInEveryFace)
         EXPECT_NE(at, std::string::npos) << name << fonts.out;
         EXPECT_EQ(fonts.out.find(std::string("\n") + name, at + 1), std::string::npos) << name << fonts.out;
     }
-    EXPECT_EQ(fonts.out.find("TrueType"), std::string::npos) << fonts.out;
+    // What WinAnsi lacks is in the embedded faces: subsets, each with its
+    // ToUnicode map; no TrueType font without its file.
+    EXPECT_GE(Count(fonts.out, "CID TrueType      Identity-H       yes yes yes"), 1u) << fonts.out;
+    EXPECT_EQ(Count(fonts.out, " TrueType "), Count(fonts.out, "CID TrueType ")) << fonts.out;
 }
 
 // Merge mode for a document named "Report.pdf", not for "Report.PDF":

@@ -152,10 +152,11 @@ TEST_F(TextRecording, RunAtItsFirstGlyph)
     Record(run, font, false);
     std::vector<std::string> pieces = Pieces();
     ASSERT_EQ(pieces.size(), 1u);
-    // x = 100 points; the top at 50 - ascent rounded to 41 points, the
-    // baseline an ascent below it: 791 - (41 + 8.616).
+    // x = 100 points; the top and the baseline from the metrics of the
+    // embedded face (Arial is Liberation Sans: ascent 1854, descent 434 of
+    // 2048 units); Latin text itself is shown in Helvetica.
     EXPECT_NE(pieces[0].find("/FNT_Helvetica 12.000000 Tf 100.000000 Tz"), std::string::npos) << pieces[0];
-    EXPECT_NE(pieces[0].find("100.000000 741.484000 Td\r\n(Hello) Tj"), std::string::npos) << pieces[0];
+    EXPECT_NE(pieces[0].find("100.000000 741.542969 Td\r\n(Hello) Tj"), std::string::npos) << pieces[0];
 }
 
 // Unidrv hands a run to every band it touches: the later bands see its
