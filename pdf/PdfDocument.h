@@ -490,6 +490,35 @@ public:
     void MakeSubsetTag(char* out);
     static bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+    // ---- Outline text (PdfDocument_textOutline.cpp) ----------------------------
+    // Characters the embedded font cannot show are drawn as filled outlines
+    // of kOutlineFace, which GDI gives at three times the size (bold, italic
+    // and underline as selected, the identity transform); every coordinate
+    // and advance is divided by 3 to give points, relative to the pen, y up.
+    // One GDI font and one memory DC per call, released before it returns.
+    static constexpr const WCHAR* kOutlineFace = u"MS Shell Dlg 2";
+
+    // The distance in points the pen moves when the text is drawn with
+    // DrawOutlineText: every character's advance, an empty outline's (a
+    // space) too; a character GDI has no outline answer for adds nothing.
+    double GetOutlineTextWidth(const WCHAR* text);
+    // The text as one content piece (a path piece still open is written
+    // first): the fill colour when it is not yet in effect, "q", the
+    // transform as "cm" when given (the pen then counts from its origin),
+    // every character's contours at the pen, one "f" for them all, the
+    // underline when it is selected, "Q". The pen advances by each
+    // character's advance; a character GDI has no outline answer for draws
+    // nothing and does not move it; one whose outline cannot be fetched or
+    // is malformed draws nothing but moves it. Nothing without an open page
+    // or text.
+    void DrawOutlineText(const WCHAR* text, double* penX, double* penY, const LMatrix4* transform);
+    // Appends "%f %f %f %f %f %f cm\r\n" with m(0,0), m(0,1), m(1,0),
+    // m(1,1), m(3,0), m(3,1): the linear part in rows 0 and 1, the
+    // translation in row 3.
+    static void AppendTransformMatrix(LStringA& out, const LMatrix4& m);
+    // AppendTransformMatrix on the path piece.
+    void WritePathTransform(const LMatrix4& m);
+
     // ---- Embedded TrueType fonts (PdfDocument_textEmbed*.cpp) ---------------
     // Text in a TrueType face is written as two-byte glyph indices of a
     // Type0 font (Identity-H, CID = glyph index); the glyphs are marked in
@@ -515,12 +544,6 @@ public:
     // the ToUnicode CMap, and the Type0 font under the number reserved for
     // key (a new one without). Returns the Type0 number.
     int32_t WriteEmbeddedFont(TTFont& font, const char* key);
-    // Characters that the current embedded font lacks and does not claim
-    // are drawn as outlines of the fallback face: the advance of text in
-    // points, and the outlines drawn from (*penX, *penY) (advanced), through
-    // transform when given.
-    double GetOutlineTextWidth(const WCHAR* text);
-    void DrawOutlineText(const WCHAR* text, double* penX, double* penY, const LMatrix4* transform);
 
     // The text state.
     const char* GetFontName() const { return fontName; }

@@ -173,10 +173,8 @@ void PdfDocument::AppendGlyphText(LStringA& content, TTFont& font, const WCHAR* 
 void PdfDocument::WriteUnderline(LStringA& content, double x, double y, double width, const LMatrix4* rotation)
 {
     content.Append("q\r\n");
-    if (rotation) {
-        content.AppendFormat("%f %f %f %f %f %f cm\r\n", rotation->Get(0, 0), rotation->Get(0, 1), rotation->Get(1, 0),
-                             rotation->Get(1, 1), rotation->Get(3, 0), rotation->Get(3, 1));
-    }
+    if (rotation)
+        AppendTransformMatrix(content, *rotation);
     double thickness = 0;
     double position = GetUnderlineMetrics(&thickness);
     double lineY = y + position;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gdi_glyph_outline_script.h"
 #include "gdi_objects.h"
 #include "winplat/errors.h"
 #include "winplat/gdi_font.h"
@@ -218,6 +219,9 @@ DWORD GetGlyphOutlineW(HDC dc, UINT character, UINT format, LPGLYPHMETRICS metri
                        const MAT2* transform)
 {
     CountCall(GdiCall::GetGlyphOutline);
+    DWORD scripted = 0;
+    if (AnswerScriptedGlyphOutline(character, format, metrics, size, buffer, transform, &scripted))
+        return scripted;
     std::shared_ptr<SizedFace> sized = SelectedFace(dc);
     const UINT kind = format & ~(GGO_GLYPH_INDEX | GGO_UNHINTED);
     if (!sized || !transform || !metrics || (kind != GGO_NATIVE && kind != GGO_BEZIER && kind != GGO_METRICS)) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "winplat/errors.h"
+#include "winplat/gdi_font.h"
 #include "winplat/kernel.h"
 #include "winplat/registry.h"
 #include "winplat/security.h"
@@ -180,6 +181,35 @@ void FailOutlineTextMetrics(bool fail);
 // The otmfsType every font reports; a negative value returns to the
 // font's own OS/2 fsType.
 void SetOutlineFsType(int fsType);
+// Scripted glyph outlines: while a script is set for a character (a UTF-16
+// unit, or a glyph index with GGO_GLYPH_INDEX), GetGlyphOutlineW answers it
+// from the script instead of the font, whatever the DC's font, as long as
+// metrics and transform are given. The metrics are the script's. The size
+// query (no buffer or size 0) answers the records' size, GDI_ERROR when
+// size_fails, or size_answer when it is not negative; a fetch copies the records (at most the buffer's size) and
+// answers their size, GDI_ERROR when fetch_fails, or fetch_answer when it is
+// not negative. The records are any bytes, malformed ones too.
+struct GlyphOutlineScript {
+    GLYPHMETRICS metrics = {};
+    std::vector<BYTE> records;
+    bool size_fails = false;
+    bool fetch_fails = false;
+    long long size_answer = -1;
+    long long fetch_answer = -1;
+};
+void ScriptGlyphOutline(UINT character, const GlyphOutlineScript& script);
+void ClearGlyphOutlineScripts();
+// The GetGlyphOutlineW calls since the last take, scripted or not (the
+// first 10,000).
+struct GlyphOutlineRequest {
+    UINT character;
+    UINT format;
+    DWORD size;
+    bool has_buffer;
+    bool has_transform;
+    MAT2 transform;
+};
+std::vector<GlyphOutlineRequest> TakeGlyphOutlineRequests();
 
 // Files. Every file handle of the process counts together:
 // - Writes (WriteFile) fail with `error` once `bytes` more bytes have been
