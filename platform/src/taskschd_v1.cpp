@@ -118,6 +118,23 @@ public:
         Store(record);
         return S_OK;
     }
+    // A task is only ever saved here.
+    HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) override
+    {
+        if (!clsid)
+            return E_POINTER;
+        *clsid = CLSID_CTask;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE IsDirty() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Load(LPCWSTR, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SaveCompleted(LPCWSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetCurFile(LPWSTR* file) override
+    {
+        if (file)
+            *file = nullptr;
+        return E_NOTIMPL;
+    }
 
     ScheduledTaskRecord record;
 };

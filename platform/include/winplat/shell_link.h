@@ -6,6 +6,7 @@
 // registration. Saving is not offered (E_NOTIMPL).
 #include "winplat/com.h"
 #include "winplat/guid.h"
+#include "winplat/persist_file.h"
 #include "winplat/stream.h"
 #include "winplat/types.h"
 
@@ -13,8 +14,6 @@
 constexpr CLSID CLSID_ShellLink = {0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 // {000214F9-0000-0000-C000-000000000046}
 constexpr IID IID_IShellLinkW = {0x000214F9, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-// {0000010B-0000-0000-C000-000000000046}
-constexpr IID IID_IPersistFile = {0x0000010B, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 #define SLGP_SHORTPATH 0x1
 #define SLGP_UNCPRIORITY 0x2
@@ -37,16 +36,6 @@ struct IShellLinkW : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetPath(LPCWSTR file) = 0;
 };
 
-struct IPersistFile : public IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) = 0;
-    virtual HRESULT STDMETHODCALLTYPE IsDirty() = 0;
-    // E_FAIL for a file that is not a shell link or is cut short;
-    // HRESULT_FROM_WIN32 of the open's error when it cannot be read.
-    virtual HRESULT STDMETHODCALLTYPE Load(LPCWSTR file, DWORD mode) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Save(LPCWSTR file, BOOL remember) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SaveCompleted(LPCWSTR file) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetCurFile(LPWSTR* file) = 0;
-};
 
 namespace winplat {
 // The built-in classes' factories (CoGetClassObject asks when no

@@ -8,6 +8,7 @@
 // methods the system calls, each property as its get_ or put_ method.
 #include "winplat/com.h"
 #include "winplat/oleauto.h"
+#include "winplat/persist_file.h"
 #include "winplat/types.h"
 
 // {0F87369F-A4E5-4CFC-BD3E-73E6154572DD}
@@ -26,8 +27,6 @@ inline constexpr IID IID_ITaskScheduler = {0x148BD527, 0xA2AB, 0x11CE, {0xB1, 0x
 inline constexpr CLSID CLSID_CTask = {0x148BD520, 0xA2AB, 0x11CE, {0xB1, 0x1F, 0x00, 0xAA, 0x00, 0x53, 0x05, 0x03}};
 // {148BD524-A2AB-11CE-B11F-00AA00530503}
 inline constexpr IID IID_ITask = {0x148BD524, 0xA2AB, 0x11CE, {0xB1, 0x1F, 0x00, 0xAA, 0x00, 0x53, 0x05, 0x03}};
-// {0000010B-0000-0000-C000-000000000046}
-inline constexpr IID IID_IPersistFile = {0x0000010B, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 typedef enum _TASK_LOGON_TYPE {
     TASK_LOGON_NONE = 0,
@@ -184,9 +183,6 @@ struct ITaskTrigger : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetTrigger(const PTASK_TRIGGER trigger) = 0;
 };
 
-struct IPersistFile : public IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE Save(LPCWSTR fileName, BOOL remember) = 0;
-};
 
 struct ITask : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE CreateTrigger(WORD* newIndex, ITaskTrigger** trigger) = 0;
