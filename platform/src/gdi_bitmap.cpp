@@ -163,6 +163,9 @@ INT GetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, LPVOID bits, LPBIT
         if (y < 0)
             continue;
         BYTE* row = target + static_cast<size_t>(r) * layout.stride;
+        // Pixels packed into bytes leave pad bits: none may keep the
+        // caller's old bytes.
+        std::memset(row, 0, layout.stride);
         const DWORD* source = bitmap->pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(bitmap->width);
         for (LONG x = 0; x < width; ++x)
             WriteDibPixel(layout, row, x, source[x]);

@@ -30,14 +30,15 @@ struct FaceRow {
     const char* fonts[4];  // the standard font of each style, in kStyles' order
 };
 // The faces the face map covers, and one it does not: the faces it maps
-// to a standard family are written in it, the others in Helvetica.
+// to a standard family are written in it, the others (null) embedded as
+// TrueType subsets of the face the font engine gives them.
 const FaceRow kFaces[] = {
     {"Arial", {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique"}},
     {"Helvetica", {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique"}},
     {"Times New Roman", {"Times-Roman", "Times-Bold", "Times-Italic", "Times-BoldItalic"}},
-    {"Courier New", {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique"}},
+    {"Courier New", {nullptr, nullptr, nullptr, nullptr}},
     {"Courier", {"Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique"}},
-    {"Nonesuch Grotesk", {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique"}},
+    {"Nonesuch Grotesk", {nullptr, nullptr, nullptr, nullptr}},
 };
 
 // A4 is 3368 rows at 288 dpi in bands of 337 rows (84.25 points): rows a
@@ -76,6 +77,8 @@ TEST_F(TextReadback, EveryRunOnceInOrderInEveryFaceAndStyle)
             op.weight = kStyles[s].weight;
             op.italic = kStyles[s].italic;
             op.size = 8 + 2 * (row % 4);
+            // Within A4's width at 14 pt even in a monospaced face.
+            op.x = 24;
             op.y = kFirstRow + kRowStep * row;
             op.text = std::string(face.face) + " " + kStyles[s].name + ": " + kSpecials;
             // A cell is about 1.15 em high.
@@ -83,7 +86,8 @@ TEST_F(TextReadback, EveryRunOnceInOrderInEveryFaceAndStyle)
             acrossBands += static_cast<int>((op.y + op.size * 1.15) / kBand) != firstBand;
             drawing.push_back(texttest::ToJson(op));
             expected.push_back(op.text);
-            standardFonts.insert(face.fonts[s]);
+            if (face.fonts[s])
+                standardFonts.insert(face.fonts[s]);
             ++row;
         }
     }
@@ -96,11 +100,14 @@ TEST_F(TextReadback, EveryRunOnceInOrderInEveryFaceAndStyle)
         std::set<std::string> listed;
         for (const texttest::FontRow& font : texttest::Fonts(pdf)) {
             EXPECT_TRUE(listed.insert(font.name).second) << font.name << " listed twice";
-            EXPECT_EQ(font.type + " " + font.encoding + " " + font.embedded + " " + font.subset + " " + font.unicode,
-                      "Type 1 WinAnsi no no no")
-                << font.name;
+            const std::string row =
+                font.type + " " + font.encoding + " " + font.embedded + " " + font.subset + " " + font.unicode;
+            if (row == "CID TrueType Identity-H yes yes yes")
+                continue;  // an embedded face
+            EXPECT_EQ(row, "Type 1 WinAnsi no no no") << font.name;
         }
-        EXPECT_EQ(listed, standardFonts);
+        for (const std::string& name : standardFonts)
+            EXPECT_EQ(listed.count(name), 1u) << name;
     }
 }
 
@@ -149,20 +156,23 @@ TEST_F(TextReadback, TurnedRunsOnceEach)
 
 // Characters WinAnsi cannot encode: each is one "?" in the standard font,
 // and the rest of its run is kept. (Embedded fonts will show them.)
-TEST_F(TextReadback, CharactersOutsideWinAnsiAreOneQuestionMarkEach)
+// Characters outside WinAnsi come back from the embedded faces; what no
+// face has (中 in Liberation Mono, 😀 anywhere) is drawn as outlines and
+// gives no text, parting the run where it stood. Nothing else is lost.
+TEST_F(TextReadback, CharactersOutsideWinAnsiComeBackFromTheEmbeddedFaces)
 {
     pdftest::ExpectReadersPresent();
     struct Row {
         const char* face;
         const char* text;
-        const char* shown;
+        std::vector<std::string> shown;
     };
     const Row rows[] = {
-        {"Arial", "arrow → kept", "arrow ? kept"},
-        {"Times New Roman", "Cyrillic Ж kept", "Cyrillic ? kept"},
-        {"Courier", "Han 中 kept", "Han ? kept"},
-        {"Nonesuch Grotesk", "beyond the BMP 😀 kept", "beyond the BMP ? kept"},
-        {"Arial", "→Ж中😀 at the start, é€ after", "???? at the start, é€ after"},
+        {"Arial", "arrow → kept", {"arrow → kept"}},
+        {"Times New Roman", "Cyrillic Ж kept", {"Cyrillic Ж kept"}},
+        {"Courier", "Han 中 kept", {"Han", "kept"}},
+        {"Nonesuch Grotesk", "beyond the BMP 😀 kept", {"beyond the BMP kept"}},
+        {"Arial", "→Ж中😀 at the start, é€ after", {"→Ж", "at the start, é€ after"}},
     };
     std::vector<std::string> drawing, expected;
     int row = 0;
@@ -172,14 +182,16 @@ TEST_F(TextReadback, CharactersOutsideWinAnsiAreOneQuestionMarkEach)
         op.y = kFirstRow + 2 * kRowStep * row++;
         op.text = r.text;
         drawing.push_back(texttest::ToJson(op));
-        expected.push_back(r.shown);
+        expected.insert(expected.end(), r.shown.begin(), r.shown.end());
     }
     for (const char* document : {"Others", "Report.pdf"}) {
         SCOPED_TRACE(document);
         const std::string pdf = PrintPdf(texttest::Job(document, {drawing}));
         EXPECT_EQ(texttest::TextLines(pdf), expected);
-        for (const texttest::FontRow& font : texttest::Fonts(pdf))
-            EXPECT_EQ(font.type + " " + font.embedded, "Type 1 no") << font.name;
+        for (const texttest::FontRow& font : texttest::Fonts(pdf)) {
+            const std::string kind = font.type + " " + font.embedded;
+            EXPECT_TRUE(kind == "Type 1 no" || kind == "CID TrueType yes") << font.name << ": " << kind;
+        }
     }
 }
 
