@@ -70,8 +70,7 @@ int Decode(const BYTE* data, size_t size, Output* out, unsigned char* cmykRow, c
     out->cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     out->inverted = out->cmyk && cinfo.saw_Adobe_marker;
     cinfo.out_color_space = out->cmyk ? JCS_CMYK : JCS_EXT_BGR;
-    if (cinfo.image_width > JDIMENSION(kPrintImageLargestSide) ||
-        cinfo.image_height > JDIMENSION(kPrintImageLargestSide) || !SizeImage(out, cinfo.image_width, cinfo.image_height)) {
+    if (!SizeImage(out, cinfo.image_width, cinfo.image_height)) {
         jpeg_destroy_decompress(&cinfo);
         return 1;
     }

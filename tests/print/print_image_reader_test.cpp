@@ -209,6 +209,10 @@ TEST(PrintImageReader, RefusesWhatTheBytesDoNotHold)
         {"not an image", {'G', 'I', 'F', '8', '9', 'a', 0, 0}, "not a BMP, DIB, PNG or JPEG"},
         {"PNG cut short", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13}, "PNG"},
         {"JPEG of nothing", {0xFF, 0xD8, 0xFF, 0xD9}, "JPEG data cannot be decoded"},
+        // A frame 20000 pixels wide up to its scan: refused before decoding, with the reason.
+        {"JPEG wider than the limit",
+         {0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0, 1, 0x4E, 0x20, 1, 1, 0x11, 0, 0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0},
+         "larger than 16384"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
