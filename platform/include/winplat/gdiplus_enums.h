@@ -1,6 +1,7 @@
 #pragma once
 // The GDI+ enumerations and constants that paths, pens, brushes and text use,
-// with the values GDI+ gives them.
+// with the values GDI+ gives them. Each is an INT underneath: a caller may
+// pass any value, which the functions refuse when it names no member.
 #include "winplat/gdiplus_base.h"
 
 namespace Gdiplus {
@@ -9,12 +10,12 @@ namespace Gdiplus {
 // distance, in world units, between a curve and the lines that replace it.
 constexpr REAL FlatnessDefault = 1.0f / 4.0f;
 
-enum FillMode {
+enum FillMode : INT {
     FillModeAlternate = 0,
     FillModeWinding = 1
 };
 
-enum Unit {
+enum Unit : INT {
     UnitWorld = 0,
     UnitDisplay = 1,
     UnitPixel = 2,
@@ -24,14 +25,14 @@ enum Unit {
     UnitMillimeter = 6
 };
 
-enum MatrixOrder {
+enum MatrixOrder : INT {
     MatrixOrderPrepend = 0,
     MatrixOrderAppend = 1
 };
 
 // One type byte per path point: the low three bits say what the point is,
 // the high bits carry marks.
-enum PathPointType {
+enum PathPointType : INT {
     PathPointTypeStart = 0,           // first point of a figure
     PathPointTypeLine = 1,            // end of a line from the previous point
     PathPointTypeBezier = 3,          // control or end point of a cubic Bezier
@@ -42,7 +43,7 @@ enum PathPointType {
     PathPointTypeBezier3 = 3
 };
 
-enum LineCap {
+enum LineCap : INT {
     LineCapFlat = 0,
     LineCapSquare = 1,
     LineCapRound = 2,
@@ -56,20 +57,20 @@ enum LineCap {
     LineCapAnchorMask = 0xf0
 };
 
-enum DashCap {
+enum DashCap : INT {
     DashCapFlat = 0,
     DashCapRound = 2,
     DashCapTriangle = 3
 };
 
-enum LineJoin {
+enum LineJoin : INT {
     LineJoinMiter = 0,
     LineJoinBevel = 1,
     LineJoinRound = 2,
     LineJoinMiterClipped = 3
 };
 
-enum DashStyle {
+enum DashStyle : INT {
     DashStyleSolid = 0,
     DashStyleDash = 1,
     DashStyleDot = 2,
@@ -78,12 +79,12 @@ enum DashStyle {
     DashStyleCustom = 5
 };
 
-enum PenAlignment {
+enum PenAlignment : INT {
     PenAlignmentCenter = 0,
     PenAlignmentInset = 1
 };
 
-enum PenType {
+enum PenType : INT {
     PenTypeSolidColor = 0,
     PenTypeHatchFill = 1,
     PenTypeTextureFill = 2,
@@ -92,7 +93,7 @@ enum PenType {
     PenTypeUnknown = -1
 };
 
-enum BrushType {
+enum BrushType : INT {
     BrushTypeSolidColor = 0,
     BrushTypeHatchFill = 1,
     BrushTypeTextureFill = 2,
@@ -100,7 +101,7 @@ enum BrushType {
     BrushTypeLinearGradient = 4
 };
 
-enum WrapMode {
+enum WrapMode : INT {
     WrapModeTile = 0,
     WrapModeTileFlipX = 1,
     WrapModeTileFlipY = 2,
@@ -108,20 +109,20 @@ enum WrapMode {
     WrapModeClamp = 4
 };
 
-enum LinearGradientMode {
+enum LinearGradientMode : INT {
     LinearGradientModeHorizontal = 0,
     LinearGradientModeVertical = 1,
     LinearGradientModeForwardDiagonal = 2,
     LinearGradientModeBackwardDiagonal = 3
 };
 
-enum StringAlignment {
+enum StringAlignment : INT {
     StringAlignmentNear = 0,
     StringAlignmentCenter = 1,
     StringAlignmentFar = 2
 };
 
-enum StringTrimming {
+enum StringTrimming : INT {
     StringTrimmingNone = 0,
     StringTrimmingCharacter = 1,
     StringTrimmingWord = 2,
@@ -130,7 +131,7 @@ enum StringTrimming {
     StringTrimmingEllipsisPath = 5
 };
 
-enum StringFormatFlags {
+enum StringFormatFlags : INT {
     StringFormatFlagsDirectionRightToLeft = 0x00000001,
     StringFormatFlagsDirectionVertical = 0x00000002,
     StringFormatFlagsNoFitBlackBox = 0x00000004,
@@ -142,7 +143,7 @@ enum StringFormatFlags {
     StringFormatFlagsNoClip = 0x00004000
 };
 
-enum FontStyle {
+enum FontStyle : INT {
     FontStyleRegular = 0,
     FontStyleBold = 1,
     FontStyleItalic = 2,
