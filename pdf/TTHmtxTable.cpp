@@ -46,26 +46,27 @@ uint64_t TTHmtxTable::Write(LMemoryWriteStream& stream)
 {
     // Encoded a block at a time: one stream write per block, not per field.
     unsigned char block[1024];
-    uint64_t used = 0;
     bool ok = true;
-    auto put = [&](uint16_t value) {
-        LStoreBE16(block + used, value);
-        used += 2;
-        if (used == sizeof block) {
-            ok = ok && stream.WriteBytes(block, used) == used;
-            used = 0;
+    uint64_t pairs = metrics.GetCount();
+    for (uint64_t i = 0; ok && i < pairs;) {
+        uint64_t n = pairs - i < sizeof block / 4 ? pairs - i : sizeof block / 4;
+        for (uint64_t k = 0; k < n; ++k) {
+            const TTLongHorMetric* metric = metrics.GetAt(i + k);
+            LStoreBE16(block + 4 * k, metric->advanceWidth);
+            LStoreBE16(block + 4 * k + 2, static_cast<uint16_t>(metric->lsb));
         }
-    };
-    for (uint64_t i = 0; i < metrics.GetCount(); ++i) {
-        const TTLongHorMetric* metric = metrics.GetAt(i);
-        put(metric->advanceWidth);
-        put(static_cast<uint16_t>(metric->lsb));
+        ok = stream.WriteBytes(block, 4 * n) == 4 * n;
+        i += n;
     }
-    for (uint64_t i = 0; i < leftSideBearings.GetCount(); ++i)
-        put(static_cast<uint16_t>(*leftSideBearings.GetAt(i)));
-    if (used > 0)
-        ok = ok && stream.WriteBytes(block, used) == used;
-    uint64_t size = metrics.GetCount() * TTLongHorMetric::kSize + leftSideBearings.GetCount() * 2;
+    uint64_t bearings = leftSideBearings.GetCount();
+    for (uint64_t i = 0; ok && i < bearings;) {
+        uint64_t n = bearings - i < sizeof block / 2 ? bearings - i : sizeof block / 2;
+        for (uint64_t k = 0; k < n; ++k)
+            LStoreBE16(block + 2 * k, static_cast<uint16_t>(*leftSideBearings.GetAt(i + k)));
+        ok = stream.WriteBytes(block, 2 * n) == 2 * n;
+        i += n;
+    }
+    uint64_t size = pairs * TTLongHorMetric::kSize + bearings * 2;
     ok = ok && PadToFourBytes(stream, size);
     return ok ? size : 0;
 }

@@ -333,6 +333,26 @@ TEST(TTSubset, SumWordsStaysInItsBuffer)
     EXPECT_EQ(SFNT::SumWords(bytes, 0), 0u);
 }
 
+TEST(TTSubset, ChecksumsEqualWordByWordSumsAtEverySize)
+{
+    // Sizes across the lane sums' flush every 256 blocks of 8 bytes, with
+    // bytes of 0xFF that carry most, and a start off the word boundary.
+    Bytes bytes(3 * 2048 + 16);
+    uint32_t state = 12345;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes[i] = i < 4200 ? 0xFF : static_cast<unsigned char>(state >> 16);
+    }
+    for (size_t offset : {0, 1}) {
+        for (size_t size = 0; size + offset <= bytes.size(); size += size < 64 ? 1 : 61) {
+            uint32_t want = 0;
+            for (size_t i = 0; i + 4 <= size; i += 4)
+                want += LLoadBE32(bytes.data() + offset + i);
+            ASSERT_EQ(SFNT::TableChecksum(bytes.data() + offset, size), want) << offset << "/" << size;
+        }
+    }
+}
+
 TEST(TTSubset, SearchFieldsForEveryTableCount)
 {
     struct Case {
