@@ -45,24 +45,26 @@ bool TTHmtxTable::Read(LMemoryReadStream& stream, uint64_t length)
 uint64_t TTHmtxTable::Write(LMemoryWriteStream& stream)
 {
     // Encoded a block at a time: one stream write per block, not per field.
-    unsigned char block[1024];
+    uint16_t block[2048];
+    constexpr uint64_t kWords = sizeof block / sizeof block[0];
     bool ok = true;
     uint64_t pairs = metrics.GetCount();
+    const TTLongHorMetric* metric = metrics.GetConstData();
     for (uint64_t i = 0; ok && i < pairs;) {
-        uint64_t n = pairs - i < sizeof block / 4 ? pairs - i : sizeof block / 4;
+        uint64_t n = pairs - i < kWords / 2 ? pairs - i : kWords / 2;
         for (uint64_t k = 0; k < n; ++k) {
-            const TTLongHorMetric* metric = metrics.GetAt(i + k);
-            LStoreBE16(block + 4 * k, metric->advanceWidth);
-            LStoreBE16(block + 4 * k + 2, static_cast<uint16_t>(metric->lsb));
+            block[2 * k] = LHostToBE16(metric[i + k].advanceWidth);
+            block[2 * k + 1] = LHostToBE16(static_cast<uint16_t>(metric[i + k].lsb));
         }
         ok = stream.WriteBytes(block, 4 * n) == 4 * n;
         i += n;
     }
     uint64_t bearings = leftSideBearings.GetCount();
+    const short* bearing = leftSideBearings.GetConstData();
     for (uint64_t i = 0; ok && i < bearings;) {
-        uint64_t n = bearings - i < sizeof block / 2 ? bearings - i : sizeof block / 2;
+        uint64_t n = bearings - i < kWords ? bearings - i : kWords;
         for (uint64_t k = 0; k < n; ++k)
-            LStoreBE16(block + 2 * k, static_cast<uint16_t>(*leftSideBearings.GetAt(i + k)));
+            block[k] = LHostToBE16(static_cast<uint16_t>(bearing[i + k]));
         ok = stream.WriteBytes(block, 2 * n) == 2 * n;
         i += n;
     }

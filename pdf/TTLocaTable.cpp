@@ -59,24 +59,27 @@ uint64_t TTLocaTable::Write(LMemoryWriteStream& stream)
     uint64_t width = isLong ? 4 : 2;
     uint64_t size = count * width;
     // Encoded a block at a time: one stream write per block, not per entry.
-    unsigned char block[1024];
+    uint32_t longs[1024];
+    uint16_t halves[2048];
+    static_assert(sizeof longs == sizeof halves, "one block size for both formats");
     const unsigned int* values = offsets.GetConstData();
     bool ok = true;
     for (uint64_t i = 0; ok && i < count;) {
-        uint64_t n = count - i < sizeof block / width ? count - i : sizeof block / width;
+        uint64_t n = count - i < sizeof longs / width ? count - i : sizeof longs / width;
         if (isLong) {
             for (uint64_t k = 0; k < n; ++k)
-                LStoreBE32(block + 4 * k, values[i + k]);
+                longs[k] = LHostToBE32(values[i + k]);
         } else {
             // A short offset must be even and fit 16 bits once halved.
             unsigned int bad = 0;
             for (uint64_t k = 0; k < n; ++k) {
                 unsigned int offset = values[i + k];
                 bad |= (offset & 1) | (offset > 0x1FFFE);
-                LStoreBE16(block + 2 * k, static_cast<uint16_t>(offset / 2));
+                halves[k] = LHostToBE16(static_cast<uint16_t>(offset / 2));
             }
             ok = bad == 0;
         }
+        const void* block = isLong ? static_cast<const void*>(longs) : static_cast<const void*>(halves);
         ok = ok && stream.WriteBytes(block, width * n) == width * n;
         i += n;
     }
