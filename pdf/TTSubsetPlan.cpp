@@ -41,6 +41,51 @@ bool TTSubsetPlan::KeepComponents(LArray<unsigned int>& work, uint64_t pending)
     return true;
 }
 
+// A depth-first walk of the kept composites: a component that is still on
+// the walk's path closes a cycle, and the glyph naming it is emptied.
+bool TTSubsetPlan::BreakCycles(LArray<unsigned int>& path)
+{
+    constexpr unsigned char kUnseen = 0, kOnPath = 1, kDone = 2;
+    LArray<unsigned char> state;
+    LArray<unsigned int> next;  // per path entry, where its next component record starts
+    if (!state.Reallocate(glyphCount) || !next.Reallocate(glyphCount))
+        return false;
+    memset(state.GetData(), kUnseen, glyphCount);
+    for (uint64_t root = 0; root < glyphCount; ++root) {
+        if (*kept.GetAt(root) == kDropped || *state.GetAt(root) != kUnseen || !IsComposite(root))
+            continue;
+        uint64_t depth = 0;
+        *state.At(root) = kOnPath;
+        *path.At(depth) = static_cast<unsigned int>(root);
+        *next.At(depth++) = static_cast<unsigned int>(TTGlyph::kHeaderSize);
+        while (depth > 0) {
+            uint64_t g = *path.GetAt(depth - 1);
+            uint32_t start = ClampedStart(g);
+            uint64_t size = ClampedEnd(g) - start;
+            uint64_t at = *next.GetAt(depth - 1);
+            uint16_t component = 0;
+            bool more = false;
+            // A record past the end, or the last one read: g is done.
+            if (at >= size || !TTGlyph::ReadComponentAt(sourceGlyf + start, size, at, component, more)) {
+                *state.At(g) = kDone;
+                --depth;
+                continue;
+            }
+            *next.At(depth - 1) = more ? static_cast<unsigned int>(at) : static_cast<unsigned int>(size);
+            if (component >= glyphCount)
+                continue;
+            if (*state.GetAt(component) == kOnPath) {
+                *kept.At(g) = kEmptied;
+            } else if (*state.GetAt(component) == kUnseen && IsComposite(component)) {
+                *state.At(component) = kOnPath;
+                *path.At(depth) = component;
+                *next.At(depth++) = static_cast<unsigned int>(TTGlyph::kHeaderSize);
+            }
+        }
+    }
+    return true;
+}
+
 bool TTSubsetPlan::Build(const TTFont& font, bool keepAll)
 {
     glyfLength = 0;
@@ -81,7 +126,7 @@ bool TTSubsetPlan::Build(const TTFont& font, bool keepAll)
             return false;
         *work.At(pending++) = static_cast<unsigned int>(g);
     }
-    if (pending > 0 && !KeepComponents(work, pending))
+    if (pending > 0 && (!KeepComponents(work, pending) || !BreakCycles(work)))
         return false;
 
     // The new offsets. Short offsets are stored halved, so every glyph

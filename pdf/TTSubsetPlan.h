@@ -4,7 +4,9 @@
 // every component of a kept composite glyph (each glyph enters the list
 // once, so cycles and deep chains cost one visit per glyph). Each kept
 // glyph's bytes are its loca range clamped to glyf's bytes; the new glyf
-// offsets follow from them. The table writers only read the plan.
+// offsets follow from them. A kept composite glyph that would name itself
+// again through its components (a cycle no reader can draw) is written
+// empty, which breaks every cycle. The table writers only read the plan.
 #include <cstdint>
 
 #include "foundation/LArray.h"
@@ -23,9 +25,13 @@ public:
     // loca's entries less one.
     uint64_t GetGlyphCount() const { return glyphCount; }
     bool IsKept(uint64_t glyph) const { return glyph < glyphCount && *kept.GetAt(glyph) != kDropped; }
-    // The bytes the kept glyph brings from the source glyf: [start, end).
+    // The bytes the kept glyph brings from the source glyf: [start, end);
+    // none for a glyph written empty to break a cycle.
     uint32_t GetSourceStart(uint64_t glyph) const { return ClampedStart(glyph); }
-    uint32_t GetSourceEnd(uint64_t glyph) const { return ClampedEnd(glyph); }
+    uint32_t GetSourceEnd(uint64_t glyph) const
+    {
+        return *kept.GetAt(glyph) == kEmptied ? ClampedStart(glyph) : ClampedEnd(glyph);
+    }
     // Bytes the glyph takes in the new glyf: its source bytes, plus a zero
     // byte when the short loca format needs an even length.
     uint32_t GetNewLength(uint64_t glyph) const { return *newOffsets.GetAt(glyph + 1) - *newOffsets.GetAt(glyph); }
@@ -40,6 +46,7 @@ public:
 private:
     static constexpr unsigned char kDropped = 0;
     static constexpr unsigned char kKept = 1;
+    static constexpr unsigned char kEmptied = 2;
 
     uint32_t ClampedStart(uint64_t glyph) const
     {
@@ -55,12 +62,13 @@ private:
     }
     bool IsComposite(uint64_t glyph) const;
     bool KeepComponents(LArray<unsigned int>& work, uint64_t pending);
+    bool BreakCycles(LArray<unsigned int>& work);
 
     const unsigned int* sourceOffsets = nullptr;  // the source loca, glyphCount + 1 entries
     const unsigned char* sourceGlyf = nullptr;
     uint64_t sourceLength = 0;                    // the source glyf's bytes
     uint64_t glyphCount = 0;
-    LArray<unsigned char> kept;                   // kDropped or kKept per glyph
+    LArray<unsigned char> kept;                   // kDropped, kKept or kEmptied per glyph
     LArray<unsigned int> newOffsets;
     uint64_t glyfLength = 0;
     uint64_t keptCount = 0;

@@ -122,15 +122,15 @@ file 24468 2b04fb60e4a22efa
         {"composites long", composites, {2, 4},
          R"(OS/2 00040000 172 96
 cmap 00000000 268 12
-glyf 38111512 280 65
-head 6295439a 348 54
-hhea 00010005 404 36
-hmtx 09ce0000 440 20
-loca 000000a2 460 24
-maxp 00060000 484 32
-name 00000000 516 6
-post 00030000 524 32
-file 556 8b28bb894ab8339c
+glyf 37111212 280 49
+head 6295439a 332 54
+hhea 00010005 388 36
+hmtx 09ce0000 424 20
+loca 00000092 444 24
+maxp 00060000 468 32
+name 00000000 500 6
+post 00030000 508 32
+file 540 37b54635224b0b59
 )"},
         {"composites short", shortOdd, {2},
          R"(OS/2 00040000 172 96
@@ -275,15 +275,15 @@ file 26212 2d17e5bd8f49f672
         {"cycle", fixtures + "vf-cycle.ttf", U"ABX", 0x22307ede18acf844ull,
          R"(OS/2 44fc4427 172 96
 cmap 005e00e1 268 68
-glyf 5b90124c 336 152
-head 2ffe2454 488 54
-hhea 057a01c9 544 36
-hmtx 0d16012c 580 28
-loca 00c700a0 608 18
-maxp 00140028 628 32
-name e4df5173 660 144
-post de6da9d4 804 60
-file 864 afa9f042efa279a5
+glyf 58ae0fe8 336 130
+head 2ffe2454 468 54
+hhea 057a01c9 524 36
+hmtx 0d16012c 560 28
+loca 00bc0095 588 18
+maxp 00140028 608 32
+name e4df5173 640 144
+post de6da9d4 784 60
+file 844 e8de440e7cb80cb1
 )"},
         {"chain", fixtures + "vf-chain.ttf", U"ABY", 0xb8dcbe58c16d2ff6ull,
          R"(OS/2 44fc444d 172 96

@@ -158,26 +158,33 @@ TEST(TTSubset, WritingTwiceGivesTheSameBytesAndLeavesTheMarks)
     EXPECT_FALSE(*font.GetGlyphUsedFlags().GetAt(0));
 }
 
-// Composite fonts, each with the glyph a text uses and the glyphs that
-// using it takes: itself and its components, and theirs.
+// Composite fonts, each with the glyph a text uses, the glyphs that using
+// it takes (itself and its components, and theirs), and those of them
+// whose outlines the subset keeps: a glyph that names a glyph on its own
+// path again, closing a cycle no reader can draw, is written empty.
 struct ComponentCase {
     const char* name;
     std::vector<Bytes> glyphs;
     uint16_t used;
     std::vector<bool> taken;
+    std::vector<bool> written;
 };
 
 std::vector<ComponentCase> ComponentCases()
 {
     return {
         {"components", {SimpleGlyph(12, 1), SimpleGlyph(12, 2), CompositeGlyph({1, 3}), SimpleGlyph(14, 4)},
-         2, {false, true, true, true}},
+         2, {false, true, true, true}, {false, true, true, true}},
         {"cycle", {SimpleGlyph(12, 1), CompositeGlyph({2}), CompositeGlyph({1}), SimpleGlyph(12, 4)},
-         1, {false, true, true, false}},
-        {"index past the glyphs", {SimpleGlyph(12, 1), CompositeGlyph({0, 9})}, 1, {true, true}},
-        {"itself", {CompositeGlyph({0}), SimpleGlyph(12, 2)}, 0, {true, false}},
+         1, {false, true, true, false}, {false, true, false, false}},
+        {"cycle below a glyph", {CompositeGlyph({1, 3}), CompositeGlyph({2}), CompositeGlyph({1}), SimpleGlyph(12, 4)},
+         0, {true, true, true, true}, {true, true, false, true}},
+        {"index past the glyphs", {SimpleGlyph(12, 1), CompositeGlyph({0, 9})}, 1, {true, true}, {true, true}},
+        {"itself", {CompositeGlyph({0}), SimpleGlyph(12, 2)}, 0, {true, false}, {false, false}},
+        {"shared, no cycle", {CompositeGlyph({1, 2}), CompositeGlyph({2}), SimpleGlyph(12, 3)},
+         0, {true, true, true}, {true, true, true}},
         {"record cut short", {SimpleGlyph(12, 1), Bytes{0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x20, 0x00}}, 1,
-         {false, true}},
+         {false, true}, {false, true}},
     };
 }
 
@@ -191,9 +198,9 @@ TEST(TTSubset, ComponentsOfKeptCompositesAreKept)
         font.MarkGlyphUsed(c.used, u'x');
         Bytes file = Subset(font);
         std::vector<uint32_t> loca = StoredLoca(file);
-        ASSERT_EQ(loca.size(), c.taken.size() + 1) << c.name;
-        for (size_t g = 0; g < c.taken.size(); ++g)
-            EXPECT_EQ(loca[g + 1] > loca[g], c.taken[g]) << c.name << " glyph " << g;
+        ASSERT_EQ(loca.size(), c.written.size() + 1) << c.name;
+        for (size_t g = 0; g < c.written.size(); ++g)
+            EXPECT_EQ(loca[g + 1] > loca[g], c.written[g]) << c.name << " glyph " << g;
     }
 }
 
