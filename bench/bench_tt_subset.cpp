@@ -4,7 +4,9 @@
 // each pass marks the glyphs and writes the subset. hb-subset runs on a
 // face loaded once, dropping the layout tables our subset does not carry.
 // Counters: the subset's bytes, and hb-subset's (also with --retain-gids,
-// which keeps glyph indexes as ours does).
+// which keeps glyph indexes as ours does). Target: each of our rows no
+// slower than hb-subset's row of the same font in the same run; ours
+// writes cmap, hmtx, name and post whole, so its files are larger.
 #include <benchmark/benchmark.h>
 
 #include <hb-subset.h>

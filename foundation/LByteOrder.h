@@ -48,3 +48,14 @@ inline void LStoreLE32(unsigned char* p, uint32_t v)
     LStoreLE16(p, static_cast<uint16_t>(v));
     LStoreLE16(p + 2, static_cast<uint16_t>(v >> 16));
 }
+
+// A value whose bytes lie in memory in big-endian order, for whole arrays
+// of values encoded in one loop (and by vector instructions).
+inline uint16_t LHostToBE16(uint16_t v)
+{
+    return __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? v : __builtin_bswap16(v);
+}
+inline uint32_t LHostToBE32(uint32_t v)
+{
+    return __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? v : __builtin_bswap32(v);
+}

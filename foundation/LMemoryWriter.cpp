@@ -39,6 +39,23 @@ bool LMemoryWriter::Grow(uint64_t needed)
     return true;
 }
 
+bool LMemoryWriter::Reserve(uint64_t capacity)
+{
+    if (!array_)
+        return false;
+    if (capacity <= capacity_)
+        return true;
+    unsigned char* block = static_cast<unsigned char*>(LCheckedAlloc(capacity));
+    if (!block)
+        return false;
+    uint64_t size = array_->GetCount();
+    if (size > 0)
+        memcpy(block, array_->GetData(), size);
+    array_->Adopt(block, size);
+    capacity_ = capacity;
+    return true;
+}
+
 uint64_t LMemoryWriter::WriteBytes(const void* source, uint64_t count)
 {
     if (!array_)

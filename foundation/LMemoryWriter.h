@@ -21,6 +21,15 @@ public:
     uint64_t GetPosition() const { return position_; }
     uint64_t GetSize() const { return array_ ? array_->GetCount() : 0; }
     uint64_t GetCapacity() const { return capacity_; }
+    // The bytes written so far (GetSize() of them); null when none or
+    // unbound. Valid until the next write or reservation.
+    const unsigned char* GetBytes() const { return array_ ? array_->GetConstData() : nullptr; }
+
+    // Makes the block hold at least capacity bytes, exactly that many when
+    // it grows, so that a writer that knows its size allocates once. False,
+    // with nothing changed, when the block cannot be had or the cursor is
+    // unbound.
+    bool Reserve(uint64_t capacity);
 
     // Writes count bytes at the position and moves past them; the size
     // grows when they reach beyond it. The block grows to the larger of what

@@ -2,24 +2,19 @@
 
 #include "pdf/TTGlyph.h"
 
-TTComponentIterator::TTComponentIterator(const unsigned char* glyph, uint64_t size) : more_(false)
+TTComponentIterator::TTComponentIterator(const unsigned char* glyph, uint64_t size)
+    : glyph_(glyph), size_(size), offset_(TTGlyph::kHeaderSize), more_(false)
 {
-    if (!glyph || size < TTGlyph::kHeaderSize)
-        return;
-    stream_.GetReader().Attach(glyph, size);
-    int16_t contours = 0;
     // Composite glyphs have a negative contour count.
-    more_ = TTGlyph::ReadHeader(stream_, contours) && contours < 0;
+    more_ = glyph && size >= TTGlyph::kHeaderSize && (glyph[0] & 0x80) != 0;
 }
-
-TTComponentIterator::~TTComponentIterator() { stream_.GetReader().Clear(); }
 
 bool TTComponentIterator::Next(uint16_t& glyphIndex)
 {
     if (!more_)
         return false;
     bool more = false;
-    if (!TTGlyph::ReadComponent(stream_, glyphIndex, more)) {
+    if (!TTGlyph::ReadComponentAt(glyph_, size_, offset_, glyphIndex, more)) {
         more_ = false;
         return false;
     }

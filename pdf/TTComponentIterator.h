@@ -1,18 +1,15 @@
 #pragma once
 // TTComponentIterator: the component glyph indexes of one glyf entry, read
-// through TTGlyph. A simple glyph (or one shorter than its header) has
-// none; the walk ends at a record whose index lies outside the glyph's
+// as TTGlyph reads them. A simple glyph (or one shorter than its header)
+// has none; the walk ends at a record whose index lies outside the glyph's
 // bytes or that says no more follow.
 #include <cstdint>
-
-#include "foundation/LStreamInstance.h"
 
 class TTComponentIterator
 {
 public:
     // glyph's size bytes must outlive the iterator.
     TTComponentIterator(const unsigned char* glyph, uint64_t size);
-    ~TTComponentIterator();
     TTComponentIterator(const TTComponentIterator&) = delete;
     TTComponentIterator& operator=(const TTComponentIterator&) = delete;
 
@@ -20,6 +17,8 @@ public:
     bool Next(uint16_t& glyphIndex);
 
 private:
-    LMemoryReadStreamInstance stream_;
+    const unsigned char* glyph_;
+    uint64_t size_;
+    uint64_t offset_;
     bool more_;
 };

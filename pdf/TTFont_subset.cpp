@@ -31,6 +31,23 @@ bool WriteGlyf(const TTSubsetPlan& plan, const TTRawTable& source, TTRawTable& g
     return !glyf.IsAppendRefused() && glyf.GetLength() == plan.GetGlyfLength();
 }
 
+// The file's size as the tables will write it, so that the output is
+// allocated once; a table that writes more only grows it again.
+uint64_t ExpectedSize(const TTFont& font, const TTRawTable& glyf, const TTLocaTable& loca, uint64_t tables)
+{
+    uint64_t size = TTOffsetTable::kSize + 16 * tables + TTRoundUpToFour(TTHeadTable::kSize) + 36 + 32 + 100;
+    const TTRawTable* raw[] = {font.cmapTable.Get(), &glyf, font.cvtTable.Get(), font.fpgmTable.Get(),
+                               font.prepTable.Get()};
+    for (const TTRawTable* table : raw)
+        size += table ? TTRoundUpToFour(table->GetLength()) : 0;
+    size += TTRoundUpToFour(loca.GetOffsetCount() * (loca.IsLong() ? 4 : 2));
+    if (const TTHmtxTable* hmtx = font.hmtxTable.Get())
+        size += TTRoundUpToFour(hmtx->metrics.GetCount() * 4 + hmtx->leftSideBearings.GetCount() * 2);
+    size += font.nameTable.IsSet() ? TTRoundUpToFour(font.nameTable.Get()->length) : 0;
+    size += font.postTable.IsSet() ? TTRoundUpToFour(font.postTable.Get()->length) : 0;
+    return size;
+}
+
 }  // namespace
 
 bool TTFont::WriteSubset(LArray<unsigned char>& out)
@@ -47,11 +64,12 @@ bool TTFont::WriteSubset(LArray<unsigned char>& out)
     if (!plan.Build(*this, keepAll))
         return false;
     LOwner<TTRawTable> glyf(new (std::nothrow) TTRawTable(TTTag("glyf")));
-    LOwner<TTLocaTable> loca(TTLocaTable::CopyFrom(*locaTable.Get()));
+    LOwner<TTLocaTable> loca(new (std::nothrow) TTLocaTable(locaTable.Get()->IsLong(), 0));
     if (glyf.IsNull() || loca.IsNull() || !WriteGlyf(plan, *glyfTable.Get(), *glyf.Get()))
         return false;
-    for (uint64_t g = 0; g <= plan.GetGlyphCount(); ++g)
-        loca.Get()->SetOffset(g, plan.GetNewOffset(g));
+    plan.MoveNewOffsetsTo(loca.Get()->offsets);
+    if (loca.Get()->GetOffsetCount() != plan.GetGlyphCount() + 1)
+        return false;
 
     // Tag order, which the directory of a font file keeps.
     TTTable* candidates[] = {os2Table.Get(), cmapTable.Get(), cvtTable.Get(),  fpgmTable.Get(), glyf.Get(),
@@ -66,6 +84,8 @@ bool TTFont::WriteSubset(LArray<unsigned char>& out)
         else if (!optional[i])
             return false;
     }
+    // Only a hint: the stream grows as it must when the block is refused.
+    stream.GetWriter().Reserve(ExpectedSize(*this, *glyf.Get(), *loca.Get(), count));
 
     TTOffsetTable header;
     header.sfntVersion = 0x00010000;

@@ -1,5 +1,7 @@
 #include "pdf/TTFont.h"
 
+#include <cstring>
+
 #include "pdf/TTComponentIterator.h"
 
 bool TTFont::InitGlyphUsage()
@@ -23,10 +25,8 @@ bool TTFont::InitGlyphUsage()
     glyphUsed.SetCount(count);
     glyphUnicode.SetCount(count);
     markWork.SetCount(count);
-    for (uint64_t i = 0; i < count; ++i) {
-        *glyphUsed.At(i) = false;
-        *glyphUnicode.At(i) = 0;
-    }
+    memset(glyphUsed.GetData(), 0, count * sizeof(bool));
+    memset(glyphUnicode.GetData(), 0, count * sizeof(unsigned short));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "pdf/TTGlyph.h"
 
+#include "foundation/LByteOrder.h"
+
 bool TTGlyph::ReadHeader(LMemoryReadStream& stream, int16_t& numberOfContours)
 {
     uint64_t start = stream.GetReader().GetPosition();
@@ -23,6 +25,27 @@ bool TTGlyph::ReadComponent(LMemoryReadStream& stream, uint16_t& glyphIndex, boo
     else if (flags & kWeHaveATwoByTwo)
         skip += 8;
     stream.GetReader().Skip(skip);  // stops at the end of the glyph
+    more = (flags & kMoreComponents) != 0;
+    return true;
+}
+
+bool TTGlyph::ReadComponentAt(const unsigned char* glyph, uint64_t size, uint64_t& offset, uint16_t& glyphIndex,
+                              bool& more)
+{
+    more = false;
+    if (offset > size || size - offset < 4)
+        return false;
+    uint16_t flags = LLoadBE16(glyph + offset);
+    glyphIndex = LLoadBE16(glyph + offset + 2);
+    uint64_t skip = (flags & kArg1And2AreWords) ? 4 : 2;
+    if (flags & kWeHaveAScale)
+        skip += 2;
+    else if (flags & kWeHaveAnXAndYScale)
+        skip += 4;
+    else if (flags & kWeHaveATwoByTwo)
+        skip += 8;
+    offset += 4;
+    offset = size - offset < skip ? size : offset + skip;
     more = (flags & kMoreComponents) != 0;
     return true;
 }

@@ -23,4 +23,8 @@ struct TTGlyph {
     // False when the index cannot be read; the arguments and transform are
     // skipped as far as the bytes go.
     static bool ReadComponent(LMemoryReadStream& stream, uint16_t& glyphIndex, bool& more);
+    // ReadComponent over the glyph's size bytes, from the record at offset,
+    // which moves past it (to size at most).
+    static bool ReadComponentAt(const unsigned char* glyph, uint64_t size, uint64_t& offset, uint16_t& glyphIndex,
+                                bool& more);
 };

@@ -45,27 +45,30 @@ bool TTHmtxTable::Read(LMemoryReadStream& stream, uint64_t length)
 uint64_t TTHmtxTable::Write(LMemoryWriteStream& stream)
 {
     // Encoded a block at a time: one stream write per block, not per field.
-    unsigned char block[1024];
-    uint64_t used = 0;
+    uint16_t block[2048];
+    constexpr uint64_t kWords = sizeof block / sizeof block[0];
     bool ok = true;
-    auto put = [&](uint16_t value) {
-        LStoreBE16(block + used, value);
-        used += 2;
-        if (used == sizeof block) {
-            ok = ok && stream.WriteBytes(block, used) == used;
-            used = 0;
+    uint64_t pairs = metrics.GetCount();
+    const TTLongHorMetric* metric = metrics.GetConstData();
+    for (uint64_t i = 0; ok && i < pairs;) {
+        uint64_t n = pairs - i < kWords / 2 ? pairs - i : kWords / 2;
+        for (uint64_t k = 0; k < n; ++k) {
+            block[2 * k] = LHostToBE16(metric[i + k].advanceWidth);
+            block[2 * k + 1] = LHostToBE16(static_cast<uint16_t>(metric[i + k].lsb));
         }
-    };
-    for (uint64_t i = 0; i < metrics.GetCount(); ++i) {
-        const TTLongHorMetric* metric = metrics.GetAt(i);
-        put(metric->advanceWidth);
-        put(static_cast<uint16_t>(metric->lsb));
+        ok = stream.WriteBytes(block, 4 * n) == 4 * n;
+        i += n;
     }
-    for (uint64_t i = 0; i < leftSideBearings.GetCount(); ++i)
-        put(static_cast<uint16_t>(*leftSideBearings.GetAt(i)));
-    if (used > 0)
-        ok = ok && stream.WriteBytes(block, used) == used;
-    uint64_t size = metrics.GetCount() * TTLongHorMetric::kSize + leftSideBearings.GetCount() * 2;
+    uint64_t bearings = leftSideBearings.GetCount();
+    const short* bearing = leftSideBearings.GetConstData();
+    for (uint64_t i = 0; ok && i < bearings;) {
+        uint64_t n = bearings - i < kWords ? bearings - i : kWords;
+        for (uint64_t k = 0; k < n; ++k)
+            block[k] = LHostToBE16(static_cast<uint16_t>(bearing[i + k]));
+        ok = stream.WriteBytes(block, 2 * n) == 2 * n;
+        i += n;
+    }
+    uint64_t size = pairs * TTLongHorMetric::kSize + bearings * 2;
     ok = ok && PadToFourBytes(stream, size);
     return ok ? size : 0;
 }

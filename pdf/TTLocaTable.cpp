@@ -56,25 +56,32 @@ bool TTLocaTable::Read(LMemoryReadStream& stream, uint64_t length)
 uint64_t TTLocaTable::Write(LMemoryWriteStream& stream)
 {
     uint64_t count = offsets.GetCount();
-    uint64_t size = count * (isLong ? 4 : 2);
+    uint64_t width = isLong ? 4 : 2;
+    uint64_t size = count * width;
     // Encoded a block at a time: one stream write per block, not per entry.
-    unsigned char block[1024];
-    uint64_t used = 0;
+    uint32_t longs[1024];
+    uint16_t halves[2048];
+    static_assert(sizeof longs == sizeof halves, "one block size for both formats");
+    const unsigned int* values = offsets.GetConstData();
     bool ok = true;
-    for (uint64_t i = 0; ok && i < count; ++i) {
-        uint32_t offset = *offsets.GetAt(i);
+    for (uint64_t i = 0; ok && i < count;) {
+        uint64_t n = count - i < sizeof longs / width ? count - i : sizeof longs / width;
         if (isLong) {
-            LStoreBE32(block + used, offset);
-            used += 4;
+            for (uint64_t k = 0; k < n; ++k)
+                longs[k] = LHostToBE32(values[i + k]);
         } else {
-            ok = offset % 2 == 0 && offset <= 0x1FFFE;
-            LStoreBE16(block + used, static_cast<uint16_t>(offset / 2));
-            used += 2;
+            // A short offset must be even and fit 16 bits once halved.
+            unsigned int bad = 0;
+            for (uint64_t k = 0; k < n; ++k) {
+                unsigned int offset = values[i + k];
+                bad |= (offset & 1) | (offset > 0x1FFFE);
+                halves[k] = LHostToBE16(static_cast<uint16_t>(offset / 2));
+            }
+            ok = bad == 0;
         }
-        if (ok && (used == sizeof block || i + 1 == count)) {
-            ok = stream.WriteBytes(block, used) == used;
-            used = 0;
-        }
+        const void* block = isLong ? static_cast<const void*>(longs) : static_cast<const void*>(halves);
+        ok = ok && stream.WriteBytes(block, width * n) == width * n;
+        i += n;
     }
     ok = ok && PadToFourBytes(stream, size);
     return ok ? size : 0;

@@ -13,11 +13,12 @@ class TTTable;
 struct SFNT {
     // Tag, checksum, offset and length of each entry, in array order.
     static bool WriteTableDirectory(const LArray<TTTableDirEntry>& directory, LMemoryWriteStream& stream);
-    // Writes each of count tables at the stream's position through a
-    // scratch buffer and fills its directory entry (offset, tag, length
-    // without the pad, checksum over the padded bytes). False at the first
-    // table that fails to write, whose bytes do not all reach the stream, or
-    // that would lie beyond what 32-bit offsets address.
+    // Writes each of count tables at the end of the stream and fills its
+    // directory entry (offset, tag, length without the pad, checksum over
+    // the padded bytes, summed where they landed). The stream must be
+    // positioned at its end. False at the first table that fails to write,
+    // whose bytes do not all reach the stream, or that would lie beyond
+    // what 32-bit offsets address.
     static bool WriteTables(TTFont& font, LArray<TTTableDirEntry>& directory, TTTable* const* tables,
                             uint64_t count, LMemoryWriteStream& stream);
     // The sum, modulo 2^32, of the size / 4 whole big-endian words.

@@ -1,17 +1,88 @@
 #include "pdf/TTSubsetPlan.h"
 
-#include "pdf/TTComponentIterator.h"
-#include "pdf/TTFont.h"
+#include <cstring>
 
-bool TTSubsetPlan::Size(uint64_t glyphs)
+#include "pdf/TTFont.h"
+#include "pdf/TTGlyph.h"
+
+static_assert(sizeof(bool) == 1, "the usage flags are copied as bytes");
+
+bool TTSubsetPlan::IsComposite(uint64_t glyph) const
 {
-    if (!kept.Reallocate(glyphs) || !sourceStart.Reallocate(glyphs) || !sourceEnd.Reallocate(glyphs) ||
-        !newOffsets.Reallocate(glyphs + 1))
+    uint32_t start = ClampedStart(glyph);
+    return ClampedEnd(glyph) - start >= TTGlyph::kHeaderSize && (sourceGlyf[start] & 0x80) != 0;
+}
+
+void TTSubsetPlan::MoveNewOffsetsTo(LArray<unsigned int>& target)
+{
+    uint64_t count = newOffsets.GetCount();
+    target.Adopt(newOffsets.Detach(), count);
+}
+
+// The work list holds pending composite glyphs; each glyph enters it once,
+// when it becomes kept.
+bool TTSubsetPlan::KeepComponents(LArray<unsigned int>& work, uint64_t pending)
+{
+    while (pending > 0) {
+        uint64_t g = *work.GetAt(--pending);
+        uint32_t start = ClampedStart(g);
+        uint64_t size = ClampedEnd(g) - start;
+        uint64_t at = TTGlyph::kHeaderSize;
+        uint16_t component = 0;
+        bool more = true;
+        while (more && TTGlyph::ReadComponentAt(sourceGlyf + start, size, at, component, more)) {
+            if (component < glyphCount && *kept.GetAt(component) == kDropped) {
+                *kept.At(component) = kKept;
+                if (IsComposite(component))
+                    *work.At(pending++) = component;
+            }
+        }
+    }
+    return true;
+}
+
+// A depth-first walk of the kept composites: a component that is still on
+// the walk's path closes a cycle, and the glyph naming it is emptied.
+bool TTSubsetPlan::BreakCycles(LArray<unsigned int>& path)
+{
+    constexpr unsigned char kUnseen = 0, kOnPath = 1, kDone = 2;
+    LArray<unsigned char> state;
+    LArray<unsigned int> next;  // per path entry, where its next component record starts
+    if (!state.Reallocate(glyphCount) || !next.Reallocate(glyphCount))
         return false;
-    kept.SetCount(glyphs);
-    sourceStart.SetCount(glyphs);
-    sourceEnd.SetCount(glyphs);
-    newOffsets.SetCount(glyphs + 1);
+    memset(state.GetData(), kUnseen, glyphCount);
+    for (uint64_t root = 0; root < glyphCount; ++root) {
+        if (*kept.GetAt(root) == kDropped || *state.GetAt(root) != kUnseen || !IsComposite(root))
+            continue;
+        uint64_t depth = 0;
+        *state.At(root) = kOnPath;
+        *path.At(depth) = static_cast<unsigned int>(root);
+        *next.At(depth++) = static_cast<unsigned int>(TTGlyph::kHeaderSize);
+        while (depth > 0) {
+            uint64_t g = *path.GetAt(depth - 1);
+            uint32_t start = ClampedStart(g);
+            uint64_t size = ClampedEnd(g) - start;
+            uint64_t at = *next.GetAt(depth - 1);
+            uint16_t component = 0;
+            bool more = false;
+            // A record past the end, or the last one read: g is done.
+            if (at >= size || !TTGlyph::ReadComponentAt(sourceGlyf + start, size, at, component, more)) {
+                *state.At(g) = kDone;
+                --depth;
+                continue;
+            }
+            *next.At(depth - 1) = more ? static_cast<unsigned int>(at) : static_cast<unsigned int>(size);
+            if (component >= glyphCount)
+                continue;
+            if (*state.GetAt(component) == kOnPath) {
+                *kept.At(g) = kEmptied;
+            } else if (*state.GetAt(component) == kUnseen && IsComposite(component)) {
+                *state.At(component) = kOnPath;
+                *path.At(depth) = component;
+                *next.At(depth++) = static_cast<unsigned int>(TTGlyph::kHeaderSize);
+            }
+        }
+    }
     return true;
 }
 
@@ -19,6 +90,7 @@ bool TTSubsetPlan::Build(const TTFont& font, bool keepAll)
 {
     glyfLength = 0;
     keptCount = 0;
+    glyphCount = 0;
     if (font.locaTable.IsNull() || font.glyfTable.IsNull())
         return false;
     const TTLocaTable& loca = *font.locaTable.Get();
@@ -26,58 +98,57 @@ bool TTSubsetPlan::Build(const TTFont& font, bool keepAll)
     if (loca.GetOffsetCount() == 0)
         return false;
     uint64_t glyphs = loca.GetOffsetCount() - 1;
-    if (!Size(glyphs))
+    sourceOffsets = loca.offsets.GetConstData();
+    sourceGlyf = glyf.GetBytes();
+    sourceLength = glyf.GetLength();
+    if (!kept.Reallocate(glyphs) || !newOffsets.Reallocate(glyphs + 1))
         return false;
-    uint64_t sourceLength = glyf.GetLength();
-    for (uint64_t g = 0; g < glyphs; ++g) {
-        uint64_t start = loca.GetOffset(g) < sourceLength ? loca.GetOffset(g) : sourceLength;
-        uint64_t end = loca.GetOffset(g + 1) < sourceLength ? loca.GetOffset(g + 1) : sourceLength;
-        *sourceStart.At(g) = static_cast<uint32_t>(start);
-        *sourceEnd.At(g) = static_cast<uint32_t>(end < start ? start : end);
-        *kept.At(g) = false;
-    }
+    kept.SetCount(glyphs);
+    newOffsets.SetCount(glyphs + 1);
+    glyphCount = glyphs;
 
     // The closure: marked glyphs, then components of kept composites.
-    LArray<unsigned int> work;
-    if (glyphs > 0 && !work.Reallocate(glyphs))
-        return false;
-    uint64_t pending = 0;
     const LArray<bool>& used = font.GetGlyphUsedFlags();
-    for (uint64_t g = 0; g < glyphs && (keepAll || g < used.GetCount()); ++g) {
-        if (keepAll || *used.GetAt(g)) {
-            *kept.At(g) = true;
-            *work.At(pending++) = static_cast<unsigned int>(g);
-        }
+    uint64_t marked = keepAll ? 0 : (used.GetCount() < glyphs ? used.GetCount() : glyphs);
+    if (keepAll) {
+        memset(kept.GetData(), kKept, glyphs);
+    } else {
+        if (marked > 0)
+            memcpy(kept.GetData(), used.GetConstData(), marked);
+        memset(kept.GetData() + marked, kDropped, glyphs - marked);
     }
-    while (pending > 0) {
-        uint64_t g = *work.GetAt(--pending);
-        TTComponentIterator components(glyf.GetBytes() + GetSourceStart(g), GetSourceEnd(g) - GetSourceStart(g));
-        uint16_t component = 0;
-        while (components.Next(component)) {
-            if (component < glyphs && !*kept.GetAt(component)) {
-                *kept.At(component) = true;
-                *work.At(pending++) = component;
-            }
-        }
+    LArray<unsigned int> work;
+    uint64_t pending = 0;
+    for (uint64_t g = 0; g < glyphs; ++g) {
+        if (*kept.GetAt(g) == kDropped || !IsComposite(g))
+            continue;
+        if (!work.IsSet() && !work.Reallocate(glyphs))
+            return false;
+        *work.At(pending++) = static_cast<unsigned int>(g);
     }
+    if (pending > 0 && (!KeepComponents(work, pending) || !BreakCycles(work)))
+        return false;
 
     // The new offsets. Short offsets are stored halved, so every glyph
     // takes an even number of bytes there.
-    uint64_t limit = loca.IsLong() ? sourceLength : (sourceLength + 1) & ~static_cast<uint64_t>(1);
+    bool isLong = loca.IsLong();
+    uint64_t limit = isLong ? sourceLength : (sourceLength + 1) & ~static_cast<uint64_t>(1);
     uint64_t offset = 0;
+    unsigned int* offsets = newOffsets.GetData();
+    const unsigned char* keep = kept.GetConstData();
     for (uint64_t g = 0; g < glyphs; ++g) {
-        *newOffsets.At(g) = static_cast<uint32_t>(offset);
-        if (!*kept.GetAt(g))
+        offsets[g] = static_cast<uint32_t>(offset);
+        if (keep[g] == kDropped)
             continue;
         ++keptCount;
         uint64_t size = GetSourceEnd(g) - GetSourceStart(g);
-        if (!loca.IsLong())
+        if (!isLong)
             size = (size + 1) & ~static_cast<uint64_t>(1);
         offset += size;
         if (offset > limit)
             return false;
     }
-    *newOffsets.At(glyphs) = static_cast<uint32_t>(offset);
+    offsets[glyphs] = static_cast<uint32_t>(offset);
     glyfLength = offset;
     return true;
 }

@@ -4,7 +4,9 @@
 // every component of a kept composite glyph (each glyph enters the list
 // once, so cycles and deep chains cost one visit per glyph). Each kept
 // glyph's bytes are its loca range clamped to glyf's bytes; the new glyf
-// offsets follow from them. The table writers only read the plan.
+// offsets follow from them. A kept composite glyph that would name itself
+// again through its components (a cycle no reader can draw) is written
+// empty, which breaks every cycle. The table writers only read the plan.
 #include <cstdint>
 
 #include "foundation/LArray.h"
@@ -15,17 +17,21 @@ class TTSubsetPlan
 {
 public:
     // keepAll keeps every glyph (a font whose licence forbids subsetting
-    // is embedded whole). False without loca or glyf, when an array cannot be had, or when the
-    // kept glyphs would need more bytes than the source glyf holds (loca
-    // ranges that overlap).
+    // is embedded whole). False without loca or glyf, when an array cannot
+    // be had, or when the kept glyphs would need more bytes than the
+    // source glyf holds (loca ranges that overlap).
     bool Build(const TTFont& font, bool keepAll);
 
     // loca's entries less one.
-    uint64_t GetGlyphCount() const { return kept.GetCount(); }
-    bool IsKept(uint64_t glyph) const { return glyph < kept.GetCount() && *kept.GetAt(glyph); }
-    // The kept glyph's bytes in the source glyf: [start, end).
-    uint32_t GetSourceStart(uint64_t glyph) const { return *sourceStart.GetAt(glyph); }
-    uint32_t GetSourceEnd(uint64_t glyph) const { return *sourceEnd.GetAt(glyph); }
+    uint64_t GetGlyphCount() const { return glyphCount; }
+    bool IsKept(uint64_t glyph) const { return glyph < glyphCount && *kept.GetAt(glyph) != kDropped; }
+    // The bytes the kept glyph brings from the source glyf: [start, end);
+    // none for a glyph written empty to break a cycle.
+    uint32_t GetSourceStart(uint64_t glyph) const { return ClampedStart(glyph); }
+    uint32_t GetSourceEnd(uint64_t glyph) const
+    {
+        return *kept.GetAt(glyph) == kEmptied ? ClampedStart(glyph) : ClampedEnd(glyph);
+    }
     // Bytes the glyph takes in the new glyf: its source bytes, plus a zero
     // byte when the short loca format needs an even length.
     uint32_t GetNewLength(uint64_t glyph) const { return *newOffsets.GetAt(glyph + 1) - *newOffsets.GetAt(glyph); }
@@ -33,13 +39,36 @@ public:
     uint32_t GetNewOffset(uint64_t index) const { return *newOffsets.GetAt(index); }
     uint64_t GetGlyfLength() const { return glyfLength; }
     uint64_t GetKeptCount() const { return keptCount; }
+    // Hands the new offsets to target (the new loca's array); the plan's
+    // offsets are gone afterwards.
+    void MoveNewOffsetsTo(LArray<unsigned int>& target);
 
 private:
-    bool Size(uint64_t glyphs);
+    static constexpr unsigned char kDropped = 0;
+    static constexpr unsigned char kKept = 1;
+    static constexpr unsigned char kEmptied = 2;
 
-    LArray<bool> kept;
-    LArray<unsigned int> sourceStart;
-    LArray<unsigned int> sourceEnd;
+    uint32_t ClampedStart(uint64_t glyph) const
+    {
+        uint32_t start = sourceOffsets[glyph];
+        return start < sourceLength ? start : static_cast<uint32_t>(sourceLength);
+    }
+    uint32_t ClampedEnd(uint64_t glyph) const
+    {
+        uint32_t start = ClampedStart(glyph);
+        uint32_t end = sourceOffsets[glyph + 1];
+        end = end < sourceLength ? end : static_cast<uint32_t>(sourceLength);
+        return end < start ? start : end;
+    }
+    bool IsComposite(uint64_t glyph) const;
+    bool KeepComponents(LArray<unsigned int>& work, uint64_t pending);
+    bool BreakCycles(LArray<unsigned int>& work);
+
+    const unsigned int* sourceOffsets = nullptr;  // the source loca, glyphCount + 1 entries
+    const unsigned char* sourceGlyf = nullptr;
+    uint64_t sourceLength = 0;                    // the source glyf's bytes
+    uint64_t glyphCount = 0;
+    LArray<unsigned char> kept;                   // kDropped, kKept or kEmptied per glyph
     LArray<unsigned int> newOffsets;
     uint64_t glyfLength = 0;
     uint64_t keptCount = 0;

@@ -311,10 +311,10 @@ const EmbedJob kJobs[] = {
      {"ABC restricted", "ABC bitmaps", "ABC cff", "ABC", "ABX", "ABY"},
      // pdffonts shows the escaped name as the font's own bytes.
      {"VFNoSubset", "VFCycle", "VFChain", "VFTruncated", "VFLocaPast", "VF Spaced (1) #2"},
-     {"VFRestricted", "VFBitmapOnly", "VFCff"},
-     // The cycle's glyph cannot be drawn by any reader.
-     "VFCycle",
-     {"VFCycle"}},
+     // The composite cycle, which no reader can draw from the source font,
+     // is broken in the subset: it passes ots-sanitize and renders without
+     // a warning.
+     {"VFRestricted", "VFBitmapOnly", "VFCff"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Jobs, Embedding, testing::ValuesIn(kJobs), [](const testing::TestParamInfo<EmbedJob>& info) {

@@ -16,6 +16,18 @@
 // sans-serif face of Courier's widths, so its serifs reach up to five
 // points from the bands' ink. Both figures are printed per job. Glyph-index
 // runs, drawn from the bands' own outlines, meet a point.
+//
+// The embedding jobs (embed-*.json) show in the PDF the subsets of the very
+// font files the bands draw, so their glyphs meet a point, with two
+// exceptions. A style the font lacks is simulated differently: the bands
+// thicken a glyph by a 24th of the em and advance by that much more, the PDF
+// strokes the outline a 50th of the size wide and advances by the font's
+// width, so Droid Sans Fallback's simulated bold drifts up to three points
+// by the end of its line. And a character only the outline face has is
+// drawn by the bands as the face's missing glyph (nothing), by the PDF as
+// the outline face's filled pieces, up to seven points from the bands' ink.
+// The fixtures' job is not compared: three of its faces may not be embedded
+// and show as the standard font, while the bands draw the fixtures' boxes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +45,7 @@
 #include "host/unidrv/UnidrvHost.h"
 #include "pdf/pdf_support.h"
 #include "support/temp_dir.h"
+#include "winplat/gdi_font.h"
 
 namespace {
 
@@ -181,6 +194,19 @@ TEST_P(TextParity, VectorTextMatchesTheBandRaster)
     Page pdf;
     ASSERT_TRUE(ReadPpm(prefix + "-1.ppm", &pdf));
 
+    // The bands draw the job's own fonts too, loaded as the job loads them.
+    struct JobFonts {
+        std::vector<std::u16string> loaded;
+        ~JobFonts()
+        {
+            for (const std::u16string& path : loaded)
+                RemoveFontResourceExW(path.c_str(), FR_PRIVATE, nullptr);
+        }
+    } fonts;
+    for (const std::string& font : job.fonts) {
+        fonts.loaded.push_back(PrintWindowsPath(font));
+        ASSERT_NE(AddFontResourceExW(fonts.loaded.back().c_str(), FR_PRIVATE, nullptr), 0) << font;
+    }
     UnidrvHostOptions hostOptions;
     hostOptions.moduleName = u"vellum_test_plugin";
     hostOptions.paper = GetPrintPaper(job.pages[0].paperId);
@@ -197,6 +223,15 @@ TEST_P(TextParity, VectorTextMatchesTheBandRaster)
     ASSERT_LE(std::abs(pdf.width - bands.width), 4);
     ASSERT_LE(std::abs(pdf.height - bands.height), 4);
 
+    // VELLUM_PARITY_DUMP names a folder that receives both pages, to look at.
+    if (const char* dump = std::getenv("VELLUM_PARITY_DUMP")) {
+        for (const Page* page : {&pdf, &bands}) {
+            std::ofstream out(std::string(dump) + "/" + name + (page == &pdf ? "-pdf.ppm" : "-bands.ppm"),
+                              std::ios::binary);
+            out << "P6\n" << page->width << " " << page->height << "\n255\n";
+            out.write(reinterpret_cast<const char*>(page->rgb.data()), static_cast<std::streamsize>(page->rgb.size()));
+        }
+    }
     Parity parity = Compare(pdf, bands);
     const double percent = 100.0 * static_cast<double>(parity.differing) / static_cast<double>(parity.pixels);
     printf("text parity %s: %.3f%% of %zu pixels differ (%zu); farthest from an edge %d px (at %d, %d)\n",
@@ -211,7 +246,10 @@ TEST_P(TextParity, VectorTextMatchesTheBandRaster)
 INSTANTIATE_TEST_SUITE_P(Jobs, TextParity,
                          testing::Values(Job{"text-faces", 1.5, 3}, Job{"text-backgrounds", 1, 3},
                                          Job{"text-rotated", 1, 2}, Job{"text-clips", 1, 2},
-                                         Job{"text-glyph-index", 1, 1}, Job{"text-courier", 1, 5}),
+                                         Job{"text-glyph-index", 1, 1}, Job{"text-courier", 1, 5},
+                                         Job{"embed-dejavu-accents", 1, 1}, Job{"embed-serif-styles", 1, 3},
+                                         Job{"embed-cyrillic", 1, 1}, Job{"embed-cjk", 1, 1},
+                                         Job{"embed-opensymbol", 1, 1}, Job{"embed-outline-only", 1, 7}),
                          [](const testing::TestParamInfo<Job>& info) {
                              std::string name;
                              for (const char* p = info.param.name; *p; ++p)

@@ -10,120 +10,11 @@
 #include "pdf/TTFont.h"
 #include "pdf/TTSfnt.h"
 #include "pdf/TTTag.h"
-#include "tt_font_source.h"
+#include "tt_font_builder.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-void PutU16(Bytes& b, size_t at, uint16_t v)
-{
-    if (b.size() < at + 2)
-        b.resize(at + 2);
-    b[at] = static_cast<unsigned char>(v >> 8);
-    b[at + 1] = static_cast<unsigned char>(v);
-}
-
-void PutU32(Bytes& b, size_t at, uint32_t v)
-{
-    PutU16(b, at, static_cast<uint16_t>(v >> 16));
-    PutU16(b, at + 2, static_cast<uint16_t>(v));
-}
-
-// A simple glyph of size bytes: one contour, then a pattern of its own.
-Bytes SimpleGlyph(size_t size, unsigned char mark)
-{
-    Bytes glyph(size, mark);
-    if (size >= 2)
-        PutU16(glyph, 0, 1);
-    return glyph;
-}
-
-// A composite glyph whose components are the given glyphs (byte offsets,
-// no transform).
-Bytes CompositeGlyph(const std::vector<uint16_t>& components)
-{
-    Bytes glyph(10, 0);
-    PutU16(glyph, 0, 0xFFFF);
-    for (size_t i = 0; i < components.size(); ++i) {
-        size_t at = glyph.size();
-        uint16_t flags = static_cast<uint16_t>(i + 1 < components.size() ? 0x0020 : 0);
-        PutU16(glyph, at, flags);
-        PutU16(glyph, at + 2, components[i]);
-        PutU16(glyph, at + 4, 0);
-    }
-    return glyph;
-}
-
-struct FontSpec {
-    std::vector<Bytes> glyphs;
-    bool longLoca = true;
-    bool hinting = false;           // cvt, fpgm and prep
-    std::vector<uint32_t> loca;     // when set, stands for the offsets the glyphs give
-    uint16_t fsType = 0;            // OS/2 licence bits
-};
-
-// Reads a made-up font with the glyphs into font.
-void MakeFont(TTFont& font, const FontSpec& spec)
-{
-    uint16_t count = static_cast<uint16_t>(spec.glyphs.size());
-    Bytes os2(96, 0);
-    PutU16(os2, 0, 4);
-    PutU16(os2, 8, spec.fsType);
-    Bytes cmap(12, 0);
-    PutU16(cmap, 2, 0);
-    Bytes head(54, 0);
-    PutU32(head, 0, 0x00010000);
-    PutU32(head, 8, 0x12345678);  // a stale adjustment, replaced
-    PutU32(head, 12, 0x5F0F3CF5);
-    PutU16(head, 18, 1000);
-    PutU16(head, 50, spec.longLoca ? 1 : 0);
-    Bytes hhea(36, 0);
-    PutU32(hhea, 0, 0x00010000);
-    PutU16(hhea, 34, count);
-    Bytes maxp(32, 0);
-    PutU32(maxp, 0, 0x00010000);
-    PutU16(maxp, 4, count);
-    Bytes hmtx;
-    for (uint16_t g = 0; g < count; ++g) {
-        PutU16(hmtx, 4 * g, static_cast<uint16_t>(500 + g));
-        PutU16(hmtx, 4 * g + 2, 0);
-    }
-    Bytes name(6, 0);
-    Bytes post(32, 0);
-    PutU32(post, 0, 0x00030000);
-    Bytes glyf;
-    std::vector<uint32_t> offsets = {0};
-    for (const Bytes& glyph : spec.glyphs) {
-        glyf.insert(glyf.end(), glyph.begin(), glyph.end());
-        offsets.push_back(static_cast<uint32_t>(glyf.size()));
-    }
-    if (!spec.loca.empty())
-        offsets = spec.loca;
-    Bytes loca;
-    for (size_t i = 0; i < offsets.size(); ++i) {
-        if (spec.longLoca)
-            PutU32(loca, 4 * i, offsets[i]);
-        else
-            PutU16(loca, 2 * i, static_cast<uint16_t>(offsets[i] / 2));
-    }
-    struct Table {
-        uint32_t tag;
-        const Bytes* bytes;
-    } tables[] = {{TTTag("name"), &name}, {TTTag("OS/2"), &os2}, {TTTag("head"), &head}, {TTTag("hhea"), &hhea},
-                  {TTTag("maxp"), &maxp}, {TTTag("cmap"), &cmap}, {TTTag("glyf"), &glyf}, {TTTag("post"), &post},
-                  {TTTag("hmtx"), &hmtx}, {TTTag("loca"), &loca}};
-    for (const Table& table : tables)
-        ASSERT_TRUE(ReadTableBytes(font, table.tag, *table.bytes)) << std::hex << table.tag;
-    if (spec.hinting) {
-        Bytes cvt = {0, 1, 0, 2, 0, 3};
-        Bytes fpgm = {0xB0, 0x01};
-        Bytes prep = {0xB0, 0x02, 0x00};
-        ASSERT_TRUE(ReadTableBytes(font, TTTag("cvt "), cvt));
-        ASSERT_TRUE(ReadTableBytes(font, TTTag("fpgm"), fpgm));
-        ASSERT_TRUE(ReadTableBytes(font, TTTag("prep"), prep));
-    }
-}
 
 struct Entry {
     uint32_t tag, checksum, offset, length;
@@ -172,15 +63,6 @@ std::vector<uint32_t> StoredLoca(const Bytes& file)
     return offsets;
 }
 
-FontSpec FiveGlyphs(bool longLoca)
-{
-    FontSpec spec;
-    spec.longLoca = longLoca;
-    spec.glyphs = {SimpleGlyph(50, 0xA0), SimpleGlyph(50, 0xA1), SimpleGlyph(40, 0xA2), SimpleGlyph(30, 0xA3),
-                   SimpleGlyph(30, 0xA4)};
-    return spec;
-}
-
 TEST(TTSubset, OneUsedGlyphKeepsItsBytesAndEveryIndex)
 {
     struct Case {
@@ -189,7 +71,7 @@ TEST(TTSubset, OneUsedGlyphKeepsItsBytesAndEveryIndex)
     } cases[] = {{true, {0, 0, 0, 40, 40, 40}}, {false, {0, 0, 0, 20, 20, 20}}};
     for (const Case& c : cases) {
         TTFont font(false);
-        MakeFont(font, FiveGlyphs(c.longLoca));
+        ASSERT_TRUE(MakeFont(font, FiveGlyphs(c.longLoca)));
         font.MarkGlyphUsed(2, u'c');
         Bytes file = Subset(font);
         EXPECT_EQ(StoredLoca(file), c.stored);
@@ -204,7 +86,7 @@ TEST(TTSubset, OneUsedGlyphKeepsItsBytesAndEveryIndex)
 TEST(TTSubset, TenTablesSortedByTagAfterTheHeader)
 {
     TTFont font(false);
-    MakeFont(font, FiveGlyphs(true));
+    ASSERT_TRUE(MakeFont(font, FiveGlyphs(true)));
     Bytes file = Subset(font);
     EXPECT_EQ(LLoadBE32(file.data()), 0x00010000u);
     EXPECT_EQ(LLoadBE16(file.data() + 4), 10);
@@ -224,7 +106,7 @@ TEST(TTSubset, ThirteenTablesWithTheHintingTablesInTagOrder)
     FontSpec spec = FiveGlyphs(true);
     spec.hinting = true;
     TTFont font(false);
-    MakeFont(font, spec);
+    ASSERT_TRUE(MakeFont(font, spec));
     Bytes file = Subset(font);
     EXPECT_EQ(LLoadBE16(file.data() + 4), 13);
     EXPECT_EQ(LLoadBE16(file.data() + 10), 80);
@@ -242,7 +124,7 @@ TEST(TTSubset, TablesArePaddedChecksummedAndTheFileSumsToTheMagic)
         FontSpec spec = FiveGlyphs(false);
         spec.hinting = hinting;
         TTFont font(false);
-        MakeFont(font, spec);
+        ASSERT_TRUE(MakeFont(font, spec));
         font.MarkGlyphUsed(1, u'b');
         font.MarkGlyphUsed(3, u'd');
         Bytes file = Subset(font);
@@ -267,7 +149,7 @@ TEST(TTSubset, TablesArePaddedChecksummedAndTheFileSumsToTheMagic)
 TEST(TTSubset, WritingTwiceGivesTheSameBytesAndLeavesTheMarks)
 {
     TTFont font(false);
-    MakeFont(font, FiveGlyphs(true));
+    ASSERT_TRUE(MakeFont(font, FiveGlyphs(true)));
     font.MarkGlyphUsed(4, u'e');
     Bytes first = Subset(font);
     Bytes second = Subset(font);
@@ -276,43 +158,59 @@ TEST(TTSubset, WritingTwiceGivesTheSameBytesAndLeavesTheMarks)
     EXPECT_FALSE(*font.GetGlyphUsedFlags().GetAt(0));
 }
 
+// Composite fonts, each with the glyph a text uses, the glyphs that using
+// it takes (itself and its components, and theirs), and those of them
+// whose outlines the subset keeps: a glyph that names a glyph on its own
+// path again, closing a cycle no reader can draw, is written empty.
+struct ComponentCase {
+    const char* name;
+    std::vector<Bytes> glyphs;
+    uint16_t used;
+    std::vector<bool> taken;
+    std::vector<bool> written;
+};
+
+std::vector<ComponentCase> ComponentCases()
+{
+    return {
+        {"components", {SimpleGlyph(12, 1), SimpleGlyph(12, 2), CompositeGlyph({1, 3}), SimpleGlyph(14, 4)},
+         2, {false, true, true, true}, {false, true, true, true}},
+        {"cycle", {SimpleGlyph(12, 1), CompositeGlyph({2}), CompositeGlyph({1}), SimpleGlyph(12, 4)},
+         1, {false, true, true, false}, {false, true, false, false}},
+        {"cycle below a glyph", {CompositeGlyph({1, 3}), CompositeGlyph({2}), CompositeGlyph({1}), SimpleGlyph(12, 4)},
+         0, {true, true, true, true}, {true, true, false, true}},
+        {"index past the glyphs", {SimpleGlyph(12, 1), CompositeGlyph({0, 9})}, 1, {true, true}, {true, true}},
+        {"itself", {CompositeGlyph({0}), SimpleGlyph(12, 2)}, 0, {true, false}, {false, false}},
+        {"shared, no cycle", {CompositeGlyph({1, 2}), CompositeGlyph({2}), SimpleGlyph(12, 3)},
+         0, {true, true, true}, {true, true, true}},
+        {"record cut short", {SimpleGlyph(12, 1), Bytes{0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x20, 0x00}}, 1,
+         {false, true}, {false, true}},
+    };
+}
+
 TEST(TTSubset, ComponentsOfKeptCompositesAreKept)
 {
-    struct Case {
-        const char* name;
-        std::vector<Bytes> glyphs;
-        uint16_t used;
-        std::vector<bool> kept;
-    } cases[] = {
-        {"components", {SimpleGlyph(12, 1), SimpleGlyph(12, 2), CompositeGlyph({1, 3}), SimpleGlyph(14, 4)},
-         2, {false, true, true, true}},
-        {"cycle", {SimpleGlyph(12, 1), CompositeGlyph({2}), CompositeGlyph({1}), SimpleGlyph(12, 4)},
-         1, {false, true, true, false}},
-        {"index past the glyphs", {SimpleGlyph(12, 1), CompositeGlyph({0, 9})}, 1, {true, true}},
-        {"itself", {CompositeGlyph({0}), SimpleGlyph(12, 2)}, 0, {true, false}},
-    };
-    for (const Case& c : cases) {
+    for (const ComponentCase& c : ComponentCases()) {
         FontSpec spec;
         spec.glyphs = c.glyphs;
         TTFont font(false);
-        MakeFont(font, spec);
+        ASSERT_TRUE(MakeFont(font, spec));
         font.MarkGlyphUsed(c.used, u'x');
         Bytes file = Subset(font);
         std::vector<uint32_t> loca = StoredLoca(file);
-        for (size_t g = 0; g < c.kept.size(); ++g)
-            EXPECT_EQ(loca[g + 1] > loca[g], c.kept[g]) << c.name << " glyph " << g;
+        ASSERT_EQ(loca.size(), c.written.size() + 1) << c.name;
+        for (size_t g = 0; g < c.written.size(); ++g)
+            EXPECT_EQ(loca[g + 1] > loca[g], c.written[g]) << c.name << " glyph " << g;
     }
 }
 
 TEST(TTSubset, AThousandDeepChainIsKeptWholeWithoutMarks)
 {
     FontSpec spec;
-    for (uint16_t g = 0; g < 1000; ++g)
-        spec.glyphs.push_back(CompositeGlyph({static_cast<uint16_t>(g + 1)}));
-    spec.glyphs.push_back(SimpleGlyph(12, 9));
+    spec.glyphs = ChainGlyphs(1000);
     // Only the top glyph's flag is set; the plan finds the chain.
     TTFont font(false);
-    MakeFont(font, spec);
+    ASSERT_TRUE(MakeFont(font, spec));
     const_cast<bool&>(*font.GetGlyphUsedFlags().GetAt(0)) = true;
     Bytes file = Subset(font);
     std::vector<uint32_t> loca = StoredLoca(file);
@@ -325,13 +223,13 @@ TEST(TTSubset, LocaRangesPastGlyfAreClamped)
     FontSpec spec = FiveGlyphs(true);
     spec.loca = {0, 50, 100, 140, 170, 5000};  // the last glyph runs far past glyf's 200 bytes
     TTFont font(false);
-    MakeFont(font, spec);
+    ASSERT_TRUE(MakeFont(font, spec));
     font.MarkGlyphUsed(4, u'e');
     Bytes file = Subset(font);
     EXPECT_EQ(StoredLoca(file), (std::vector<uint32_t>{0, 0, 0, 0, 0, 30}));
     spec.loca = {0, 50, 100, 90, 170, 200};  // glyph 2 ends before it starts: empty
     TTFont backwards(false);
-    MakeFont(backwards, spec);
+    ASSERT_TRUE(MakeFont(backwards, spec));
     backwards.MarkGlyphUsed(2, u'c');
     backwards.MarkGlyphUsed(3, u'd');
     EXPECT_EQ(StoredLoca(Subset(backwards)), (std::vector<uint32_t>{0, 0, 0, 0, 80, 80}));
@@ -342,7 +240,7 @@ TEST(TTSubset, OverlappingRangesLargerThanGlyfFail)
     FontSpec spec = FiveGlyphs(true);
     spec.loca = {0, 200, 0, 200, 0, 200};
     TTFont font(false);
-    MakeFont(font, spec);
+    ASSERT_TRUE(MakeFont(font, spec));
     for (uint16_t g = 0; g < 5; ++g)
         font.MarkGlyphUsed(g, u'a');
     LArray<unsigned char> out;
@@ -356,7 +254,7 @@ TEST(TTSubset, OddGlyphsStayEvenInTheShortFormat)
     spec.glyphs = {SimpleGlyph(20, 1), SimpleGlyph(19, 2)};
     spec.loca = {0, 20, 40};  // glyf holds 39 bytes: glyph 1 is cut to 19
     TTFont font(false);
-    MakeFont(font, spec);
+    ASSERT_TRUE(MakeFont(font, spec));
     font.MarkGlyphUsed(1, u'b');
     Bytes file = Subset(font);
     std::vector<uint32_t> loca = StoredLoca(file);
@@ -368,7 +266,7 @@ TEST(TTSubset, AFontThatForbidsSubsettingKeepsEveryGlyph)
     FontSpec spec = FiveGlyphs(true);
     spec.fsType = 0x0100;
     TTFont font(false);
-    MakeFont(font, spec);
+    ASSERT_TRUE(MakeFont(font, spec));
     font.MarkGlyphUsed(2, u'c');
     EXPECT_EQ(StoredLoca(Subset(font)), (std::vector<uint32_t>{0, 50, 100, 140, 170, 200}));
 }
@@ -377,7 +275,7 @@ TEST(TTMarking, TheFirstCharacterOfAGlyphStays)
 {
     FontSpec spec = FiveGlyphs(true);
     TTFont font(false);
-    MakeFont(font, spec);
+    ASSERT_TRUE(MakeFont(font, spec));
     EXPECT_FALSE(font.MarkGlyphUsed(3, 0x41));
     EXPECT_TRUE(font.MarkGlyphUsed(3, 0x391));
     EXPECT_EQ(font.GetUnicodeValue(3), 0x41);
@@ -390,38 +288,24 @@ TEST(TTMarking, TheFirstCharacterOfAGlyphStays)
 
 TEST(TTMarking, ComponentsAreMarkedWithoutACharacterUntilUsed)
 {
-    struct Case {
-        const char* name;
-        std::vector<Bytes> glyphs;
-        uint16_t used;
-        std::vector<bool> marked;
-    } cases[] = {
-        {"components", {SimpleGlyph(12, 1), SimpleGlyph(12, 2), CompositeGlyph({1, 3}), SimpleGlyph(14, 4)},
-         2, {false, true, true, true}},
-        {"cycle", {SimpleGlyph(12, 1), CompositeGlyph({2}), CompositeGlyph({1}), SimpleGlyph(12, 4)},
-         1, {false, true, true, false}},
-        {"index past the glyphs", {SimpleGlyph(12, 1), CompositeGlyph({0, 9})}, 1, {true, true}},
-        {"record cut short", {SimpleGlyph(12, 1), Bytes{0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x20, 0x00}}, 1,
-         {false, true}},
-    };
-    for (const Case& c : cases) {
+    for (const ComponentCase& c : ComponentCases()) {
         FontSpec spec;
         spec.glyphs = c.glyphs;
         TTFont font(false);
-        MakeFont(font, spec);
+        ASSERT_TRUE(MakeFont(font, spec));
         font.MarkGlyphUsed(c.used, u'x');
         uint64_t count = 0;
-        for (size_t g = 0; g < c.marked.size(); ++g) {
-            EXPECT_EQ(*font.GetGlyphUsedFlags().GetAt(g), c.marked[g]) << c.name << " glyph " << g;
+        for (size_t g = 0; g < c.taken.size(); ++g) {
+            EXPECT_EQ(*font.GetGlyphUsedFlags().GetAt(g), c.taken[g]) << c.name << " glyph " << g;
             EXPECT_EQ(font.GetUnicodeValue(g), g == c.used ? u'x' : 0) << c.name << " glyph " << g;
-            count += c.marked[g];
+            count += c.taken[g];
         }
         EXPECT_EQ(font.GetUsedGlyphCount(), count) << c.name;
     }
     FontSpec spec;
     spec.glyphs = {SimpleGlyph(12, 1), CompositeGlyph({0})};
     TTFont font(false);
-    MakeFont(font, spec);
+    ASSERT_TRUE(MakeFont(font, spec));
     font.MarkGlyphUsed(1, u'a');
     EXPECT_TRUE(font.MarkGlyphUsed(0, u'b'));
     EXPECT_EQ(font.GetUnicodeValue(0), u'b');
@@ -430,11 +314,9 @@ TEST(TTMarking, ComponentsAreMarkedWithoutACharacterUntilUsed)
 TEST(TTMarking, AThousandDeepChainIsMarkedWithoutRecursion)
 {
     FontSpec spec;
-    for (uint16_t g = 0; g < 1000; ++g)
-        spec.glyphs.push_back(CompositeGlyph({static_cast<uint16_t>(g + 1)}));
-    spec.glyphs.push_back(SimpleGlyph(12, 9));
+    spec.glyphs = ChainGlyphs(1000);
     TTFont font(false);
-    MakeFont(font, spec);
+    ASSERT_TRUE(MakeFont(font, spec));
     font.MarkGlyphUsed(0, u'x');
     EXPECT_EQ(font.GetUsedGlyphCount(), 1001u);
 }
@@ -445,7 +327,7 @@ TEST(TTSubset, MissingTablesFailTheSubset)
     LArray<unsigned char> out;
     EXPECT_FALSE(empty.WriteSubset(out));
     TTFont font(false);
-    MakeFont(font, FiveGlyphs(true));
+    ASSERT_TRUE(MakeFont(font, FiveGlyphs(true)));
     font.postTable.Clear();
     EXPECT_FALSE(font.WriteSubset(out));
 }
@@ -456,6 +338,26 @@ TEST(TTSubset, SumWordsStaysInItsBuffer)
     EXPECT_EQ(SFNT::SumWords(bytes, 6), 0x01020304u + 0x05060000u);
     EXPECT_EQ(SFNT::TableChecksum(bytes, 6), 0x01020304u);
     EXPECT_EQ(SFNT::SumWords(bytes, 0), 0u);
+}
+
+TEST(TTSubset, ChecksumsEqualWordByWordSumsAtEverySize)
+{
+    // Sizes across the lane sums' flush every 256 blocks of 8 bytes, with
+    // bytes of 0xFF that carry most, and a start off the word boundary.
+    Bytes bytes(3 * 2048 + 16);
+    uint32_t state = 12345;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes[i] = i < 4200 ? 0xFF : static_cast<unsigned char>(state >> 16);
+    }
+    for (size_t offset : {0, 1}) {
+        for (size_t size = 0; size + offset <= bytes.size(); size += size < 64 ? 1 : 61) {
+            uint32_t want = 0;
+            for (size_t i = 0; i + 4 <= size; i += 4)
+                want += LLoadBE32(bytes.data() + offset + i);
+            ASSERT_EQ(SFNT::TableChecksum(bytes.data() + offset, size), want) << offset << "/" << size;
+        }
+    }
 }
 
 TEST(TTSubset, SearchFieldsForEveryTableCount)

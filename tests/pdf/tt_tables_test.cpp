@@ -11,25 +11,12 @@
 #include "pdf/TTCollectionHeader.h"
 #include "pdf/TTFont.h"
 #include "pdf/TTTag.h"
+#include "tt_font_builder.h"
 #include "tt_font_source.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-void PutU16(Bytes& b, size_t at, uint16_t v)
-{
-    if (b.size() < at + 2)
-        b.resize(at + 2);
-    b[at] = static_cast<unsigned char>(v >> 8);
-    b[at + 1] = static_cast<unsigned char>(v);
-}
-
-void PutU32(Bytes& b, size_t at, uint32_t v)
-{
-    PutU16(b, at, static_cast<uint16_t>(v >> 16));
-    PutU16(b, at + 2, static_cast<uint16_t>(v));
-}
 
 // Reads bytes as one table and reports the bytes the read consumed.
 template <typename Table>
@@ -57,30 +44,6 @@ Bytes WriteBytes(Table& table, uint64_t* length = nullptr)
     if (length)
         *length = written;
     return Bytes(out.GetConstData(), out.GetConstData() + out.GetCount());
-}
-
-Bytes HeadBytes(uint16_t unitsPerEm, uint16_t macStyle = 0, int16_t locFormat = 0, size_t size = 54)
-{
-    Bytes b(size, 0);
-    PutU32(b, 0, 0x00010000);
-    PutU32(b, 12, 0x5F0F3CF5);
-    PutU16(b, 18, unitsPerEm);
-    PutU16(b, 36, static_cast<uint16_t>(-100));
-    PutU16(b, 38, static_cast<uint16_t>(-200));
-    PutU16(b, 40, 1000);
-    PutU16(b, 42, 900);
-    PutU16(b, 44, macStyle);
-    PutU16(b, 50, static_cast<uint16_t>(locFormat));
-    b.resize(size);
-    return b;
-}
-
-Bytes OS2Bytes(uint16_t version, size_t size)
-{
-    Bytes b(size, 0);
-    PutU16(b, 0, version);
-    b.resize(size);
-    return b;
 }
 
 TEST(TTTables, HeadReadsItsFiftyFourBytesAndNoFewer)
@@ -154,14 +117,8 @@ TEST(TTTables, CapHeightIsZeroBelowVersionTwo)
 // hhea and maxp for n metrics of g glyphs.
 void ReadGlyphCounts(TTFont& font, uint16_t metrics, uint16_t glyphs)
 {
-    Bytes hhea(36, 0);
-    PutU32(hhea, 0, 0x00010000);
-    PutU16(hhea, 34, metrics);
-    ASSERT_TRUE(ReadTableBytes(font, TTTag("hhea"), hhea));
-    Bytes maxp(6, 0);
-    PutU32(maxp, 0, 0x00005000);
-    PutU16(maxp, 4, glyphs);
-    ASSERT_TRUE(ReadTableBytes(font, TTTag("maxp"), maxp));
+    ASSERT_TRUE(ReadTableBytes(font, TTTag("hhea"), HheaBytes(metrics)));
+    ASSERT_TRUE(ReadTableBytes(font, TTTag("maxp"), MaxpBytes(glyphs, false)));
 }
 
 TEST(TTTables, LaterGlyphsTakeTheLastAdvance)
@@ -279,8 +236,7 @@ TEST(TTTables, AscentDescentAndLineGapFollowTheWindowsValues)
         TTFont font(true);
         ASSERT_TRUE(ReadTableBytes(font, TTTag("head"), HeadBytes(1000)));
         if (c.withHhea) {
-            Bytes hhea(36, 0);
-            PutU32(hhea, 0, 0x00010000);
+            Bytes hhea = HheaBytes(0);
             PutU16(hhea, 4, 1854);
             PutU16(hhea, 6, static_cast<uint16_t>(-434));
             PutU16(hhea, 8, 67);
@@ -307,8 +263,7 @@ TEST(TTTables, HheaAloneGivesTheMetricsAndNothingGivesZero)
     double x0, y0, x1, y1;
     EXPECT_FALSE(font.GetFontBBox(x0, y0, x1, y1));
     ASSERT_TRUE(ReadTableBytes(font, TTTag("head"), HeadBytes(2000)));
-    Bytes hhea(36, 0);
-    PutU32(hhea, 0, 0x00010000);
+    Bytes hhea = HheaBytes(0);
     PutU16(hhea, 4, 1800);
     PutU16(hhea, 6, static_cast<uint16_t>(-400));
     PutU16(hhea, 8, 100);
@@ -517,9 +472,7 @@ TEST(TTTables, AppendGrowsAtTheLengthAndKeepsZeroPads)
 TEST(TTTables, MaxpSizesTheUsageArrays)
 {
     TTFont font(false);
-    Bytes maxp(32, 0);
-    PutU32(maxp, 0, 0x00010000);
-    PutU16(maxp, 4, 7);
+    Bytes maxp = MaxpBytes(7, true);
     ASSERT_TRUE(ReadTableBytes(font, TTTag("maxp"), maxp));
     EXPECT_EQ(font.GetGlyphUsedFlags().GetCount(), 7u);
     EXPECT_EQ(WriteBytes(*font.maxpTable.Get()), maxp);
