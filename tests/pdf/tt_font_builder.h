@@ -40,7 +40,7 @@ struct FontSpec {
     uint16_t fsType = 0;         // OS/2 licence bits
 };
 
-// Reads a font of the spec's glyphs (advance 500 + index each) into font:
+// Reads a font of the glyphs a FontSpec lists (advance 500 + index each) into font:
 // name, OS/2 4, head, hhea, maxp, cmap, glyf, post, hmtx, loca, and the
 // hinting tables when asked. False when a table fails to read.
 bool MakeFont(TTFont& font, const FontSpec& spec);
