@@ -329,6 +329,13 @@ public:
     // DrawBitmap with the integers turned into floats (a captured page on a
     // raster page).
     void DrawImage(const LImage& image, int32_t x, int32_t y, int32_t width, int32_t height);
+    // text in the text helper's font (three times the size) as an image:
+    // a Flate gray soft mask of where the text is, numbered just below a
+    // Flate RGB image of the text in the text colour on the background
+    // colour, placed with its lower-left corner at (x, y), already in PDF
+    // space, at a third of its pixel size; options align the lines within
+    // the image. Nothing is placed for a text without size; true always.
+    bool DrawTextAsImage(const WCHAR* text, int32_t x, int32_t y, const TextBoxOptions& options);
     // The images written so far, the newest first.
     const LList<PdfResourceName>& GetImageList() const { return imageList; }
 
