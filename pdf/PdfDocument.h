@@ -681,6 +681,15 @@ protected:
     void PlaceJpeg(const uint8_t* bytes, uint64_t count, const JpegFrameInfo& info, int32_t x, int32_t y,
                    int32_t width, int32_t height, bool flip);
 
+    // Layout helpers (PdfDocument_textLayout.cpp): a line's left edge in
+    // the box from x, width wide, for an alignment (left: x; right: its end
+    // at x + width; centre: centred); each CR/LF line of text drawn from its
+    // bottom at y + line height on, at the x its alignment gives, or with an
+    // angle at x through the integer run writer (the text hook's way).
+    static double AlignLineX(int32_t x, int32_t width, double lineWidth, int32_t horizontalAlign);
+    void DrawLineByLine(const WCHAR* text, int32_t x, int32_t y, int32_t width, const TextBoxOptions& options,
+                        const float* angle);
+
     // Sets the fields every constructor starts from.
     void InitialiseFields();
     // The header, then the scaling object when dpi is not 72.
