@@ -21,74 +21,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "host/print/PrintJobPlayer.h"
-#include "host/print/PrintJobReader.h"
-#include "host/print/PrintPaper.h"
-#include "host/print/PrintSettings.h"
-#include "host/unidrv/UnidrvHost.h"
+#include "parity_support.h"
 #include "pdf/pdf_support.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-// A channel may differ by this much.
-constexpr int kTolerance = 8;
+using paritytest::Differs;
+using paritytest::Raster;
+
 // A point at 288 dpi.
 constexpr int kPoint = 4;
-
-struct Page {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;  // rows top to bottom
-    const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-};
-
-// A binary PPM (P6, maxval 255) as pdftoppm writes it.
-bool ReadPpm(const std::string& path, Page* page)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    if (!(file >> magic >> page->width >> page->height >> maxval) || magic != "P6" || maxval != 255)
-        return false;
-    file.get();
-    page->rgb.resize(static_cast<size_t>(page->width) * page->height * 3);
-    file.read(reinterpret_cast<char*>(page->rgb.data()), static_cast<std::streamsize>(page->rgb.size()));
-    return file.gcount() == static_cast<std::streamsize>(page->rgb.size());
-}
-
-// The host's page from its bands (BGR rows padded to 4 bytes).
-Page FromBands(const std::vector<BYTE>& pixels, LONG width, LONG height, LONG stride)
-{
-    Page page;
-    page.width = width;
-    page.height = height;
-    page.rgb.resize(static_cast<size_t>(width) * height * 3);
-    for (LONG y = 0; y < height; ++y) {
-        for (LONG x = 0; x < width; ++x) {
-            const BYTE* p = &pixels[static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 3];
-            unsigned char* q = &page.rgb[(static_cast<size_t>(y) * width + x) * 3];
-            q[0] = p[2];
-            q[1] = p[1];
-            q[2] = p[0];
-        }
-    }
-    return page;
-}
-
-bool Differs(const unsigned char* a, const unsigned char* b)
-{
-    for (int c = 0; c < 3; ++c) {
-        if (std::abs(a[c] - b[c]) > kTolerance)
-            return true;
-    }
-    return false;
-}
 
 struct Parity {
     size_t pixels = 0;
@@ -100,7 +47,7 @@ struct Parity {
 // The distance (in the larger of x and y) from (x, y) to the nearest pixel
 // of the band raster whose colour differs from that at (x, y): an edge;
 // reach + 1 when there is none within reach.
-int EdgeDistance(const Page& host, int x, int y, int reach)
+int EdgeDistance(const Raster& host, int x, int y, int reach)
 {
     for (int r = 1; r <= reach; ++r) {
         for (int dy = -r; dy <= r; ++dy) {
@@ -116,7 +63,7 @@ int EdgeDistance(const Page& host, int x, int y, int reach)
     return reach + 1;
 }
 
-Parity Compare(const Page& pdf, const Page& host)
+Parity Compare(const Raster& pdf, const Raster& host)
 {
     Parity parity;
     const int width = std::min(pdf.width, host.width);
@@ -154,44 +101,15 @@ TEST_P(TextParity, VectorTextMatchesTheBandRaster)
 {
     const std::string name = GetParam().name;
     const int reach = GetParam().reachPoints * kPoint;
-    const std::string jobPath = std::string(VELLUM_SOURCE_DIR) + "/tests/e2e/" + name + ".json";
-    PrintJob job;
-    std::string error;
-    ASSERT_TRUE(ReadPrintJobFile(jobPath, &job, &error)) << error;
-    ASSERT_FALSE(job.pages.empty());
-    ASSERT_EQ(job.documentName.find(u".pdf"), std::u16string::npos) << "the parity jobs are not merged";
     vtest::TempDir dir;
-
-    pdftest::RegisterHostZlib();
-    PrintRunOptions options;
-    options.setOutput = true;
-    options.output = dir.Join(name + ".pdf");
-    options.setPaper = true;
-    options.paperSize = static_cast<DWORD>(job.pages[0].paperId);
-    PrintResult printed = PlayPrintJob(job, options);
-    ASSERT_EQ(printed.outcome, PrintOutcome::kWritten) << printed.error;
-    const std::string pdfPath = PrintHostPath(printed.path);
-    pdftest::ExpectQpdfClean(pdfPath);
-    pdftest::ExpectMutoolRenders(pdfPath);
-
-    const std::string prefix = dir.Join(name);
-    pdftest::ToolRun render = pdftest::RunCommand("pdftoppm -r 288 -aa no -aaVector no -f 1 -l 1 '" + pdfPath +
-                                                  "' '" + prefix + "'");
-    ASSERT_EQ(render.exitCode, 0) << render.err;
-    Page pdf;
-    ASSERT_TRUE(ReadPpm(prefix + "-1.ppm", &pdf));
-
-    UnidrvHostOptions hostOptions;
-    hostOptions.moduleName = u"vellum_test_plugin";
-    hostOptions.paper = GetPrintPaper(job.pages[0].paperId);
-    hostOptions.bandHeight = options.bandHeight;
-    UnidrvHost host;
-    ASSERT_TRUE(SUCCEEDED(host.Load(hostOptions))) << host.GetErrorText();
-    ASSERT_TRUE(SUCCEEDED(host.PrintPage(job.pages[0].program))) << host.GetErrorText();
-    std::vector<BYTE> pixels;
-    LONG width = 0, height = 0, stride = 0;
-    ASSERT_TRUE(host.GetBandStore().AssemblePage(&pixels, &width, &height, &stride));
-    Page bands = FromBands(pixels, width, height, stride);
+    paritytest::JobPages pages;
+    paritytest::PrintAndRender(name, dir.Path(), "", &pages);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(pages.documentName.find(u".pdf"), std::u16string::npos) << "the parity jobs are not merged";
+    pdftest::ExpectMutoolRenders(pages.pdfPath);
+    const Raster& pdf = pages.pdf;
+    const Raster& bands = pages.bands;
     // The page's size in whole points may give pdftoppm a few pixels less
     // or more: the pages are compared from their top left.
     ASSERT_LE(std::abs(pdf.width - bands.width), 4);
