@@ -1,21 +1,29 @@
 // Visual parity of the text jobs of this folder (text-*.json): each is
 // printed as a vector PDF through vellumdrv, not merged, and its first
 // page, rendered by pdftoppm at 288 dpi without anti-aliasing, is compared
-// with the band raster the host renders of the same page. The PDF shows
-// the standard fonts poppler substitutes, the bands the installed faces of
-// the same metrics, so glyph shapes differ slightly along their edges: at
-// most 1% of the pixels may differ, and none farther from an edge of the
-// band raster than a point (the PDF's underline sits a little lower than
-// the bands' bar, the designs differ) plus a point for the run's place,
-// whose top and line bottom the text hook rounds to whole points: every
-// glyph edge of a run placed a pixel or more off differs. Two jobs need
-// more: the page of faces and sizes holds so many glyph edges that they
-// are 1.4% of its pixels, and at 24 points bold italic the two designs'
-// quotes and euro differ by up to three points. Courier is a job of its
-// own: poppler shows it in a Courier with long serifs, the bands in a
-// sans-serif face of Courier's widths, so its serifs reach up to five
-// points from the bands' ink. Both figures are printed per job. Glyph-index
-// runs, drawn from the bands' own outlines, meet a point.
+// with the band raster the host renders of the same page.
+//
+// The PDF names standard fonts (Helvetica for Arial, Times-Roman for Times
+// New Roman, Courier), which the reader shows in faces of its own choosing:
+// poppler asks fontconfig, which answers URW's Nimbus Sans, Nimbus Roman
+// and Nimbus Mono PS, while the bands show Liberation Sans, Serif and Mono
+// of the same widths. So the page is rendered twice:
+// - with standard-faces.conf, which shows those families in the bands'
+//   faces: what is left is the system's own placing, sizing and widths. At
+//   most 1% of the pixels may differ, and none farther than a point from
+//   an edge (the text hook rounds a run's place to whole points, so every
+//   glyph edge may move by up to a point). The underline is the exception:
+//   the hook draws it at the bottom of the run's box, three points below
+//   GDI's bar at 24 points.
+// - as poppler chooses: there the designs differ too. Nimbus Mono's long
+//   serifs reach up to five points from the bands' ink, and the page of
+//   faces and sizes holds so many glyph edges that they are 1.4% of it.
+// An edge is a change of colour in the band raster. Where white ink meets
+// the white page past a clip there is none to see: Courier's clipped run
+// has a glyph stem moved by a pixel there, 6 pixels from the nearest edge
+// the bands show. Both figures are printed per job and rendering.
+// Glyph-index runs, drawn from the bands' own outlines, meet a point
+// either way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,8 +95,12 @@ Parity Compare(const Raster& pdf, const Raster& host)
 
 struct Job {
     const char* name;
-    double percent;   // at most this share of the pixels may differ
-    int reachPoints;  // how far from an edge a differing pixel may lie
+    // With the bands' faces: at most 1% of the pixels differ, none farther
+    // than this from an edge.
+    int reachPoints;
+    // With poppler's own faces.
+    double substitutedPercent;
+    int substitutedReachPoints;
 };
 
 void PrintTo(const Job& job, std::ostream* os) { *os << job.name; }
@@ -97,10 +109,26 @@ class TextParity : public testing::TestWithParam<Job>
 {
 };
 
+// Checks one rendering against the bands; both figures printed.
+void ExpectParity(const std::string& label, const Raster& pdf, const Raster& bands, double maxPercent,
+                  int reachPoints)
+{
+    Parity parity = Compare(pdf, bands);
+    const double percent = 100.0 * static_cast<double>(parity.differing) / static_cast<double>(parity.pixels);
+    printf("text parity %s: %.3f%% of %zu pixels differ (%zu); farthest from an edge %d px (at %d, %d)\n",
+           label.c_str(), percent, parity.pixels, parity.differing, parity.farthest, parity.farX, parity.farY);
+    ::testing::Test::RecordProperty(label + "_differing_percent", std::to_string(percent));
+    ::testing::Test::RecordProperty(label + "_farthest_from_edge_px", std::to_string(parity.farthest));
+    EXPECT_LE(percent, maxPercent) << label;
+    EXPECT_LE(parity.farthest, reachPoints * kPoint)
+        << label << ": a pixel differs farther than " << reachPoints << " point(s) from any edge, at ("
+        << parity.farX << ", " << parity.farY << ")";
+}
+
 TEST_P(TextParity, VectorTextMatchesTheBandRaster)
 {
-    const std::string name = GetParam().name;
-    const int reach = GetParam().reachPoints * kPoint;
+    const Job& job = GetParam();
+    const std::string name = job.name;
     vtest::TempDir dir;
     paritytest::JobPages pages;
     paritytest::PrintAndRender(name, dir.Path(), "", &pages);
@@ -108,28 +136,28 @@ TEST_P(TextParity, VectorTextMatchesTheBandRaster)
         return;
     ASSERT_EQ(pages.documentName.find(u".pdf"), std::u16string::npos) << "the parity jobs are not merged";
     pdftest::ExpectMutoolRenders(pages.pdfPath);
-    const Raster& pdf = pages.pdf;
-    const Raster& bands = pages.bands;
     // The page's size in whole points may give pdftoppm a few pixels less
     // or more: the pages are compared from their top left.
-    ASSERT_LE(std::abs(pdf.width - bands.width), 4);
-    ASSERT_LE(std::abs(pdf.height - bands.height), 4);
+    ASSERT_LE(std::abs(pages.pdf.width - pages.bands.width), 4);
+    ASSERT_LE(std::abs(pages.pdf.height - pages.bands.height), 4);
+    ExpectParity(name + " (poppler's faces)", pages.pdf, pages.bands, job.substitutedPercent,
+                 job.substitutedReachPoints);
 
-    Parity parity = Compare(pdf, bands);
-    const double percent = 100.0 * static_cast<double>(parity.differing) / static_cast<double>(parity.pixels);
-    printf("text parity %s: %.3f%% of %zu pixels differ (%zu); farthest from an edge %d px (at %d, %d)\n",
-           name.c_str(), percent, parity.pixels, parity.differing, parity.farthest, parity.farX, parity.farY);
-    RecordProperty("differing_percent", std::to_string(percent));
-    RecordProperty("farthest_from_edge_px", std::to_string(parity.farthest));
-    EXPECT_LE(percent, GetParam().percent);
-    EXPECT_LE(parity.farthest, reach) << "a pixel differs farther than a point from any edge, at (" << parity.farX
-                                       << ", " << parity.farY << ")";
+    const std::string prefix = dir.Join(name + "-same");
+    const std::string faces = std::string(VELLUM_SOURCE_DIR) + "/tests/e2e/standard-faces.conf";
+    pdftest::ToolRun render = pdftest::RunCommand("FONTCONFIG_FILE='" + faces +
+                                                  "' pdftoppm -r 288 -aa no -aaVector no -f 1 -l 1 '" +
+                                                  pages.pdfPath + "' '" + prefix + "'");
+    ASSERT_EQ(render.exitCode, 0) << render.err;
+    Raster same;
+    ASSERT_TRUE(paritytest::ReadPpm(prefix + "-1.ppm", &same));
+    ExpectParity(name + " (the bands' faces)", same, pages.bands, 1.0, job.reachPoints);
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, TextParity,
-                         testing::Values(Job{"text-faces", 1.5, 3}, Job{"text-backgrounds", 1, 3},
-                                         Job{"text-rotated", 1, 2}, Job{"text-clips", 1, 2},
-                                         Job{"text-glyph-index", 1, 1}, Job{"text-courier", 1, 5}),
+                         testing::Values(Job{"text-faces", 1, 1.5, 3}, Job{"text-backgrounds", 3, 1, 3},
+                                         Job{"text-rotated", 1, 1, 2}, Job{"text-clips", 1, 1, 2},
+                                         Job{"text-glyph-index", 1, 1, 1}, Job{"text-courier", 2, 1, 5}),
                          [](const testing::TestParamInfo<Job>& info) {
                              std::string name;
                              for (const char* p = info.param.name; *p; ++p)
