@@ -689,6 +689,10 @@ protected:
     static double AlignLineX(int32_t x, int32_t width, double lineWidth, int32_t horizontalAlign);
     void DrawLineByLine(const WCHAR* text, int32_t x, int32_t y, int32_t width, const TextBoxOptions& options,
                         const float* angle);
+    // The wrapped lines of text that fit in maxHeight, centred or
+    // right-aligned in the box from x, width wide.
+    void DrawBoxLines(const WCHAR* text, int32_t x, int32_t y, int32_t width, int32_t maxHeight,
+                      const TextBoxOptions& options);
 
     // Sets the fields every constructor starts from.
     void InitialiseFields();

@@ -138,13 +138,17 @@ void PdfDocument::DrawTextFlow(const WCHAR* text, int32_t x, int32_t y, int32_t 
     }
 }
 
-void PdfDocument::DrawTextBoxCentred(const WCHAR* text, int32_t x, int32_t y, int32_t width, int32_t maxHeight)
+void PdfDocument::DrawBoxLines(const WCHAR* text, int32_t x, int32_t y, int32_t width, int32_t maxHeight,
+                               const TextBoxOptions& options)
 {
     if (!IsFileOpen())
         return;
     FlushPathIfOpen();
     if (!text || !*text)
         return;
+    // Centred lines break after words where they can; right-aligned ones
+    // fill the width and lose their trailing spaces.
+    const bool centred = options.horizontalAlign == TextBoxOptions::kCentre;
     float boxWidth = static_cast<float>(width);
     float gap = GetLineAdvanceGap();
     LList<PdfTextLine> kept;
@@ -152,8 +156,8 @@ void PdfDocument::DrawTextBoxCentred(const WCHAR* text, int32_t x, int32_t y, in
     uint64_t start = 0;
     LString line;
     for (;;) {
-        uint64_t taken = TakeLine(text + start, line, boxWidth, true);
-        if (taken == 0)
+        uint64_t taken = TakeLine(text + start, line, boxWidth, centred);
+        if (taken == 0 && centred)
             taken = TakeLine(text + start, line, boxWidth, false);
         if (taken == 0)
             break;
@@ -177,56 +181,23 @@ void PdfDocument::DrawTextBoxCentred(const WCHAR* text, int32_t x, int32_t y, in
         if (!first)
             line.TrimLeft();
         first = false;
+        if (!centred)
+            line.TrimRight();
         lineY += GetWrappedHeight(line.GetText(), boxWidth);
-        DrawTextAt(line.GetText(), x + (static_cast<double>(width) - GetRunWidth(line.GetText())) / 2, lineY,
-                   &kCentred);
+        const double lineWidth = centred ? GetRunWidth(line.GetText()) : GetTextWidthF(line.GetText());
+        DrawTextAt(line.GetText(), AlignLineX(x, width, lineWidth, options.horizontalAlign), lineY, &options);
         lineY += gap;
     }
 }
 
+void PdfDocument::DrawTextBoxCentred(const WCHAR* text, int32_t x, int32_t y, int32_t width, int32_t maxHeight)
+{
+    DrawBoxLines(text, x, y, width, maxHeight, kCentred);
+}
+
 void PdfDocument::DrawTextBoxRight(const WCHAR* text, int32_t x, int32_t y, int32_t width, int32_t maxHeight)
 {
-    if (!IsFileOpen())
-        return;
-    FlushPathIfOpen();
-    if (!text || !*text)
-        return;
-    float boxWidth = static_cast<float>(width);
-    float gap = GetLineAdvanceGap();
-    LList<PdfTextLine> kept;
-    float total = 0;
-    uint64_t start = 0;
-    LString line;
-    for (;;) {
-        uint64_t taken = TakeLine(text + start, line, boxWidth, false);
-        if (taken == 0)
-            break;
-        float h = GetWrappedHeight(line.GetText(), boxWidth);
-        if (total + h > static_cast<float>(maxHeight))
-            break;
-        PdfTextLine* item = new (std::nothrow) PdfTextLine;
-        if (item) {
-            item->start = start;
-            item->length = line.GetLength();
-            kept.Append(item);
-        }
-        total += h + gap;
-        start += taken;
-    }
-    float lineY = static_cast<float>(y);
-    bool first = true;
-    LListIterator<PdfTextLine> it;
-    for (it.Assign(kept); it.IsValid(); it.Next()) {
-        CopyLine(text, *it.Get(), line);
-        if (!first)
-            line.TrimLeft();
-        first = false;
-        line.TrimRight();
-        lineY += GetWrappedHeight(line.GetText(), boxWidth);
-        DrawTextAt(line.GetText(), static_cast<double>(x) + width - GetTextWidthF(line.GetText()), lineY,
-                   &kRightAligned);
-        lineY += gap;
-    }
+    DrawBoxLines(text, x, y, width, maxHeight, kRightAligned);
 }
 
 void PdfDocument::DrawTextBox(const WCHAR* text, float x, float y, float width, float height,
