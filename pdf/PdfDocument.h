@@ -329,6 +329,13 @@ public:
     // DrawBitmap with the integers turned into floats (a captured page on a
     // raster page).
     void DrawImage(const LImage& image, int32_t x, int32_t y, int32_t width, int32_t height);
+    // text in the text helper's font (three times the size) as an image:
+    // a Flate gray soft mask of where the text is, numbered just below a
+    // Flate RGB image of the text in the text colour on the background
+    // colour, placed with its lower-left corner at (x, y), already in PDF
+    // space, at a third of its pixel size; options align the lines within
+    // the image. Nothing is placed for a text without size; true always.
+    bool DrawTextAsImage(const WCHAR* text, int32_t x, int32_t y, const TextBoxOptions& options);
     // The images written so far, the newest first.
     const LList<PdfResourceName>& GetImageList() const { return imageList; }
 
@@ -673,6 +680,19 @@ protected:
     void WriteJpegObject(const uint8_t* bytes, uint64_t count, const JpegFrameInfo& info, char* name);
     void PlaceJpeg(const uint8_t* bytes, uint64_t count, const JpegFrameInfo& info, int32_t x, int32_t y,
                    int32_t width, int32_t height, bool flip);
+
+    // Layout helpers (PdfDocument_textLayout.cpp): a line's left edge in
+    // the box from x, width wide, for an alignment (left: x; right: its end
+    // at x + width; centre: centred); each CR/LF line of text drawn from its
+    // bottom at y + line height on, at the x its alignment gives, or with an
+    // angle at x through the integer run writer (the text hook's way).
+    static double AlignLineX(int32_t x, int32_t width, double lineWidth, int32_t horizontalAlign);
+    void DrawLineByLine(const WCHAR* text, int32_t x, int32_t y, int32_t width, const TextBoxOptions& options,
+                        const float* angle);
+    // The wrapped lines of text that fit in maxHeight, centred or
+    // right-aligned in the box from x, width wide.
+    void DrawBoxLines(const WCHAR* text, int32_t x, int32_t y, int32_t width, int32_t maxHeight,
+                      const TextBoxOptions& options);
 
     // Sets the fields every constructor starts from.
     void InitialiseFields();

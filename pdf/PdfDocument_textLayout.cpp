@@ -26,7 +26,17 @@ void CopyLine(const WCHAR* text, const PdfTextLine& item, LString& line)
 
 }  // namespace
 
-void PdfDocument::DrawTextLines(const WCHAR* text, int32_t x, int32_t y, float angle)
+double PdfDocument::AlignLineX(int32_t x, int32_t width, double lineWidth, int32_t horizontalAlign)
+{
+    if (horizontalAlign == TextBoxOptions::kRight)
+        return static_cast<double>(x) + width - lineWidth;
+    if (horizontalAlign == TextBoxOptions::kCentre)
+        return x + (static_cast<double>(width) - lineWidth) / 2;
+    return x;
+}
+
+void PdfDocument::DrawLineByLine(const WCHAR* text, int32_t x, int32_t y, int32_t width,
+                                 const TextBoxOptions& options, const float* angle)
 {
     if (!IsFileOpen())
         return;
@@ -34,7 +44,14 @@ void PdfDocument::DrawTextLines(const WCHAR* text, int32_t x, int32_t y, float a
     if (!text || !*text)
         return;
     if (textMode != 0) {
-        DrawTextAtInt(text, x, y + MeasureTextHeight(text, pageWidth), angle);
+        // One image of the whole text, at the bottom of its wrapped height.
+        const int32_t bottom = y + MeasureTextHeight(text, pageWidth);
+        if (angle) {
+            DrawTextAtInt(text, x, bottom, *angle);
+        } else {
+            const double widest = options.horizontalAlign == TextBoxOptions::kLeft ? 0 : MeasureTextWidth(text);
+            DrawTextAt(text, AlignLineX(x, width, widest, options.horizontalAlign), bottom, &options);
+        }
         return;
     }
     float lineHeight = GetLineHeight();
@@ -42,74 +59,35 @@ void PdfDocument::DrawTextLines(const WCHAR* text, int32_t x, int32_t y, float a
     float lineY = static_cast<float>(y) + lineHeight;
     LineWalker lines(text);
     while (lines.Next()) {
-        DrawTextAtInt(lines.Line(), x, LRoundToInt32(lineY), angle);
+        if (angle) {
+            DrawTextAtInt(lines.Line(), x, LRoundToInt32(lineY), *angle);
+        } else {
+            const double lineWidth =
+                options.horizontalAlign == TextBoxOptions::kLeft ? 0 : GetRunWidth(lines.Line());
+            DrawTextAt(lines.Line(), AlignLineX(x, width, lineWidth, options.horizontalAlign), lineY, &options);
+        }
         lineY += advance;
     }
+}
+
+void PdfDocument::DrawTextLines(const WCHAR* text, int32_t x, int32_t y, float angle)
+{
+    DrawLineByLine(text, x, y, 0, kLeftTop, &angle);
 }
 
 void PdfDocument::DrawTextLinesAt(const WCHAR* text, int32_t x, int32_t y)
 {
-    if (!IsFileOpen())
-        return;
-    FlushPathIfOpen();
-    if (!text || !*text)
-        return;
-    if (textMode != 0) {
-        DrawTextAt(text, x, y + MeasureTextHeight(text, pageWidth), &kLeftTop);
-        return;
-    }
-    float lineHeight = GetLineHeight();
-    float advance = lineHeight + GetLineAdvanceGap();
-    float lineY = static_cast<float>(y) + lineHeight;
-    LineWalker lines(text);
-    while (lines.Next()) {
-        DrawTextAt(lines.Line(), x, lineY, &kLeftTop);
-        lineY += advance;
-    }
+    DrawLineByLine(text, x, y, 0, kLeftTop, nullptr);
 }
 
 void PdfDocument::DrawTextRight(const WCHAR* text, int32_t x, int32_t y, int32_t width)
 {
-    if (!IsFileOpen())
-        return;
-    FlushPathIfOpen();
-    if (!text || !*text)
-        return;
-    if (textMode != 0) {
-        DrawTextAt(text, static_cast<double>(x) + width - MeasureTextWidth(text),
-                   y + MeasureTextHeight(text, pageWidth), &kRightAligned);
-        return;
-    }
-    float lineHeight = GetLineHeight();
-    float advance = lineHeight + GetLineAdvanceGap();
-    float lineY = static_cast<float>(y) + lineHeight;
-    LineWalker lines(text);
-    while (lines.Next()) {
-        DrawTextAt(lines.Line(), static_cast<double>(x) + width - GetRunWidth(lines.Line()), lineY, &kRightAligned);
-        lineY += advance;
-    }
+    DrawLineByLine(text, x, y, width, kRightAligned, nullptr);
 }
 
 void PdfDocument::DrawTextCentred(const WCHAR* text, int32_t x, int32_t y, int32_t width)
 {
-    if (!IsFileOpen())
-        return;
-    FlushPathIfOpen();
-    if (!text || !*text)
-        return;
-    if (textMode != 0) {
-        DrawTextAt(text, x + (static_cast<double>(width) - MeasureTextWidth(text)) / 2,
-                   y + MeasureTextHeight(text, pageWidth), &kCentred);
-        return;
-    }
-    float lineHeight = GetLineHeight();
-    float advance = lineHeight + GetLineAdvanceGap();
-    float lineY = static_cast<float>(y) + lineHeight;
-    LineWalker lines(text);
-    while (lines.Next()) {
-        DrawTextAt(lines.Line(), x + (static_cast<double>(width) - GetRunWidth(lines.Line())) / 2, lineY, &kCentred);
-        lineY += advance;
-    }
+    DrawLineByLine(text, x, y, width, kCentred, nullptr);
 }
 
 void PdfDocument::DrawTextFlow(const WCHAR* text, int32_t x, int32_t y, int32_t width, int32_t maxHeight,
@@ -160,13 +138,17 @@ void PdfDocument::DrawTextFlow(const WCHAR* text, int32_t x, int32_t y, int32_t 
     }
 }
 
-void PdfDocument::DrawTextBoxCentred(const WCHAR* text, int32_t x, int32_t y, int32_t width, int32_t maxHeight)
+void PdfDocument::DrawBoxLines(const WCHAR* text, int32_t x, int32_t y, int32_t width, int32_t maxHeight,
+                               const TextBoxOptions& options)
 {
     if (!IsFileOpen())
         return;
     FlushPathIfOpen();
     if (!text || !*text)
         return;
+    // Centred lines break after words where they can; right-aligned ones
+    // fill the width and lose their trailing spaces.
+    const bool centred = options.horizontalAlign == TextBoxOptions::kCentre;
     float boxWidth = static_cast<float>(width);
     float gap = GetLineAdvanceGap();
     LList<PdfTextLine> kept;
@@ -174,8 +156,8 @@ void PdfDocument::DrawTextBoxCentred(const WCHAR* text, int32_t x, int32_t y, in
     uint64_t start = 0;
     LString line;
     for (;;) {
-        uint64_t taken = TakeLine(text + start, line, boxWidth, true);
-        if (taken == 0)
+        uint64_t taken = TakeLine(text + start, line, boxWidth, centred);
+        if (taken == 0 && centred)
             taken = TakeLine(text + start, line, boxWidth, false);
         if (taken == 0)
             break;
@@ -199,56 +181,23 @@ void PdfDocument::DrawTextBoxCentred(const WCHAR* text, int32_t x, int32_t y, in
         if (!first)
             line.TrimLeft();
         first = false;
+        if (!centred)
+            line.TrimRight();
         lineY += GetWrappedHeight(line.GetText(), boxWidth);
-        DrawTextAt(line.GetText(), x + (static_cast<double>(width) - GetRunWidth(line.GetText())) / 2, lineY,
-                   &kCentred);
+        const double lineWidth = centred ? GetRunWidth(line.GetText()) : GetTextWidthF(line.GetText());
+        DrawTextAt(line.GetText(), AlignLineX(x, width, lineWidth, options.horizontalAlign), lineY, &options);
         lineY += gap;
     }
 }
 
+void PdfDocument::DrawTextBoxCentred(const WCHAR* text, int32_t x, int32_t y, int32_t width, int32_t maxHeight)
+{
+    DrawBoxLines(text, x, y, width, maxHeight, kCentred);
+}
+
 void PdfDocument::DrawTextBoxRight(const WCHAR* text, int32_t x, int32_t y, int32_t width, int32_t maxHeight)
 {
-    if (!IsFileOpen())
-        return;
-    FlushPathIfOpen();
-    if (!text || !*text)
-        return;
-    float boxWidth = static_cast<float>(width);
-    float gap = GetLineAdvanceGap();
-    LList<PdfTextLine> kept;
-    float total = 0;
-    uint64_t start = 0;
-    LString line;
-    for (;;) {
-        uint64_t taken = TakeLine(text + start, line, boxWidth, false);
-        if (taken == 0)
-            break;
-        float h = GetWrappedHeight(line.GetText(), boxWidth);
-        if (total + h > static_cast<float>(maxHeight))
-            break;
-        PdfTextLine* item = new (std::nothrow) PdfTextLine;
-        if (item) {
-            item->start = start;
-            item->length = line.GetLength();
-            kept.Append(item);
-        }
-        total += h + gap;
-        start += taken;
-    }
-    float lineY = static_cast<float>(y);
-    bool first = true;
-    LListIterator<PdfTextLine> it;
-    for (it.Assign(kept); it.IsValid(); it.Next()) {
-        CopyLine(text, *it.Get(), line);
-        if (!first)
-            line.TrimLeft();
-        first = false;
-        line.TrimRight();
-        lineY += GetWrappedHeight(line.GetText(), boxWidth);
-        DrawTextAt(line.GetText(), static_cast<double>(x) + width - GetTextWidthF(line.GetText()), lineY,
-                   &kRightAligned);
-        lineY += gap;
-    }
+    DrawBoxLines(text, x, y, width, maxHeight, kRightAligned);
 }
 
 void PdfDocument::DrawTextBox(const WCHAR* text, float x, float y, float width, float height,

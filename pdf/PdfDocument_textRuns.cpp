@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "foundation/LNumeric.h"
 #include "foundation/LString.h"
 #include "pdf/PdfDocument.h"
 #include "pdf/PdfStandardFonts.h"
@@ -16,12 +17,14 @@ void PdfDocument::DrawTextAtInt(const WCHAR* text, int32_t x, int32_t y, float a
     FlipYToPage(y);
     if (!text || !text[0])
         return;
-    // Text drawn as an image is not offered: nothing sets that mode.
+    // An image is never rotated.
     if (textMode == 0)
         DrawTextRunInt(text, x, y, angle);
+    else
+        DrawTextAsImage(text, x, y, TextBoxOptions{});
 }
 
-void PdfDocument::DrawTextAt(const WCHAR* text, double x, double y, const TextBoxOptions*)
+void PdfDocument::DrawTextAt(const WCHAR* text, double x, double y, const TextBoxOptions* options)
 {
     if (!IsFileOpen())
         return;
@@ -31,6 +34,8 @@ void PdfDocument::DrawTextAt(const WCHAR* text, double x, double y, const TextBo
         return;
     if (textMode == 0)
         DrawTextRun(text, x, y, 0);
+    else
+        DrawTextAsImage(text, LRoundToInt32(x), LRoundToInt32(y), options ? *options : TextBoxOptions{});
 }
 
 bool PdfDocument::DrawTextRunInt(const WCHAR* text, int32_t x, int32_t y, float angle)

@@ -2,8 +2,12 @@
 // a painter over one pixel.
 #include "pdf/PdfTextHelper.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/LNumeric.h"
 #include "foundation/LOwner.h"
+#include "imaging/LPixelIterator.h"
 #include "pdf/FontAttributes.h"
 #include "winplat/gdi.h"
 #include "winplat/gdi_font.h"
@@ -88,4 +92,122 @@ double PdfTextHelper::GetTextWidth(const WCHAR* text) const { return canvas->Get
 double PdfTextHelper::MeasureTextHeight(const WCHAR* text, int32_t width) const
 {
     return canvas->MeasureTextHeight(text, width);
+}
+
+bool PdfTextHelper::RenderText(const WCHAR* text, const TextBoxOptions& options, const Colour& textColour,
+                               const Colour& background, LImage& image)
+{
+    image.Reset();
+    if (!text || !text[0] || !font.IsValid())
+        return false;
+    const int32_t width = static_cast<int32_t>(std::ceil(GetTextWidth(text)));
+    if (width <= 0)
+        return false;
+    const int32_t height = static_cast<int32_t>(std::ceil(MeasureTextHeight(text, width)));
+    if (height <= 0)
+        return false;
+    image.SetFormat(LImageFormat(LPixelFormat::Bgra32, width, height, false));
+    if (!image.IsValid()) {
+        image.Reset();
+        return false;
+    }
+    {
+        LPainter painter(image);
+        LCanvas& target = painter.GetCanvas();
+        HDC hdc = target.GetHdc();
+        if (!hdc) {
+            image.Reset();
+            return false;
+        }
+        target.FillBackground(background);
+        // The helper's font stays selected into its own canvas as well; the
+        // object this DC held goes back before the painter deletes the DC,
+        // and the font keeps the object its own canvas held.
+        HGDIOBJ held = SelectObject(hdc, font.GetHandle());
+        target.SetTextColour(textColour);
+        if (options.horizontalAlign == TextBoxOptions::kCentre)
+            target.DrawTextCentred(text, 0, 0, width, height);
+        else if (options.horizontalAlign == TextBoxOptions::kRight)
+            target.DrawTextRight(text, 0, 0, width, height);
+        else
+            target.DrawTextLeft(text, 0, 0, width, height);
+        SelectObject(hdc, held);
+    }
+    return true;
+}
+
+namespace {
+
+// Each pixel of image, top row first, handed to take(colour, index).
+template <typename Take>
+bool ReadPixels(const LImage& image, Take take)
+{
+    const uint64_t pixels =
+        static_cast<uint64_t>(image.GetFormat().GetWidth()) * static_cast<uint64_t>(image.GetFormat().GetHeight());
+    LPixelIterator it(image, LImageOrientation::Normal);
+    uint64_t i = 0;
+    for (; i < pixels && it.IsValid(); ++i, it.Next())
+        take(it.Read(), i);
+    return i == pixels;
+}
+
+}  // namespace
+
+bool PdfTextHelper::RenderTextToRgb(const WCHAR* text, const TextBoxOptions& options, LArray<unsigned char>& rgb,
+                                    int32_t* width, int32_t* height)
+{
+    LImage image;
+    if (!RenderText(text, options, ToColour(textColour), ToColour(backgroundColour), image))
+        return false;
+    const int32_t w = image.GetFormat().GetWidth();
+    const int32_t h = image.GetFormat().GetHeight();
+    const uint64_t count = static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * 3u;
+    rgb.ResizeDiscard(count);
+    if (rgb.GetCount() != count)
+        return false;
+    unsigned char* to = rgb.GetData();
+    if (!ReadPixels(image, [to](const LPixelColour& c, uint64_t i) {
+            to[i * 3] = c.red;
+            to[i * 3 + 1] = c.green;
+            to[i * 3 + 2] = c.blue;
+        }))
+        return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+bool PdfTextHelper::RenderTextToMask(const WCHAR* text, const TextBoxOptions& options, LArray<unsigned char>& mask,
+                                     int32_t* width, int32_t* height)
+{
+    LImage image;
+    if (!RenderText(text, options, Colour(0, 0, 0), Colour(255, 255, 255), image))
+        return false;
+    const int32_t w = image.GetFormat().GetWidth();
+    const int32_t h = image.GetFormat().GetHeight();
+    const uint64_t count = static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
+    mask.ResizeDiscard(count);
+    if (mask.GetCount() != count)
+        return false;
+    unsigned char* to = mask.GetData();
+    if (!ReadPixels(image, [to](const LPixelColour& c, uint64_t i) { to[i] = MaskValue(c.red, c.green, c.blue); }))
+        return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+unsigned char PdfTextHelper::MaskValue(unsigned char red, unsigned char green, unsigned char blue)
+{
+    if (red == 255 && green == 255 && blue == 255)
+        return 0;
+    return static_cast<unsigned char>(255 - static_cast<int>(0.2126 * red + 0.7152 * green + 0.0722 * blue));
+}
+
+Colour PdfTextHelper::ToColour(const double* channels)
+{
+    BYTE bytes[3];
+    for (int i = 0; i < 3; ++i)
+        bytes[i] = static_cast<BYTE>(LRoundToInt32(std::clamp(channels[i] * 255.0, 0.0, 255.0)));
+    return Colour(bytes[0], bytes[1], bytes[2]);
 }

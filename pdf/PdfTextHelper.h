@@ -15,6 +15,9 @@
 #include "imaging/LFont.h"
 #include "imaging/LImage.h"
 #include "imaging/LPainter.h"
+#include "foundation/LArray.h"
+#include "pdf/Colour.h"
+#include "pdf/TextBoxOptions.h"
 #include "winplat/types.h"
 
 class FontAttributes;
@@ -44,6 +47,30 @@ public:
     // the PDF size).
     double GetTextWidth(const WCHAR* text) const;
     double MeasureTextHeight(const WCHAR* text, int32_t width) const;
+
+    // Text as pixels, for the writer that draws text as an image. The image
+    // is a new Bgra32 one as wide as the text's widest line and as high as
+    // the text wrapped to that width, in the helper's font; its background
+    // is filled with background and the text drawn in textColour, left,
+    // centred or right-aligned in the image as options say (the vertical
+    // alignment is not used). False, with the image left empty, when the
+    // text has no size or no image could be made.
+    bool RenderText(const WCHAR* text, const TextBoxOptions& options, const Colour& textColour,
+                    const Colour& background, LImage& image);
+    // The text in the helper's text colour on its background colour as RGB
+    // bytes, red first, rows top-down without gaps.
+    bool RenderTextToRgb(const WCHAR* text, const TextBoxOptions& options, LArray<unsigned char>& rgb,
+                         int32_t* width, int32_t* height);
+    // The text drawn black on white as one gray byte a pixel (MaskValue),
+    // rows top-down: how much of the text covers each pixel.
+    bool RenderTextToMask(const WCHAR* text, const TextBoxOptions& options, LArray<unsigned char>& mask,
+                          int32_t* width, int32_t* height);
+    // The mask byte of a pixel drawn black on white: 0 for pure white, else
+    // 255 - (int)(0.2126 red + 0.7152 green + 0.0722 blue).
+    static unsigned char MaskValue(unsigned char red, unsigned char green, unsigned char blue);
+    // A colour of 0..1 channels as bytes: each channel x 255, held within
+    // 0..255, rounded half away from zero.
+    static Colour ToColour(const double* channels);
 
     const LFont& GetFont() const { return font; }
     LCanvas& GetCanvas() { return *canvas; }

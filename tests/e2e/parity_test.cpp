@@ -7,77 +7,23 @@
 // are printed, and recorded as test properties.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "host/print/PrintJobPlayer.h"
-#include "host/print/PrintJobReader.h"
-#include "host/print/PrintPaper.h"
-#include "host/print/PrintSettings.h"
-#include "host/unidrv/UnidrvHost.h"
-#include "pdf/pdf_support.h"
+#include "parity_support.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-// A channel may differ by this much (rounding of translucent colours).
-constexpr int kTolerance = 8;
+using paritytest::Differs;
+using paritytest::Raster;
+
 // A differing pixel lies along an edge when the host's raster changes
 // colour within this many pixels of it.
 constexpr int kEdgeReach = 2;
-
-struct Raster {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;  // width x height x 3, rows top to bottom
-    const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-};
-
-// A binary PPM (P6, maxval 255) as pdftoppm writes it.
-bool ReadPpm(const std::string& path, Raster* raster)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    if (!(file >> magic >> raster->width >> raster->height >> maxval) || magic != "P6" || maxval != 255)
-        return false;
-    file.get();
-    raster->rgb.resize(static_cast<size_t>(raster->width) * raster->height * 3);
-    file.read(reinterpret_cast<char*>(raster->rgb.data()), static_cast<std::streamsize>(raster->rgb.size()));
-    return file.gcount() == static_cast<std::streamsize>(raster->rgb.size());
-}
-
-// The host's page from its bands (BGR rows padded to 4 bytes).
-Raster FromBands(const std::vector<BYTE>& pixels, LONG width, LONG height, LONG stride)
-{
-    Raster raster;
-    raster.width = width;
-    raster.height = height;
-    raster.rgb.resize(static_cast<size_t>(width) * height * 3);
-    for (LONG y = 0; y < height; ++y) {
-        for (LONG x = 0; x < width; ++x) {
-            const BYTE* p = &pixels[static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 3];
-            unsigned char* q = &raster.rgb[(static_cast<size_t>(y) * width + x) * 3];
-            q[0] = p[2];
-            q[1] = p[1];
-            q[2] = p[0];
-        }
-    }
-    return raster;
-}
-
-bool Differs(const unsigned char* a, const unsigned char* b)
-{
-    for (int c = 0; c < 3; ++c) {
-        if (std::abs(a[c] - b[c]) > kTolerance)
-            return true;
-    }
-    return false;
-}
 
 struct Parity {
     size_t pixels = 0;
@@ -117,44 +63,13 @@ class JobParity : public testing::TestWithParam<const char*>
 TEST_P(JobParity, VectorPdfMatchesTheBandRaster)
 {
     const std::string name = GetParam();
-    const std::string jobPath = std::string(VELLUM_SOURCE_DIR) + "/tests/e2e/" + name + ".json";
-    PrintJob job;
-    std::string error;
-    ASSERT_TRUE(ReadPrintJobFile(jobPath, &job, &error)) << error;
-    ASSERT_FALSE(job.pages.empty());
     vtest::TempDir dir;
-
-    // The vector PDF through the plug-in, on the job's first paper.
-    pdftest::RegisterHostZlib();
-    PrintRunOptions options;
-    options.setOutput = true;
-    options.output = dir.Join(name + ".pdf");
-    options.setPaper = true;
-    options.paperSize = static_cast<DWORD>(job.pages[0].paperId);
-    PrintResult printed = PlayPrintJob(job, options);
-    ASSERT_EQ(printed.outcome, PrintOutcome::kWritten) << printed.error;
-    const std::string pdfPath = PrintHostPath(printed.path);
-    pdftest::ExpectQpdfClean(pdfPath);
-
-    const std::string prefix = dir.Join(name);
-    pdftest::ToolRun render = pdftest::RunCommand("pdftoppm -r 288 -aa no -aaVector no -f 1 -l 1 '" + pdfPath +
-                                                  "' '" + prefix + "'");
-    ASSERT_EQ(render.exitCode, 0) << render.err;
-    Raster pdf;
-    ASSERT_TRUE(ReadPpm(prefix + "-1.ppm", &pdf));
-
-    // The host's own raster of the same page, bands kept.
-    UnidrvHostOptions hostOptions;
-    hostOptions.moduleName = u"vellum_test_plugin";
-    hostOptions.paper = GetPrintPaper(job.pages[0].paperId);
-    hostOptions.bandHeight = options.bandHeight;
-    UnidrvHost host;
-    ASSERT_TRUE(SUCCEEDED(host.Load(hostOptions))) << host.GetErrorText();
-    ASSERT_TRUE(SUCCEEDED(host.PrintPage(job.pages[0].program))) << host.GetErrorText();
-    std::vector<BYTE> pixels;
-    LONG width = 0, height = 0, stride = 0;
-    ASSERT_TRUE(host.GetBandStore().AssemblePage(&pixels, &width, &height, &stride));
-    Raster raster = FromBands(pixels, width, height, stride);
+    paritytest::JobPages pages;
+    paritytest::PrintAndRender(name, dir.Path(), "", &pages);
+    if (HasFatalFailure())
+        return;
+    const Raster& pdf = pages.pdf;
+    const Raster& raster = pages.bands;
 
     Parity parity = Compare(pdf, raster);
     const double percent = 100.0 * static_cast<double>(parity.differing) / static_cast<double>(parity.pixels);

@@ -1,0 +1,54 @@
+#pragma once
+// Helpers of the visual parity tests: a job of this folder printed as a
+// vector PDF through vellumdrv (not merged), its first page rendered by
+// pdftoppm at 288 dpi without anti-aliasing, and the band raster the host
+// renders of the same page; both as RGB rows to compare pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "winplat/types.h"
+
+namespace paritytest {
+
+// A channel may differ by this much (rounding of translucent colours).
+constexpr int kTolerance = 8;
+
+struct Raster {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;  // width x height x 3, rows top to bottom
+    const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+// A binary PPM (P6, maxval 255) as pdftoppm writes it.
+bool ReadPpm(const std::string& path, Raster* raster);
+// The host's page from its bands (BGR rows padded to 4 bytes).
+Raster FromBands(const std::vector<BYTE>& pixels, LONG width, LONG height, LONG stride);
+
+inline bool Differs(const unsigned char* a, const unsigned char* b)
+{
+    for (int c = 0; c < 3; ++c) {
+        if (std::abs(a[c] - b[c]) > kTolerance)
+            return true;
+    }
+    return false;
+}
+
+struct JobPages {
+    std::u16string documentName;  // the job's (a name ending ".pdf" merges text runs)
+    std::string pdfPath;  // the printed PDF, on the host
+    Raster pdf;           // its first page as pdftoppm renders it
+    Raster bands;         // the host's band raster of the same page
+};
+
+// Prints tests/e2e/<name>.json on its first paper into folder, checks the
+// PDF with qpdf, and renders both pages. environment is put before the
+// pdftoppm command (e.g. a FONTCONFIG_FILE=...), "" for none. Failures are
+// reported through gtest (fatal: the caller tests HasFatalFailure).
+void PrintAndRender(const std::string& name, const std::string& folder, const std::string& environment,
+                    JobPages* pages);
+
+}  // namespace paritytest
