@@ -45,12 +45,13 @@ void RemoveMarkerAtExit()
         LFile::DeleteWithRetry(g_marker->GetPath(), 200);
     }
 }
+// The lock over the slot table and the thread name; made on first use, so
+// a thread that registers while the module is still loading finds it.
 LCriticalSection& StatusLock()
 {
     static LCriticalSection lock;
     return lock;
 }
-LCriticalSection& g_statusLock = StatusLock();
 
 void CopyTag(char* tag, const char* text)
 {
@@ -82,7 +83,7 @@ void LThreadStatus::RegisterThread(const char* tag)
 {
     LThreadStatusSlot* slot = nullptr;
     {
-        LCriticalSectionLock guard(&g_statusLock);
+        LCriticalSectionLock guard(&StatusLock());
         for (uint64_t i = 0; i < g_table.used && !slot; ++i)
             if (g_table.slots[i].threadId == -1)
                 slot = &g_table.slots[i];
@@ -106,7 +107,7 @@ void LThreadStatus::RegisterThread(const char* tag)
 
 void LThreadStatus::UnregisterThread()
 {
-    LCriticalSectionLock guard(&g_statusLock);
+    LCriticalSectionLock guard(&StatusLock());
     LThreadStatusSlot* slot = FindSlot();
     if (!slot)
         return;
@@ -158,7 +159,7 @@ void LThreadStatus::FormatStatusLine(WCHAR* out, const WCHAR* prefix, const WCHA
     WCHAR status[kLNameSize] = u"";
     WCHAR name[kLNameSize] = u"";
     {
-        LCriticalSectionLock guard(&g_statusLock);
+        LCriticalSectionLock guard(&StatusLock());
         if (LThreadStatusSlot* slot = FindSlot()) {
             char slotTag[8];
             std::memcpy(slotTag, slot->tag, sizeof slotTag);

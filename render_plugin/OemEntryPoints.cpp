@@ -1,5 +1,6 @@
 #include "render_plugin/OemEntryPoints.h"
 
+#include "foundation/LModuleInstance.h"
 #include "render_plugin/OemClassFactory.h"
 #include "render_plugin/OemHookTable.h"
 #include "render_plugin/OemJob.h"
@@ -12,6 +13,7 @@
 
 BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
+    LSetModuleInstance(instance);
     if (reason == DLL_PROCESS_ATTACH)
         OemModule::SetInstance(instance);
     else if (reason == DLL_PROCESS_DETACH) {

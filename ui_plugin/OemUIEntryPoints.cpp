@@ -1,5 +1,6 @@
 #include "ui_plugin/OemUIEntryPoints.h"
 
+#include "foundation/LModuleInstance.h"
 #include "ui_plugin/OemUIClassFactory.h"
 #include "ui_plugin/OemUIModule.h"
 #include "ui_plugin/OemUIResources.h"
@@ -8,6 +9,7 @@
 
 BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
+    LSetModuleInstance(instance);
     if (!OemUIModule::GetInstance() || reason == DLL_PROCESS_ATTACH)
         OemUIModule::SetInstance(instance);
     return TRUE;

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "call_recorder.h"
+#include "class_windows.h"
 #include "winplat/errors.h"
 #include "winplat/kernel.h"
 #include "winplat/windows.h"
@@ -104,7 +105,7 @@ HWND GetParent(HWND window)
     return it->second.parent;
 }
 
-BOOL IsWindow(HWND window) { return winplat::Exists(window) ? TRUE : FALSE; }
+BOOL IsWindow(HWND window) { return winplat::Exists(window) || winplat::IsClassWindow(window) ? TRUE : FALSE; }
 
 BOOL SetWindowPos(HWND window, HWND insertAfter, int, int, int, int, UINT flags)
 {
@@ -157,14 +158,14 @@ HWND GetFocus() { return winplat::t_focus; }
 
 BOOL DestroyWindow(HWND window)
 {
+    bool erased;
     {
         winplat::WindowTable& table = winplat::Table();
         std::lock_guard<std::mutex> guard(table.lock);
-        if (!table.windows.erase(window)) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
+        erased = table.windows.erase(window) != 0;
     }
+    if (!erased)
+        return winplat::DestroyClassWindow(window);
     if (winplat::t_active == window)
         winplat::t_active = nullptr;
     if (winplat::t_focus == window)
