@@ -1,12 +1,11 @@
 #include "foundation/LRandom.h"
 
-#include <ctime>
-
 #include "winplat/crt.h"
+#include "winplat/crt_time.h"
 #include "winplat/kernel.h"
 
 void LSeedRandom()
 {
     crt::srand(GetTickCount());
-    crt::srand(static_cast<unsigned int>(crt::rand()) ^ static_cast<unsigned int>(std::time(nullptr)));
+    crt::srand(static_cast<unsigned int>(crt::rand()) ^ static_cast<unsigned int>(crt::_time64(nullptr)));
 }

@@ -1,5 +1,6 @@
 #include "ui_plugin/OemDevicePage.h"
 
+#include "ui_plugin/OemPropertySheet.h"
 #include "ui_plugin/OemUIModule.h"
 #include "ui_plugin/OemUIResources.h"
 #include "winplat/errors.h"
@@ -9,51 +10,28 @@
 
 namespace {
 
-constexpr WCHAR kOemPageTitle[] = u"Qorvel PDF Page";
-
-LONG_PTR AddPage(PPROPSHEETUI_INFO info)
+// INIT: Result is what adding the page answers.
+HRESULT AddPage(PPROPSHEETUI_INFO info)
 {
+    info->Result = 0;
     if (!info->pfnComPropSheet)
-        return 0;
+        return S_OK;
     PROPSHEETPAGEW page{};
     page.dwSize = sizeof(PROPSHEETPAGEW);
     page.dwFlags = 0;
     page.hInstance = OemUIModule::GetInstance();
     page.pszTemplate = MAKEINTRESOURCEW(kOemDevicePageTemplate);
     page.pfnDlgProc = DevicePageDlgProc;
-    return info->pfnComPropSheet(info->hComPropSheet, CPSFUNC_ADD_PROPSHEETPAGEW, reinterpret_cast<LPARAM>(&page), 0);
+    info->Result = static_cast<ULONG_PTR>(
+        info->pfnComPropSheet(info->hComPropSheet, CPSFUNC_ADD_PROPSHEETPAGEW, reinterpret_cast<LPARAM>(&page), 0));
+    return S_OK;
 }
 
 }  // namespace
 
 HRESULT AddDevicePage(PPROPSHEETUI_INFO info, LPARAM lParam)
 {
-    if (!info || info->Version != PROPSHEETUI_INFO_VERSION) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return E_FAIL;
-    }
-    switch (info->Reason) {
-    case PROPSHEETUI_REASON_INIT:
-        info->Result = static_cast<ULONG_PTR>(AddPage(info));
-        break;
-    case PROPSHEETUI_REASON_GET_INFO_HEADER:
-        if (auto* header = reinterpret_cast<PPROPSHEETUI_INFO_HEADER>(lParam))
-            header->pTitle = kOemPageTitle;
-        info->Result = 1;
-        break;
-    case PROPSHEETUI_REASON_DESTROY:
-        info->Result = 1;
-        break;
-    case PROPSHEETUI_REASON_SET_RESULT: {
-        auto* result = reinterpret_cast<PSETRESULT_INFO>(lParam);
-        info->Result = result ? static_cast<ULONG_PTR>(result->Result) : 0;
-        break;
-    }
-    default:
-        info->Result = 0;
-        break;
-    }
-    return S_OK;
+    return AnswerOemPropertySheet(info, lParam, AddPage, nullptr);
 }
 
 INT_PTR CALLBACK DevicePageDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)

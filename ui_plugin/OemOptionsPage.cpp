@@ -1,14 +1,11 @@
 #include "ui_plugin/OemOptionsPage.h"
 
 #include "ui_plugin/OemOptionsPage_build.h"
-#include "winplat/errors.h"
+#include "ui_plugin/OemPropertySheet.h"
 #include "winplat/heap.h"
-#include "winplat/kernel.h"
 #include "winplat/registry.h"
 
 namespace {
-
-constexpr WCHAR kOptionsPageTitle[] = u"Qorvel PDF Page";
 
 // DESTROY: the page's own paper names go; the rest goes with the heap.
 void DestroyOptionsPage(PPROPSHEETUI_INFO info)
@@ -45,30 +42,5 @@ bool OemReadSettingsText(HKEY key, const WCHAR* name, WCHAR* out)
 
 HRESULT AddOptionsPage(PPROPSHEETUI_INFO info, LPARAM lParam)
 {
-    if (!info || info->Version != PROPSHEETUI_INFO_VERSION) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return E_FAIL;
-    }
-    switch (info->Reason) {
-    case PROPSHEETUI_REASON_INIT:
-        return BuildOptionsPage(info);
-    case PROPSHEETUI_REASON_GET_INFO_HEADER:
-        if (auto* header = reinterpret_cast<PPROPSHEETUI_INFO_HEADER>(lParam))
-            header->pTitle = kOptionsPageTitle;
-        info->Result = 1;
-        break;
-    case PROPSHEETUI_REASON_DESTROY:
-        DestroyOptionsPage(info);
-        info->Result = 1;
-        break;
-    case PROPSHEETUI_REASON_SET_RESULT: {
-        auto* result = reinterpret_cast<PSETRESULT_INFO>(lParam);
-        info->Result = result ? static_cast<ULONG_PTR>(result->Result) : 0;
-        break;
-    }
-    default:
-        info->Result = 0;
-        break;
-    }
-    return S_OK;
+    return AnswerOemPropertySheet(info, lParam, BuildOptionsPage, DestroyOptionsPage);
 }

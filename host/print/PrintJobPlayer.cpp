@@ -3,6 +3,7 @@
 #include "host/print/PrintDialogs.h"
 #include "host/print/PrintPaper.h"
 #include "host/print/PrintSettings.h"
+#include "host/printui/PrintUiDocumentDefaults.h"
 #include "host/spooler/SpoolerSession.h"
 #include "host/unidrv/UnidrvHost.h"
 #include "winplat/file.h"
@@ -81,6 +82,8 @@ struct PrintJobSession::State {
     // Destroyed last: the fonts stay loaded until the plug-ins are gone.
     PrivateFonts fonts;
     SpoolerSession spooler;
+    // The printer's document defaults, which the job's DEVMODE starts from.
+    std::vector<BYTE> defaults;
     UnidrvHost host;
     PrintResult result;
     bool ui = false;
@@ -130,6 +133,18 @@ bool PrintJobSession::Start(const PrintJobHeader& header)
     hostOptions.moduleName = options.moduleName;
     hostOptions.paper = GetPrintPaper(header.pageCount == 0 ? kPrintDefaultPaper : header.firstPaperId);
     hostOptions.orientation = options.landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    if (s.ui) {
+        // The job's DEVMODE holds both plug-ins' parts, from the printer's
+        // document defaults; the job's own orientation wins over theirs.
+        IPrintOemUI2* ui = s.spooler.GetPlugin();
+        hostOptions.uiDevModes.push_back(
+            {"vellumui", [ui](DWORD mode, POEMDMPARAM param) { return ui->DevMode(mode, param); }});
+        if (LoadPrintUiDocumentDefaults(kPrinterName, &s.defaults)) {
+            hostOptions.devMode = reinterpret_cast<const DEVMODEW*>(s.defaults.data());
+            if (!options.landscape)
+                hostOptions.orientation = GetPrintUiOrientation(s.defaults, DMORIENT_PORTRAIT);
+        }
+    }
     hostOptions.bandHeight = options.bandHeight;
     // Nobody looks at the bands after the plug-in has had them.
     hostOptions.keepBandCopies = false;

@@ -47,7 +47,8 @@ struct PrintRunOptions {
     // application lays the page out on.
     bool setPaper = false;
     DWORD paperSize = 0;
-    // The DEVMODE's orientation: landscape or portrait.
+    // The DEVMODE's orientation: landscape, else the printer's document
+    // defaults' (portrait without them).
     bool landscape = false;
     // flags bit 0: the PDF pages are images of the rendered page; written
     // only with setRaster (the options page sets it otherwise).

@@ -51,6 +51,8 @@ HRESULT PrintUiDevMode::Build(const std::vector<PrintUiDevModePlugin>& plugins, 
                               SHORT paperSize, SHORT orientation, const DEVMODEW* previous, std::string* error)
 {
     block_.clear();
+    offsets_.clear();
+    plugins_ = plugins.size();
     calls_.clear();
     std::vector<DWORD> sizes;
     DWORD total = 0;
@@ -89,6 +91,7 @@ HRESULT PrintUiDevMode::Build(const std::vector<PrintUiDevModePlugin>& plugins, 
         dm->dmCopies = 1;
 
     DWORD offset = sizeof(DEVMODEW);
+    std::vector<DWORD> offsets;
     for (size_t i = 0; i < plugins.size(); ++i) {
         BYTE* part = block_.data() + offset;
         OEMDMPARAM param{};
@@ -121,7 +124,9 @@ HRESULT PrintUiDevMode::Build(const std::vector<PrintUiDevModePlugin>& plugins, 
             if (FAILED(hr))
                 return hr;
         }
+        offsets.push_back(offset);
         offset += sizes[i];
     }
+    offsets_ = offsets;
     return S_OK;
 }

@@ -44,6 +44,12 @@ public:
     DEVMODEW* GetPublic() { return block_.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(block_.data()); }
     // The whole block (public part and private bytes), as handed on.
     const std::vector<BYTE>& GetBytes() const { return block_; }
+    // The private part of the plug-in at that index of Build's list; null
+    // before a Build succeeded or for an index past the list.
+    BYTE* GetPart(size_t index)
+    {
+        return index < offsets_.size() && offsets_.size() == plugins_ ? block_.data() + offsets_[index] : nullptr;
+    }
     // The calls made, one line each ("vellumui OEMDM_SIZE 0x00000000").
     const std::vector<std::string>& GetCalls() const { return calls_; }
 
@@ -52,5 +58,7 @@ private:
                  std::string* error);
 
     std::vector<BYTE> block_;
+    std::vector<DWORD> offsets_;  // of each plug-in's part in block_
+    size_t plugins_ = 0;          // Build's plug-ins; offsets_ holds them all once it succeeded
     std::vector<std::string> calls_;
 };

@@ -78,10 +78,15 @@ std::string ListPrintUiPageSizes(IPrintOemUI2* plugin)
     return SUCCEEDED(sheet.Open(plugin, nullptr, nullptr, &error)) ? Sizes(sheet) : "";
 }
 
-bool ApplyPrintUiPageOptions(IPrintOemUI2* plugin, const PrintUiPageOptions& options, std::string* error)
+bool ApplyPrintUiPageOptions(IPrintOemUI2* plugin, const PrintUiPageOptions& options, std::string* error,
+                             PDEVMODEW publicDevMode, PVOID oemDevMode)
 {
+    if (options.setOrientation && !publicDevMode) {
+        *error = "no DEVMODE to set the orientation in";
+        return false;
+    }
     PrintUiDocumentSheet sheet;
-    if (FAILED(sheet.Open(plugin, nullptr, nullptr, error)))
+    if (FAILED(sheet.Open(plugin, publicDevMode, oemDevMode, error)))
         return false;
     if (options.setPaper && !sheet.SelectValue(kPaperItem, static_cast<LPARAM>(options.paperId))) {
         *error = "the options page does not offer paper " + std::to_string(options.paperId) + " (it offers " +
@@ -98,6 +103,10 @@ bool ApplyPrintUiPageOptions(IPrintOemUI2* plugin, const PrintUiPageOptions& opt
     }
     if (options.browse && !Browse(sheet, options.browsePath, error))
         return false;
+    if (options.setOrientation) {
+        publicDevMode->dmFields |= DM_ORIENTATION;
+        publicDevMode->dmOrientation = options.orientation;
+    }
     std::vector<LRESULT> results = sheet.Ok();
     if (results.empty() || results.back() != CPSUI_OK) {
         *error = "the options page did not accept OK";

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "winplat/devmode.h"
 #include "winplat/printoem_ui.h"
 
 struct PrintUiPageOptions {
@@ -22,13 +23,20 @@ struct PrintUiPageOptions {
     std::u16string defaultName;
     bool browse = false;
     std::u16string browsePath;
+    // The orientation, as Unidrv's own orientation item of the document
+    // properties sets it in the DEVMODE.
+    bool setOrientation = false;
+    SHORT orientation = DMORIENT_PORTRAIT;
 
-    bool Any() const { return setPaper || setRaster || setDefaultName || browse; }
+    bool Any() const { return setPaper || setRaster || setDefaultName || browse || setOrientation; }
 };
 
 // True when the page took every option and OK succeeded; false with *error
 // saying what was refused (a paper the page does not offer names the ones
-// it does).
-bool ApplyPrintUiPageOptions(IPrintOemUI2* plugin, const PrintUiPageOptions& options, std::string* error);
+// it does, an orientation needs a DEVMODE). The page is opened on the
+// DEVMODE given (its public part and the UI plug-in's private part; null
+// for none), which the orientation is set in.
+bool ApplyPrintUiPageOptions(IPrintOemUI2* plugin, const PrintUiPageOptions& options, std::string* error,
+                             PDEVMODEW publicDevMode = nullptr, PVOID oemDevMode = nullptr);
 // The display names of the sizes the page offers, comma-separated.
 std::string ListPrintUiPageSizes(IPrintOemUI2* plugin);

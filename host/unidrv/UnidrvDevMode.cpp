@@ -15,7 +15,11 @@ constexpr SHORT kResolution = 288;
 
 }  // namespace
 
-UnidrvDevMode::~UnidrvDevMode() { delete[] block_; }
+UnidrvDevMode::~UnidrvDevMode()
+{
+    delete[] block_;
+    delete combined_;
+}
 
 HRESULT UnidrvDevMode::CallDevMode(IPrintOemUni2* plugin, DWORD mode, const char* name, OEMDMPARAM* param,
                                    UnidrvCallLog* log, std::string* error)
@@ -56,6 +60,10 @@ HRESULT UnidrvDevMode::Build(IPrintOemUni2* plugin, PVOID devobj, HANDLE printer
     delete[] block_;
     block_ = nullptr;
     privateSize_ = 0;
+    delete combined_;
+    combined_ = nullptr;
+    if (!request.uiPlugins.empty())
+        return BuildCombined(plugin, devobj, printer, module, request, log, error);
 
     OEMDMPARAM param{};
     param.cbSize = sizeof(OEMDMPARAM);
@@ -100,4 +108,34 @@ HRESULT UnidrvDevMode::Build(IPrintOemUni2* plugin, PVOID devobj, HANDLE printer
     std::vector<BYTE> converted(static_cast<BYTE*>(GetPrivate()), static_cast<BYTE*>(GetPrivate()) + privateSize_);
     param.pOEMDMIn = converted.data();
     return CallDevMode(plugin, OEMDM_MERGE, "OEMDM_MERGE", &param, log, error);
+}
+
+HRESULT UnidrvDevMode::BuildCombined(IPrintOemUni2* plugin, PVOID devobj, HANDLE printer, HANDLE module,
+                                     const UnidrvDevModeRequest& request, UnidrvCallLog* log, std::string* error)
+{
+    combined_ = new (std::nothrow) PrintUiDevMode;
+    if (!combined_) {
+        *error = "no memory for the DEVMODE";
+        return E_OUTOFMEMORY;
+    }
+    // The plug-in's calls carry Unidrv's handles and go into the call log.
+    std::vector<PrintUiDevModePlugin> plugins;
+    plugins.push_back({"vellumdrv", [=](DWORD mode, POEMDMPARAM param) {
+                           static const char* const names[] = {"", "OEMDM_SIZE", "OEMDM_DEFAULT", "OEMDM_CONVERT",
+                                                               "OEMDM_MERGE"};
+                           param->pdriverobj = devobj;
+                           param->hPrinter = printer;
+                           param->hModule = module;
+                           std::string ignored;
+                           return CallDevMode(plugin, mode, mode <= OEMDM_MERGE ? names[mode] : "", param, log,
+                                              &ignored);
+                       }});
+    plugins.insert(plugins.end(), request.uiPlugins.begin(), request.uiPlugins.end());
+    HRESULT hr = combined_->Build(plugins, request.printerName, request.paperSize, request.orientation,
+                                  request.previous, error);
+    if (FAILED(hr))
+        return hr;
+    const OEM_DMEXTRAHEADER* own = static_cast<const OEM_DMEXTRAHEADER*>(GetPrivate());
+    privateSize_ = own ? own->dwSize : 0;
+    return S_OK;
 }

@@ -99,6 +99,7 @@ HRESULT UnidrvHost::Load(const UnidrvHostOptions& options)
     request.paperSize = options.paper.paperSize;
     request.orientation = options.orientation;
     request.previous = options.devMode;
+    request.uiPlugins = options.uiDevModes;
     hr = devMode_.Build(plugin_.GetObject(), devobj, devobj->hPrinter, devobj->hOEM, request, &log_, &error);
     if (FAILED(hr))
         return Fail(hr, error);

@@ -1,5 +1,8 @@
 #pragma once
 // What the Unidrv stand-in is asked to load and how it lays out its pages.
+#include <vector>
+
+#include "host/printui/PrintUiDevMode.h"
 #include "host/unidrv/UnidrvBandRenderer.h"
 #include "winplat/devmode.h"
 
@@ -30,6 +33,10 @@ struct UnidrvHostOptions {
     // An earlier DEVMODE of the printer, its private bytes after it; null
     // for a new one.
     const DEVMODEW* devMode = nullptr;
+    // The UI half's plug-ins (their DevMode methods): the job's DEVMODE
+    // then holds their private parts after the plug-in's, and an earlier
+    // DEVMODE's parts are each found by their headers (UnidrvDevMode).
+    std::vector<PrintUiDevModePlugin> uiDevModes;
     // The renderer behind Unidrv's drawing functions; null for the cairo
     // renderer (UnidrvCairoRenderer). The caller keeps it alive while the
     // host is loaded.

@@ -70,6 +70,57 @@ HRESULT Put(const char* step, Write write)
     return hr;
 }
 
+// A new part of the definition handed out by a getter or a collection's
+// Create: the step's own failure, E_INVALIDARG for a kind the stand-in does
+// not make, else the part after note() has recorded what was asked.
+template <typename Made, typename Interface, typename Note>
+HRESULT MakePart(const char* step, bool supported, Definition* owner, Interface** out, Note note)
+{
+    *out = nullptr;
+    HRESULT hr = StepResult(step);
+    if (FAILED(hr))
+        return hr;
+    if (!supported)
+        return E_INVALIDARG;
+    note();
+    *out = new (std::nothrow) Made(owner);
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+template <typename Made, typename Interface>
+HRESULT MakePart(const char* step, Definition* owner, Interface** out)
+{
+    return MakePart<Made>(step, true, owner, out, [] {});
+}
+
+// A part that is also asked for its own interface: that query is a step
+// that can fail.
+template <typename Interface>
+class TypedPart : public Part<Interface>
+{
+public:
+    TypedPart(Definition* owner, const IID& iid, const char* step) : Part<Interface>(owner), iid_(iid), step_(step)
+    {
+    }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
+    {
+        if (riid != iid_)
+            return Part<Interface>::QueryInterface(riid, object);
+        HRESULT hr = StepResult(step_);
+        if (FAILED(hr)) {
+            *object = nullptr;
+            return hr;
+        }
+        *object = static_cast<Interface*>(this);
+        this->AddRef();
+        return S_OK;
+    }
+
+private:
+    const IID& iid_;
+    const char* step_;
+};
+
 class RegistrationInfo : public Part<IRegistrationInfo>
 {
 public:
@@ -119,33 +170,14 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_IdleSettings(IIdleSettings** settings) override
     {
-        *settings = nullptr;
-        HRESULT hr = StepResult("get_IdleSettings");
-        if (FAILED(hr))
-            return hr;
-        *settings = new (std::nothrow) IdleSettings(owner_);
-        return *settings ? S_OK : E_OUTOFMEMORY;
+        return MakePart<IdleSettings>("get_IdleSettings", owner_, settings);
     }
 };
 
-class TimeTrigger : public Part<ITimeTrigger>
+class TimeTrigger : public TypedPart<ITimeTrigger>
 {
 public:
-    using Part::Part;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        if (riid == IID_ITimeTrigger) {
-            HRESULT hr = StepResult("QueryInterface(ITimeTrigger)");
-            if (FAILED(hr)) {
-                *object = nullptr;
-                return hr;
-            }
-            *object = static_cast<ITimeTrigger*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return Part::QueryInterface(riid, object);
-    }
+    explicit TimeTrigger(Definition* owner) : TypedPart(owner, IID_ITimeTrigger, "QueryInterface(ITimeTrigger)") {}
     HRESULT STDMETHODCALLTYPE put_Id(BSTR id) override
     {
         return Put("put_Id", [&] { Record().triggerId = BstrText(id); });
@@ -170,36 +202,15 @@ public:
     using Part::Part;
     HRESULT STDMETHODCALLTYPE Create(TASK_TRIGGER_TYPE2 type, ITrigger** trigger) override
     {
-        *trigger = nullptr;
-        HRESULT hr = StepResult("ITriggerCollection::Create");
-        if (FAILED(hr))
-            return hr;
-        if (type != TASK_TRIGGER_TIME)
-            return E_INVALIDARG;
-        Record().triggerType = type;
-        *trigger = new (std::nothrow) TimeTrigger(owner_);
-        return *trigger ? S_OK : E_OUTOFMEMORY;
+        return MakePart<TimeTrigger>("ITriggerCollection::Create", type == TASK_TRIGGER_TIME, owner_, trigger,
+                                     [&] { Record().triggerType = type; });
     }
 };
 
-class ExecAction : public Part<IExecAction>
+class ExecAction : public TypedPart<IExecAction>
 {
 public:
-    using Part::Part;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        if (riid == IID_IExecAction) {
-            HRESULT hr = StepResult("QueryInterface(IExecAction)");
-            if (FAILED(hr)) {
-                *object = nullptr;
-                return hr;
-            }
-            *object = static_cast<IExecAction*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return Part::QueryInterface(riid, object);
-    }
+    explicit ExecAction(Definition* owner) : TypedPart(owner, IID_IExecAction, "QueryInterface(IExecAction)") {}
     HRESULT STDMETHODCALLTYPE put_Path(BSTR path) override
     {
         return Put("put_Path", [&] { Record().program = BstrText(path); });
@@ -219,28 +230,10 @@ public:
     using Part::Part;
     HRESULT STDMETHODCALLTYPE Create(TASK_ACTION_TYPE type, IAction** action) override
     {
-        *action = nullptr;
-        HRESULT hr = StepResult("IActionCollection::Create");
-        if (FAILED(hr))
-            return hr;
-        if (type != TASK_ACTION_EXEC)
-            return E_INVALIDARG;
-        Record().actionType = type;
-        *action = new (std::nothrow) ExecAction(owner_);
-        return *action ? S_OK : E_OUTOFMEMORY;
+        return MakePart<ExecAction>("IActionCollection::Create", type == TASK_ACTION_EXEC, owner_, action,
+                                    [&] { Record().actionType = type; });
     }
 };
-
-template <typename Made, typename Interface>
-HRESULT MakePart(const char* step, Definition* owner, Interface** out)
-{
-    *out = nullptr;
-    HRESULT hr = StepResult(step);
-    if (FAILED(hr))
-        return hr;
-    *out = new (std::nothrow) Made(owner);
-    return *out ? S_OK : E_OUTOFMEMORY;
-}
 
 HRESULT Definition::get_RegistrationInfo(IRegistrationInfo** info)
 {

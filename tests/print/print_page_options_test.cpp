@@ -116,4 +116,44 @@ TEST_F(PrintPageOptions, BrowseWithoutInstallerPathFails)
     EXPECT_EQ(Setting("PrintDefaultFileName"), "");
 }
 
+// The orientation the document properties keep in the printer's document
+// defaults reaches the rendering plug-in through the job's DEVMODE, which
+// starts from them; the job's own --landscape still wins.
+TEST_F(PrintPageOptions, TheDefaultsOrientationIsHonouredByTheJobs)
+{
+    PrintRun set = Run("--orientation landscape");
+    ASSERT_EQ(set.status, 0) << set.err;
+    int status = 0;
+    std::string stored = vtest::RunCommand(std::string(VELLUM_BINARY_DIR) +
+                                               "/bin/winreg query 'HKCU\\Printers\\DevModePerUser' /v Vellum",
+                                           &status);
+    EXPECT_EQ(status, 0) << stored;
+    EXPECT_NE(stored.find("REG_BINARY"), std::string::npos) << stored;
+
+    struct Case {
+        const char* options;  // before the job
+        const char* args;     // of the job
+        const char* size;
+    };
+    const Case cases[] = {
+        {nullptr, "", "841 x 595 pts (A4)"},
+        {"--orientation portrait", "", "595 x 841 pts (A4)"},
+        {nullptr, "--landscape", "841 x 595 pts (A4)"},
+        {"--orientation landscape --paper a5", "", "595 x 419 pts"},
+        {"--raster", "", "595 x 419 pts"},  // the page's own options keep the orientation
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        if (c.options)
+            ASSERT_EQ(Run(c.options).status, 0) << c.options;
+        std::string output = dir_.Join("turned" + std::to_string(++n) + ".pdf");
+        PrintRun job = Print(vtest::PagesJob(1), std::string(c.args) + " --output " + output);
+        ASSERT_EQ(job.status, 0) << job.err;
+        EXPECT_EQ(PdfInfo(output, "Page size"), c.size) << n;
+        EXPECT_EQ(QpdfCheck(output), 0) << n;
+    }
+    PrintRun wrong = Run("--orientation sideways");
+    EXPECT_EQ(wrong.status, 2) << wrong.err;
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "foundation/LUserSettings.h"
 #include "ui_plugin/OemSaveAsPrompt.h"
 #include "ui_support.h"
+#include "winplat/crt.h"
 #include "winplat/crt_time.h"
 #include "winplat/dialog_items.h"
 #include "winplat/loader.h"
@@ -166,6 +167,37 @@ TEST_F(Browse, SettingsDialogStartsFromTheSettings)
         EXPECT_EQ(winplat::SendDialogMessage(dialog, WM_DESTROY, 0, 0), FALSE);
         DestroyWindow(dialog);
     }
+}
+
+// The number of each Browse's task comes from a generator seeded afresh
+// from the tick count and the time: whatever drew from the generator in
+// between, the same tick count and time give the same number, and another
+// tick count another one.
+TEST_F(Browse, EachBrowseReseedsTheTaskNumber)
+{
+    LUserSettings::WriteString(u"Settings", u"InstallerPath", u"C:\\Qorvel");
+    winplat::test::UseFakeClock(true);
+    auto browse = [] {
+        winplat::ClearScheduledTasks();
+        EXPECT_EQ(StartSaveAsPrompt(nullptr, kOemBrowseButton), 1);
+        std::vector<winplat::ScheduledTaskRecord> tasks = winplat::GetScheduledTasks();
+        return tasks.size() == 1 ? tasks[0].path : std::u16string();
+    };
+    auto expected = [] {
+        crt::srand(GetTickCount());
+        crt::srand(static_cast<unsigned int>(crt::rand()) ^ static_cast<unsigned int>(kNow));
+        return "Wendrak Software\\ZizudeDEZQorvelSaveAsPrompt" + std::to_string(crt::rand());
+    };
+    std::u16string first = browse();
+    EXPECT_EQ(uitest::Utf8(first), expected());
+    for (int i = 0; i < 5; ++i)
+        crt::rand();
+    EXPECT_EQ(uitest::Utf8(browse()), uitest::Utf8(first));
+    winplat::test::AdvanceClock(1000);
+    std::u16string later = browse();
+    EXPECT_EQ(uitest::Utf8(later), expected());
+    EXPECT_NE(uitest::Utf8(later), uitest::Utf8(first));
+    winplat::test::UseFakeClock(false);
 }
 
 }  // namespace

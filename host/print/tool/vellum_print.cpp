@@ -13,8 +13,11 @@
 #include "host/print/PrintJobReader.h"
 #include "host/print/PrintPaper.h"
 #include "host/print/PrintSettings.h"
+#include "host/printui/PrintUiDevMode.h"
+#include "host/printui/PrintUiDocumentDefaults.h"
 #include "host/printui/PrintUiPageOptions.h"
 #include "host/printui/PrintUiPlugin.h"
+#include "host/unidrv/UnidrvPlugin.h"
 #include "winplat/dialogs.h"
 
 namespace {
@@ -44,7 +47,8 @@ const char kUsage[] =
     "                       {\"dialog\": \"message\", \"button\": \"ok\"|\"cancel\"}\n"
     "  --print-to-file PATH print as with \"Print to file\" to PATH (lpszOutput);\n"
     "                       the PDF goes beside it and the raw file is removed\n"
-    "  --landscape          print in landscape orientation\n"
+    "  --landscape          print in landscape orientation (without it, in the\n"
+    "                       orientation of the printer's document defaults)\n"
     "\n"
     "page options: set on the UI plug-in's options page, which is opened before\n"
     "the job and closed with OK (without a job file they are set and the tool\n"
@@ -57,6 +61,10 @@ const char kUsage[] =
     "  --default-name PATH  the page's file name (PrintDefaultFileName, FileName)\n"
     "  --browse PATH        press Browse; the save-as program it starts is answered\n"
     "                       with PATH\n"
+    "  --orientation portrait|landscape\n"
+    "                       the orientation of the printer's document defaults\n"
+    "                       (Unidrv's own item beside the page); later jobs\n"
+    "                       print in it unless --landscape\n"
     "  --registry-root DIR  the platform's folder (default $WINPLAT_ROOT)\n"
     "  --help               this text\n"
     "\n"
@@ -90,17 +98,48 @@ bool ParsePaper(const std::string& text, DWORD* paperSize)
     return id != 0;
 }
 
-// Opens the options page, sets the options and presses OK. A paper the
-// page does not offer is a wrong command line.
+// The printer the jobs print to.
+constexpr WCHAR kPrinterName[] = u"Vellum";
+constexpr SHORT kDevModePaperA4 = 9;
+
+// Opens the document properties on the printer's document defaults (a
+// DEVMODE with both plug-ins' parts), sets the options on the options page
+// and the orientation, presses OK and keeps the DEVMODE as the new
+// defaults. A paper the page does not offer is a wrong command line.
 int ApplyPageOptions(const PrintUiPageOptions& page)
 {
+    UnidrvCallLog log;
+    log.SetKeeping(false);
     PrintUiPlugin plugin;
+    UnidrvPlugin render;
     std::string error;
     if (FAILED(plugin.Load(u"vellumui", &error))) {
         std::fprintf(stderr, "vellum-print: cannot load the UI plug-in vellumui: %s\n", error.c_str());
         return kExitFailed;
     }
-    bool applied = ApplyPrintUiPageOptions(plugin.GetObject(), page, &error);
+    if (FAILED(render.Load(u"vellumdrv", &log, &error))) {
+        std::fprintf(stderr, "vellum-print: cannot load the rendering plug-in vellumdrv: %s\n", error.c_str());
+        return kExitFailed;
+    }
+    std::vector<BYTE> defaults;
+    const DEVMODEW* previous = LoadPrintUiDocumentDefaults(kPrinterName, &defaults)
+                                   ? reinterpret_cast<const DEVMODEW*>(defaults.data())
+                                   : nullptr;
+    IPrintOemUni2* r = render.GetObject();
+    IPrintOemUI2* u = plugin.GetObject();
+    PrintUiDevMode devMode;
+    if (FAILED(devMode.Build({{"vellumdrv", [r](DWORD mode, POEMDMPARAM p) { return r->DevMode(mode, p); }},
+                              {"vellumui", [u](DWORD mode, POEMDMPARAM p) { return u->DevMode(mode, p); }}},
+                             kPrinterName, previous ? previous->dmPaperSize : kDevModePaperA4,
+                             GetPrintUiOrientation(defaults, DMORIENT_PORTRAIT), previous, &error))) {
+        std::fprintf(stderr, "vellum-print: cannot build the document's DEVMODE: %s\n", error.c_str());
+        return kExitFailed;
+    }
+    bool applied = ApplyPrintUiPageOptions(plugin.GetObject(), page, &error, devMode.GetPublic(), devMode.GetPart(1));
+    if (applied && !SavePrintUiDocumentDefaults(kPrinterName, devMode.GetBytes())) {
+        std::fprintf(stderr, "vellum-print: cannot keep the printer's document defaults in the registry\n");
+        return kExitFailed;
+    }
     for (const winplat::DialogRecord& shown : winplat::TakeDialogRecord())
         if (shown.kind == winplat::DialogKind::SaveFile)
             std::fprintf(stderr, "vellum-print: Browse: save-as dialog %s: %s\n", shown.ok ? "OK" : "cancelled",
@@ -164,6 +203,14 @@ int main(int argc, char** argv)
             } else if (setenv("WINPLAT_ROOT", value.c_str(), 1) != 0) {
                 return Usage("cannot use the registry root " + value);
             }
+        } else if (arg == "--orientation") {
+            if (!hasValue)
+                return Usage(arg + " needs a value");
+            std::string value = argv[++i];
+            if (value != "portrait" && value != "landscape")
+                return Usage("the orientation is portrait or landscape, not \"" + value + "\"");
+            page.setOrientation = true;
+            page.orientation = value == "landscape" ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
         } else if (arg == "--landscape") {
             options.landscape = true;
         } else if (arg == "--raster" || arg == "--text") {

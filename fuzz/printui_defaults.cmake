@@ -1,0 +1,1 @@
+vellum_add_fuzzer(printui_defaults LIBS vellum_printui)
