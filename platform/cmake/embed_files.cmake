@@ -1,7 +1,8 @@
 # Script mode (cmake -P): writes OUTPUT, a C++ file that holds each file of
-# FILES (a ;-list of symbol=path) as `extern const unsigned char symbol[]`
+# FILES (symbol=path entries between "|") as `extern const unsigned char symbol[]`
 # with `extern const size_t symbol_size`, as a resource compiler puts a
 # file into a module.
+string(REPLACE "|" ";" FILES "${FILES}")
 set(text "// Generated from files by embed_files.cmake; do not edit.\n#include <cstddef>\n\n")
 foreach(entry IN LISTS FILES)
   string(FIND "${entry}" "=" at)
