@@ -17,7 +17,7 @@ std::atomic<size_t> g_livePictures{0};
 // Files and streams larger than this are refused rather than read.
 constexpr size_t kLargestPictureFile = size_t(64) << 20;
 
-class Picture : public IPicture
+class Picture final : public IPicture
 {
 public:
     Picture(HBITMAP bitmap, LONG width, LONG height) : bitmap_(bitmap), width_(width), height_(height)
