@@ -255,7 +255,7 @@ TEST(ImageSaveToFile, ARefusedEncodeLeavesNoFile)
     ULONG_PTR token = 0;
     ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, nullptr), Gdiplus::Ok);
     {
-        Gdiplus::Bitmap bitmap(4, 4, PixelFormat24bppRGB);
+        Gdiplus::Bitmap bitmap(4, 4, Gdiplus::PixelFormat24bppRGB);
         UINT count = 0, size = 0;
         Gdiplus::GetImageEncodersSize(&count, &size);
         std::vector<BYTE> block(size);
