@@ -10,6 +10,8 @@ packages=(
   libsqlite3-dev nettle-dev
   # platform layer: the GDI+ image encoders
   libjpeg62-turbo-dev libtiff-dev libpng-dev
+  # platform layer: the OLE pictures' GIF decoder
+  libgif-dev
   # print host: the band renderer
   libcairo2-dev
   # print host: job files

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "alpha_blend_pixel.h"
 #include "engine_objects.h"
 #include "engine_source_pixels.h"
 #include "winplat/engine.h"
@@ -12,15 +13,7 @@ namespace winplat {
 namespace engine {
 namespace {
 
-struct Pixel {
-    int b, g, r, a;
-};
-
-// x * y / 255 rounded to nearest, for 0 <= x, y <= 255.
-int Scale(int x, int y) { return (x * y + 127) / 255; }
-
-// (s a + d (255 - a)) / 255 rounded to nearest: never above 255.
-int Mix(int s, int d, int a) { return (s * a + d * (255 - a) + 127) / 255; }
+using Pixel = winplat::BlendSource;
 
 // The rectangles of the clip, each cut to area. An engine clip of several
 // rectangles gives its own; any other clip, or one the engine did not make
@@ -38,28 +31,6 @@ std::vector<RECTL> VisibleRects(const CLIPOBJ* pco, const RECTL& area)
         rects.push_back(IntersectRects(pco->rclBounds, area));
     }
     return rects;
-}
-
-// Blends one source pixel onto a destination pixel (AlphaBlend's rules;
-// with AC_SRC_ALPHA the source is premultiplied).
-void Blend(const Pixel& source, BYTE* dest, bool dest_alpha, int constant_alpha, bool per_pixel)
-{
-    Pixel s = source;
-    if (!per_pixel) {
-        int* channels[3] = {&s.b, &s.g, &s.r};
-        for (int i = 0; i < 3; ++i)
-            dest[i] = static_cast<BYTE>(Mix(*channels[i], dest[i], constant_alpha));
-        if (dest_alpha)
-            dest[3] = static_cast<BYTE>(Mix(s.a, dest[3], constant_alpha));
-        return;
-    }
-    if (constant_alpha != 255)
-        s = Pixel{Scale(s.b, constant_alpha), Scale(s.g, constant_alpha), Scale(s.r, constant_alpha),
-                  Scale(s.a, constant_alpha)};
-    const int keep = 255 - s.a;
-    const int values[4] = {s.b, s.g, s.r, s.a};
-    for (int i = 0; i < (dest_alpha ? 4 : 3); ++i)
-        dest[i] = static_cast<BYTE>(std::min(255, values[i] + Scale(dest[i], keep)));
 }
 
 }  // namespace
@@ -122,7 +93,7 @@ BOOL EngAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* px
             for (LONG x = r.left; x < r.right; ++x) {
                 LONG sx = rs.left + static_cast<LONG>((2 * (static_cast<LONGLONG>(x) - rd.left) + 1) * source_width /
                                                       (2 * dest_width));
-                Blend(source_pixel(sx, sy), row + x * dest_pixel_bytes, dest_bpp == 32, blend.SourceConstantAlpha,
+                winplat::BlendPixel(source_pixel(sx, sy), row + x * dest_pixel_bytes, dest_bpp == 32, blend.SourceConstantAlpha,
                       per_pixel);
             }
         }

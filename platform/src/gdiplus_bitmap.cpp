@@ -98,6 +98,8 @@ Status WINAPI GdipDisposeImage(GpImage* image)
 {
     if (!image)
         return InvalidParameter;
+    if (!winplat::gdiplus::IsRunning())
+        winplat::gdiplus::CountLateDisposal();
     delete image;
     return Ok;
 }

@@ -21,6 +21,9 @@ inline Gdiplus::Status CheckRunning() { return IsRunning() ? Gdiplus::Ok : Gdipl
 // False when a test has asked this creation of the kind to fail.
 bool MayCreate(Kind kind);
 
+// An image disposed of while GDI+ is not running (a test hook counts them).
+void CountLateDisposal();
+
 void CountCreated(Kind kind);
 void CountDeleted(Kind kind);
 

@@ -19,6 +19,7 @@ struct StartupState {
     std::atomic<bool> running{false};
     std::atomic<size_t> live[kKinds] = {};
     std::atomic<int> failing[kKinds] = {};
+    std::atomic<size_t> late_disposals{0};
 };
 
 StartupState& State()
@@ -54,6 +55,7 @@ bool MayCreate(Kind kind)
 
 void CountCreated(Kind kind) { ++State().live[static_cast<int>(kind)]; }
 void CountDeleted(Kind kind) { --State().live[static_cast<int>(kind)]; }
+void CountLateDisposal() { ++State().late_disposals; }
 
 }  // namespace gdiplus
 }  // namespace winplat
@@ -101,6 +103,8 @@ size_t CountLiveGdiplusObjects(GdiplusObjectKind kind)
 {
     return gdiplus::State().live[static_cast<int>(kind)].load();
 }
+
+size_t CountGdiplusLateDisposals() { return gdiplus::State().late_disposals.load(); }
 
 int CountGdiplusStartups()
 {

@@ -43,6 +43,22 @@ void* Allocate(SIZE_T bytes, UINT flags)
     return (flags & GMEM_ZEROINIT) ? std::calloc(1, n) : std::malloc(n);
 }
 
+// Runs use(table, block) on the live block of a handle under the table's
+// lock; a handle that is no live block sets ERROR_INVALID_HANDLE and
+// answers refused.
+template <typename Result, typename Use>
+Result WithBlock(HGLOBAL handle, Result refused, Use use)
+{
+    Table& t = Blocks();
+    std::lock_guard<std::mutex> guard(t.lock);
+    Block* block = Find(t, handle);
+    if (!block) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return refused;
+    }
+    return use(t, *block);
+}
+
 }  // namespace
 
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes)
@@ -69,114 +85,92 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes)
 
 LPVOID GlobalLock(HGLOBAL handle)
 {
-    Table& t = Blocks();
-    std::lock_guard<std::mutex> guard(t.lock);
-    Block* block = Find(t, handle);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
-    if (!block->address) {
-        SetLastError(ERROR_DISCARDED);
-        return nullptr;
-    }
-    if (block->moveable && block->locks < GMEM_LOCKCOUNT)
-        ++block->locks;
-    return block->address;
+    return WithBlock(handle, static_cast<LPVOID>(nullptr), [](Table&, Block& block) -> LPVOID {
+        if (!block.address) {
+            SetLastError(ERROR_DISCARDED);
+            return nullptr;
+        }
+        if (block.moveable && block.locks < GMEM_LOCKCOUNT)
+            ++block.locks;
+        return block.address;
+    });
 }
 
 BOOL GlobalUnlock(HGLOBAL handle)
 {
-    Table& t = Blocks();
-    std::lock_guard<std::mutex> guard(t.lock);
-    Block* block = Find(t, handle);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    return WithBlock(handle, BOOL(FALSE), [](Table&, Block& block) -> BOOL {
+        if (!block.moveable)
+            return TRUE;
+        if (block.locks == 0) {
+            SetLastError(ERROR_NOT_LOCKED);
+            return FALSE;
+        }
+        if (--block.locks > 0)
+            return TRUE;
+        SetLastError(NO_ERROR);
         return FALSE;
-    }
-    if (!block->moveable)
-        return TRUE;
-    if (block->locks == 0) {
-        SetLastError(ERROR_NOT_LOCKED);
-        return FALSE;
-    }
-    if (--block->locks > 0)
-        return TRUE;
-    SetLastError(NO_ERROR);
-    return FALSE;
+    });
 }
 
 SIZE_T GlobalSize(HGLOBAL handle)
 {
-    Table& t = Blocks();
-    std::lock_guard<std::mutex> guard(t.lock);
-    Block* block = Find(t, handle);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return 0;
-    }
-    return block->size;
+    return WithBlock(handle, SIZE_T(0), [](Table&, Block& block) { return block.size; });
 }
 
 HGLOBAL GlobalFree(HGLOBAL handle)
 {
     if (!handle)
         return nullptr;
-    Table& t = Blocks();
-    std::lock_guard<std::mutex> guard(t.lock);
-    Block* block = Find(t, handle);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return handle;
-    }
-    t.byHandle.erase(handle);
-    if (block->address)
-        t.byAddress.erase(block->address);
-    std::free(block->address);
-    delete block;
-    return nullptr;
+    return WithBlock(handle, handle, [handle](Table& t, Block& block) -> HGLOBAL {
+        t.byHandle.erase(handle);
+        if (block.address)
+            t.byAddress.erase(block.address);
+        std::free(block.address);
+        delete &block;
+        return nullptr;
+    });
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT flags)
 {
-    Table& t = Blocks();
-    std::lock_guard<std::mutex> guard(t.lock);
-    Block* block = Find(t, handle);
-    if (!block || (flags & GMEM_MODIFY)) {
-        SetLastError(block ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
-    if (!block->moveable && !(flags & GMEM_MOVEABLE)) {
-        // A fixed block may only move when the caller allows it.
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
-    if (block->moveable && block->locks > 0) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
-    void* address = Allocate(bytes, flags);
-    if (!address) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
-    if (block->address)
-        std::memcpy(address, block->address, block->size < bytes ? block->size : bytes);
-    if ((flags & GMEM_ZEROINIT) && bytes > block->size)
-        std::memset(static_cast<BYTE*>(address) + block->size, 0, bytes - block->size);
-    if (block->address)
-        t.byAddress.erase(block->address);
-    std::free(block->address);
-    block->address = address;
-    block->size = bytes;
-    if (!block->moveable) {
-        // A fixed block's handle is its address, which has moved.
-        t.byHandle.erase(handle);
-        handle = static_cast<HGLOBAL>(address);
-        t.byHandle[handle] = block;
-    }
-    t.byAddress[address] = handle;
-    return handle;
+    return WithBlock(handle, HGLOBAL(nullptr), [handle, bytes, flags](Table& t, Block& block) -> HGLOBAL {
+        if (flags & GMEM_MODIFY) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        if (!block.moveable && !(flags & GMEM_MOVEABLE)) {
+            // A fixed block may only move when the caller allows it.
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        if (block.moveable && block.locks > 0) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        void* address = Allocate(bytes, flags);
+        if (!address) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        if (block.address)
+            std::memcpy(address, block.address, block.size < bytes ? block.size : bytes);
+        if ((flags & GMEM_ZEROINIT) && bytes > block.size)
+            std::memset(static_cast<BYTE*>(address) + block.size, 0, bytes - block.size);
+        if (block.address)
+            t.byAddress.erase(block.address);
+        std::free(block.address);
+        block.address = address;
+        block.size = bytes;
+        HGLOBAL result = handle;
+        if (!block.moveable) {
+            // A fixed block's handle is its address, which has moved.
+            t.byHandle.erase(handle);
+            result = static_cast<HGLOBAL>(address);
+            t.byHandle[result] = &block;
+        }
+        t.byAddress[address] = result;
+        return result;
+    });
 }
 
 HGLOBAL GlobalHandle(LPCVOID address)
@@ -193,12 +187,5 @@ HGLOBAL GlobalHandle(LPCVOID address)
 
 UINT GlobalFlags(HGLOBAL handle)
 {
-    Table& t = Blocks();
-    std::lock_guard<std::mutex> guard(t.lock);
-    Block* block = Find(t, handle);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return GMEM_INVALID_HANDLE;
-    }
-    return block->locks;
+    return WithBlock(handle, UINT(GMEM_INVALID_HANDLE), [](Table&, Block& block) { return block.locks; });
 }

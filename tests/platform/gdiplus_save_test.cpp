@@ -374,7 +374,7 @@ TEST_F(GdiplusSave, RefusesBadRequestsWithoutTouchingTheStream)
             EXPECT_EQ(stream.writes, 0);
         }
     }
-    EXPECT_EQ(bitmap.Save(nullptr, &jpeg), InvalidParameter);
+    EXPECT_EQ(bitmap.Save(static_cast<IStream*>(nullptr), &jpeg), InvalidParameter);
     MemoryStream stream;
     EXPECT_EQ(DllExports::GdipSaveImageToStream(nullptr, &stream, &jpeg, nullptr), InvalidParameter);
     EXPECT_EQ(stream.writes + stream.addRefs, 0);

@@ -189,6 +189,14 @@ HBRUSH CreateSolidBrush(COLORREF colour);
 INT FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 BOOL BitBlt(HDC dest, INT x, INT y, INT width, INT height, HDC source, INT sourceX, INT sourceY, DWORD rop);
 BOOL GradientFill(HDC dc, PTRIVERTEX vertices, ULONG vertexCount, PVOID mesh, ULONG meshCount, ULONG mode);
+// The source DC's bitmap rectangle over the destination's, stretched to it
+// (the source pixel under each destination pixel's centre), with the
+// blend's constant alpha and, with AC_SRC_ALPHA, the source's premultiplied
+// per-pixel alpha (the fourth byte of a 32-bit bitmap). FALSE with
+// ERROR_INVALID_PARAMETER for a bad DC, BlendOp other than AC_SRC_OVER, a
+// negative size or a source rectangle outside the source bitmap.
+BOOL AlphaBlend(HDC dest, INT x, INT y, INT width, INT height, HDC source, INT sourceX, INT sourceY,
+                INT sourceWidth, INT sourceHeight, BLENDFUNCTION blend);
 COLORREF SetPixel(HDC dc, INT x, INT y, COLORREF colour);
 COLORREF GetPixel(HDC dc, INT x, INT y);
 

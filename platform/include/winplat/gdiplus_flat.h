@@ -342,6 +342,11 @@ Status WINAPI GdipCreateHBITMAPFromBitmap(GpBitmap* bitmap, HBITMAP* hbmReturn, 
 // malformed value of one it takes answers InvalidParameter.
 Status WINAPI GdipSaveImageToStream(GpImage* image, IStream* stream, const CLSID* clsidEncoder,
                                     const EncoderParameters* encoderParams);
+// The same into a file named by its Windows path, created anew (an
+// existing one replaced). The image is encoded first: a failed encode
+// creates no file. Win32Error when the file cannot be created or written.
+Status WINAPI GdipSaveImageToFile(GpImage* image, const WCHAR* filename, const CLSID* clsidEncoder,
+                                  const EncoderParameters* encoderParams);
 
 }  // namespace DllExports
 }  // namespace Gdiplus

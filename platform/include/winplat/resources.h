@@ -6,6 +6,7 @@
 // gives a statically linked module's table an instance of its own.
 #include <cstddef>
 
+#include "winplat/loader.h"
 #include "winplat/types.h"
 
 namespace winplat {
@@ -36,6 +37,19 @@ struct VersionResource {
     const WCHAR* productName;
 };
 
+// A resource of bytes, compiled in from a file (winplat_embed_files in
+// platform/CMakeLists.txt): a bitmap (RT_BITMAP) is a .bmp file, of which
+// FindResourceW answers the packed DIB after the 14-byte file header, as
+// the resource compiler keeps it; an icon (RT_GROUP_ICON) is a whole .ico
+// file; any other type (a number such as 800, or a name) its bytes as they
+// are. Type and name are numbers (MAKEINTRESOURCEW) or texts.
+struct DataResource {
+    const WCHAR* type;
+    const WCHAR* name;
+    const BYTE* bytes;
+    size_t size;
+};
+
 struct ModuleResources {
     const StringResource* strings;
     size_t stringCount;
@@ -43,6 +57,8 @@ struct ModuleResources {
     size_t dialogCount;
     const VersionResource* version;
     const char* manifest;  // the application manifest's XML, or null
+    const DataResource* data;
+    size_t dataCount;
 };
 
 typedef const ModuleResources*(CALLBACK* ModuleResourcesFunction)();
@@ -54,7 +70,37 @@ const ModuleResources* FindModuleResources(HINSTANCE instance);
 // A dialog template of an instance's table, or null.
 const DialogResource* FindDialogResource(HINSTANCE instance, UINT id);
 
+// The data resource of an instance's table, by type and name; null when
+// there is none. A text name matches without regard to case, and "#123"
+// stands for the number 123, as FindResourceW takes them.
+const DataResource* FindDataResource(HINSTANCE instance, const WCHAR* name, const WCHAR* type);
+// The bytes of a data resource as FindResourceW hands them out (a bitmap
+// without its file header); false when a bitmap is shorter than a file
+// header.
+bool DataResourceBytes(const DataResource& resource, const BYTE** bytes, size_t* size);
+
 }  // namespace winplat
+
+// Resource types.
+#define RT_BITMAP MAKEINTRESOURCEW(2)
+#define RT_ICON MAKEINTRESOURCEW(3)
+#define RT_RCDATA MAKEINTRESOURCEW(10)
+#define RT_GROUP_ICON MAKEINTRESOURCEW(14)
+
+WINPLAT_DECLARE_HANDLE(HRSRC);
+
+// The data resource of a module's table (null module: the main program's
+// table, as registered): null with ERROR_RESOURCE_NAME_NOT_FOUND (also
+// ERROR_RESOURCE_TYPE_NOT_FOUND when no resource has the type).
+HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);
+// The resource's bytes as a handle; LockResource answers their address.
+// The bytes are the module's: read-only, never freed. Null for a null
+// resource.
+HGLOBAL LoadResource(HMODULE module, HRSRC resource);
+LPVOID LockResource(HGLOBAL data);
+DWORD SizeofResource(HMODULE module, HRSRC resource);
+// Nothing to free: the bytes live in the module.
+BOOL FreeResource(HGLOBAL data);
 
 // Copies string `id` of the instance's table into buffer, at most
 // max - 1 characters and never more than 259, terminated; answers the

@@ -151,6 +151,9 @@ enum class GdiplusObjectKind { Path, Matrix, Pen, Brush, StringFormat, FontFamil
 size_t CountLiveGdiplusObjects(GdiplusObjectKind kind);
 // GDI+ start-ups not yet shut down (0 while GDI+ is not running).
 int CountGdiplusStartups();
+// Images disposed of while GDI+ was not running, since the process started
+// (GDI+ may have freed their memory at its shutdown already).
+size_t CountGdiplusLateDisposals();
 // The next `count` creations (and clones) of objects of the kind answer
 // OutOfMemory; 0 ends the failing.
 void FailGdiplusCreations(GdiplusObjectKind kind, int count);

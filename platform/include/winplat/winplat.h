@@ -45,3 +45,7 @@
 #include "winplat/types.h"
 #include "winplat/user.h"
 #include "winplat/version.h"
+#include "winplat/image_list.h"
+#include "winplat/images.h"
+#include "winplat/ole_picture.h"
+#include "winplat/resources.h"

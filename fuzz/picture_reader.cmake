@@ -1,0 +1,1 @@
+vellum_add_fuzzer(picture_reader LIBS winplat)
