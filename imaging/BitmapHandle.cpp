@@ -1,6 +1,6 @@
 #include "imaging/BitmapHandle.h"
 
-#include "foundation/LGetModuleInstance.h"
+#include "foundation/LModuleInstance.h"
 #include "winplat/images.h"
 #include "winplat/loader.h"
 

@@ -1,6 +1,6 @@
 #include "imaging/IconHandle.h"
 
-#include "foundation/LGetModuleInstance.h"
+#include "foundation/LModuleInstance.h"
 
 bool IconHandle::LoadFromResource(int32_t id) { return LoadFromResourceSized(id, 0, 0); }
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "foundation/LCoInit.h"
-#include "foundation/LGetModuleInstance.h"
+#include "foundation/LModuleInstance.h"
 #include "imaging/GlobalMemory.h"
 #include "winplat/hglobal_stream.h"
 #include "winplat/resources.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/LGetModuleInstance.h"
+#include "foundation/LModuleInstance.h"
 #include "support/child_process.h"
 #include "winplat/winplat.h"
 
