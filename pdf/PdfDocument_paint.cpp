@@ -9,6 +9,7 @@
 #include <new>
 
 #include "foundation/LListIterator.h"
+#include "pdf/PdfAppendGrowing.h"
 #include "pdf/PdfDecimal.h"
 #include "pdf/PdfDocument.h"
 #include "pdf/PdfPathIterator.h"
@@ -117,7 +118,7 @@ void PdfDocument::AppendPath(const LGraphicsPath& path)
         const Gdiplus::PointF* points = segment.SegmentPoints();
         switch (segment.SegmentKind()) {
         case PdfPathIterator::kClose:
-            pathBuffer.Append("h\r\n");
+            PdfAppendGrowing(pathBuffer, "h\r\n");
             break;
         case PdfPathIterator::kLine:
             AppendPoint(points[0], "l");
@@ -159,7 +160,7 @@ void PdfDocument::AppendPoint(const Gdiplus::PointF& point, const char* pathOper
     if (pathOperator)
         text[length++] = ' ';
     text[length] = 0;
-    pathBuffer.Append(text);
+    PdfAppendGrowing(pathBuffer, text);
 }
 
 void PdfDocument::AddFontResource(const char* entry)
