@@ -66,7 +66,18 @@ bool LMakeUniqueTempName(const WCHAR* folder, WCHAR* out, const WCHAR* suffix)
     return Fail(out);
 }
 
-bool LMakeNumberedFileName(WCHAR* out, const WCHAR* path)
+namespace {
+
+// What trying one candidate name found.
+enum class NameTry { Free, Taken, Failed };
+
+// The one walk behind the numbered names: path itself, then "<name>
+// (n)<extension>" in its folder for n from 1, each handed to tryName until
+// one is free (true, out the name). A failure other than the name being
+// taken ends the walk with that candidate in out and false; a candidate that
+// does not fit ends it with out "".
+template <typename TryName>
+bool WalkNumberedNames(WCHAR* out, const WCHAR* path, TryName tryName)
 {
     WCHAR candidate[MAX_PATH];
     if (!LStrCpyMaxPath(candidate, path))
@@ -77,66 +88,51 @@ bool LMakeNumberedFileName(WCHAR* out, const WCHAR* path)
     LGetFolderPart(folder, candidate);
     LGetNameWithoutExtension(base, candidate);
     LGetFileExtension(extension, candidate);
-    if (!LFile::Exists(candidate))
-        return Take(out, candidate);
-    for (int64_t n = 1; n <= 0x7FFFFFFF; ++n) {
-        WCHAR name[MAX_PATH];
-        // A name cut here would come back for every n.
-        if (crt::swprintf(name, MAX_PATH, u"%s (%d)", base, static_cast<int>(n)) < 0 ||
-            !LJoinPathSuffix(candidate, folder, name, extension))
-            return Fail(out);
-        if (!LFile::Exists(candidate))
+    for (int64_t n = 0; n <= 0x7FFFFFFF; ++n) {
+        if (n > 0) {
+            WCHAR name[MAX_PATH];
+            // A name cut here would come back for every n.
+            if (crt::swprintf(name, MAX_PATH, u"%s (%d)", base, static_cast<int>(n)) < 0 ||
+                !LJoinPathSuffix(candidate, folder, name, extension))
+                return Fail(out);
+        }
+        switch (tryName(candidate)) {
+        case NameTry::Free:
             return Take(out, candidate);
+        case NameTry::Failed:
+            Take(out, candidate);
+            return false;
+        case NameTry::Taken:
+            break;
+        }
     }
     return Fail(out);
 }
 
-namespace {
-
-// Creates path new; false with *exists when something of that name is there.
-bool CreateNewFile(const WCHAR* path, bool* exists)
+// Creates path new: Free when created, Taken when something of that name is
+// there, Failed otherwise (GetLastError says why).
+NameTry CreateNewFile(const WCHAR* path)
 {
     LFile file;
     if (file.CreateNew(path))
-        return true;
+        return NameTry::Free;
     DWORD error = GetLastError();
-    *exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
-              (error == ERROR_ACCESS_DENIED && LFile::Exists(path));
+    const bool exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+                        (error == ERROR_ACCESS_DENIED && LFile::Exists(path));
     SetLastError(error);
-    return false;
+    return exists ? NameTry::Taken : NameTry::Failed;
 }
 
 }  // namespace
 
+bool LMakeNumberedFileName(WCHAR* out, const WCHAR* path)
+{
+    return WalkNumberedNames(out, path, [](const WCHAR* candidate) {
+        return LFile::Exists(candidate) ? NameTry::Taken : NameTry::Free;
+    });
+}
+
 bool LClaimNumberedFileName(WCHAR* out, const WCHAR* path)
 {
-    WCHAR candidate[MAX_PATH];
-    if (!LStrCpyMaxPath(candidate, path))
-        return Fail(out);
-    WCHAR folder[MAX_PATH];
-    WCHAR base[MAX_PATH];
-    WCHAR extension[MAX_PATH];
-    LGetFolderPart(folder, candidate);
-    LGetNameWithoutExtension(base, candidate);
-    LGetFileExtension(extension, candidate);
-    bool exists = false;
-    if (CreateNewFile(candidate, &exists))
-        return Take(out, candidate);
-    if (!exists) {
-        Take(out, candidate);
-        return false;
-    }
-    for (int64_t n = 1; n <= 0x7FFFFFFF; ++n) {
-        WCHAR name[MAX_PATH];
-        if (crt::swprintf(name, MAX_PATH, u"%s (%d)", base, static_cast<int>(n)) < 0 ||
-            !LJoinPathSuffix(candidate, folder, name, extension))
-            return Fail(out);
-        if (CreateNewFile(candidate, &exists))
-            return Take(out, candidate);
-        if (!exists) {
-            Take(out, candidate);
-            return false;
-        }
-    }
-    return Fail(out);
+    return WalkNumberedNames(out, path, CreateNewFile);
 }

@@ -1,6 +1,7 @@
 // PdfDocument: the raw writers of the path piece (line state, colours,
 // dashes, path construction, rectangles) and the page-space path
 // operations that flip y before they write.
+#include "pdf/PdfAppendGrowing.h"
 #include "pdf/PdfDashLength.h"
 #include "pdf/PdfDecimal.h"
 #include "pdf/PdfDocument.h"
@@ -25,7 +26,7 @@ bool AppendPointsOperator(LStringA& target, const double* values, int count, con
     text[length++] = '\r';
     text[length++] = '\n';
     text[length] = 0;
-    target.Append(text);
+    PdfAppendGrowing(target, text);
     return true;
 }
 

@@ -5,9 +5,12 @@
 // (ISO 32000-1, 8.2): line state first, then "q" with the colour
 // and ExtGState, then the path object (construction operators and one
 // painting operator), then "Q".
+#include <cstring>
 #include <new>
 
 #include "foundation/LListIterator.h"
+#include "pdf/PdfAppendGrowing.h"
+#include "pdf/PdfDecimal.h"
 #include "pdf/PdfDocument.h"
 #include "pdf/PdfPathIterator.h"
 
@@ -115,7 +118,7 @@ void PdfDocument::AppendPath(const LGraphicsPath& path)
         const Gdiplus::PointF* points = segment.SegmentPoints();
         switch (segment.SegmentKind()) {
         case PdfPathIterator::kClose:
-            pathBuffer.Append("h\r\n");
+            PdfAppendGrowing(pathBuffer, "h\r\n");
             break;
         case PdfPathIterator::kLine:
             AppendPoint(points[0], "l");
@@ -136,9 +139,28 @@ void PdfDocument::AppendPoint(const Gdiplus::PointF& point, const char* pathOper
 {
     double y = point.Y;
     FlipYToPage(y);
-    pathBuffer.AppendFormat("%f %f ", static_cast<double>(point.X), y);
+    // "x y op " as "%f %f %s " writes it; the engine only for the values
+    // the direct digits do not cover.
+    char text[2 * (kPdfDecimalBytes + 1) + 8];
+    size_t length = FormatPdfDecimal(static_cast<double>(point.X), text);
+    if (length) {
+        text[length++] = ' ';
+        const size_t second = FormatPdfDecimal(y, text + length);
+        length = second ? length + second : 0;
+    }
+    if (!length || (pathOperator && std::strlen(pathOperator) > 4)) {
+        pathBuffer.AppendFormat("%f %f ", static_cast<double>(point.X), y);
+        if (pathOperator)
+            pathBuffer.AppendFormat("%s ", pathOperator);
+        return;
+    }
+    text[length++] = ' ';
+    for (const char* op = pathOperator; op && *op; ++op)
+        text[length++] = *op;
     if (pathOperator)
-        pathBuffer.AppendFormat("%s ", pathOperator);
+        text[length++] = ' ';
+    text[length] = 0;
+    PdfAppendGrowing(pathBuffer, text);
 }
 
 void PdfDocument::AddFontResource(const char* entry)

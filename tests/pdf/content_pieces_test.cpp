@@ -83,6 +83,17 @@ const PieceCase kPieceCases[] = {
          d.StrokePath(kCurrent, path, 2, nullptr);
      },
      {"2.000000 w\r\n[] 0 d\r\n" + kSquare + "S\r\n"}},
+    // Points the direct digits write beside ones they leave to the engine (a
+    // negative value that rounds to zero, one past 1e9): the same text.
+    {"PathPointsKeepTheEnginesDigits",
+     [](PdfDocument& d) {
+         LGraphicsPath path;
+         const float points[] = {-4e-7f, 10, 2e9f, 10, 123.4567f, 841.5f, 0.1f, -3.25f};
+         path.AddLines(points, 4);
+         d.StrokePath(kCurrent, path, 2, nullptr);
+     },
+     {"2.000000 w\r\n[] 0 d\r\n-0.000000 832.000000 m 2000000000.000000 832.000000 l 123.456703 0.500000 l "
+      "0.100000 845.250000 l S\r\n"}},
     {"StrokeWithColourIsOpaque",
      [](PdfDocument& d) {
          LGraphicsPath path;
