@@ -137,7 +137,7 @@ CLIPOBJ* MakeClip(const UnidrvClip& clip, const RECTL& bounds, const RECTL& band
             *missed = true;
             return nullptr;
         }
-        // GDI's clip bounds hold the part of the clip the drawing touches:
+        // GDI's clip bounds bound the clip where the drawing touches it:
         // cut to the drawing's bounds and to the band a banding driver
         // draws, as the rectangle clips are.
         RECTL cut = MoveUp(visible, top);

@@ -238,9 +238,9 @@ TEST_F(PrintRasterPages, HatchAndPatternBrushesReachTheVectorPage)
     Check(kJobs[7], true);
 }
 
-// A fill under a path clip far larger than itself: the clip's bounds hold
-// only the part the drawing touches, so its band image is the fill's size,
-// not the clip's.
+// A fill under a path clip far larger than itself: the clip's bounds
+// bound the clip only where the drawing touches it, so its band image is
+// the fill's size, not the clip's.
 TEST_F(PrintRasterPages, ABandImageUnderAPathClipIsTheDrawingsSize)
 {
     Page page;
