@@ -117,7 +117,8 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
     // Handed again for a later band: it was recorded in the first band that
     // got it, whole; this band's clip is its say on the run's clip. A run
     // that no earlier band got (its clip missed them) is recorded here.
-    if (bandTop > 0 && bounds.top < 0) {
+    const bool startsHere = !(bandTop > 0 && bounds.top < 0);
+    if (!startsHere) {
         if (OemCrossingRun* earlier = OemFindCrossingRun(pageBounds, bandTop)) {
             OemAddBandClip(*earlier, pco, bounds, bandTop, bandWidth, bandHeight);
             return;
@@ -133,9 +134,15 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
     OemCrossingRun* crossing = crosses ? OemAddCrossingRun(pageBounds, bandTop) : nullptr;
     const bool defer = crossing && !merge && pco && pco->iMode == TC_RECTANGLES;
     const bool wholePath = crossing && pco && pco->iMode != TC_RECTANGLES;
-    if (crossing)
+    if (crossing) {
         OemAddBandClip(*crossing, pco, bounds, bandTop, bandWidth, bandHeight);
-    CLIPOBJ* clip = OemClipCutsOnlyTheBand(pco, bounds, bandHeight) ? nullptr : pco;
+        // The bands above hid the run's top.
+        crossing->cut = crossing->cut || !startsHere;
+    }
+    // A clip from the band's top down is the band's edge only where the
+    // run starts in this band: above it, the bands that did not get it hid
+    // it.
+    CLIPOBJ* clip = startsHere && OemClipCutsOnlyTheBand(pco, bounds, bandHeight) ? nullptr : pco;
     if (defer) {
         crossing->clipPiece = document.ReserveClipPiece();
         clip = nullptr;

@@ -96,6 +96,7 @@ const Case kCases[] = {
         {"a clip ending one point past the band edge", R"("clip": {"rects": [[40, 40, 160, 20.5]]})"},
         {"a clip ending at the band edge", R"("clip": {"rects": [[40, 40, 160, 19.5]]})"},
         {"a clip starting one point past the band edge", R"("clip": {"rects": [[40, 60.5, 160, 30]]})"},
+        {"a clip starting at the band edge", R"("clip": {"rects": [[40, 59.5, 160, 30]]})"},
         {"a clip ending one point above the band edge", R"("clip": {"rects": [[40, 40, 160, 18.5]]})"},
         {"two windows across the band edge", R"("clip": {"rects": [[40, 40, 40, 40], [120, 40, 40, 40]]})"},
         {"two windows, one ending past the band edge",
@@ -130,14 +131,18 @@ protected:
         const std::string prefix = dir_.Join(name);
         vtest::RunCommand("pdftoppm -r 288 -aa no -aaVector no '" + pdf + "' '" + prefix + "' 2>&1", &status);
         ASSERT_EQ(status, 0);
-        static_assert(sizeof kCases / sizeof kCases[0] < 10, "pdftoppm numbers the pages with one digit");
-        for (size_t i = 0; i < sizeof kCases / sizeof kCases[0]; ++i) {
+        const size_t count = sizeof kCases / sizeof kCases[0];
+        // pdftoppm numbers the pages with as many digits as the last has.
+        const size_t digits = std::to_string(count).size();
+        for (size_t i = 0; i < count; ++i) {
             // pdftotext ends every page with a form feed.
             const size_t end = text.find('\f');
             texts->push_back(text.substr(0, end));
             text.erase(0, end == std::string::npos ? text.size() : end + 1);
             pages->emplace_back();
-            ASSERT_TRUE(ReadPpm(prefix + "-" + std::to_string(i + 1) + ".ppm", &pages->back()));
+            std::string number = std::to_string(i + 1);
+            number.insert(0, digits - number.size(), '0');
+            ASSERT_TRUE(ReadPpm(prefix + "-" + number + ".ppm", &pages->back()));
         }
     }
 };
