@@ -85,7 +85,8 @@ void OemAddBandClip(OemCrossingRun& run, CLIPOBJ* pco, const RECTL& background, 
         run.cut = true;
     run.lastBandTop = bandTop;
     run.seenBottom = bandTop + bandHeight;
-    if (!pco || pco->iDComplexity == DC_TRIVIAL || OemClipCutsOnlyTheBand(pco, background, bandHeight)) {
+    run.trivial = !pco || pco->iDComplexity == DC_TRIVIAL;
+    if (run.trivial || OemClipCutsOnlyTheBand(pco, background, bandHeight)) {
         AddRect(run, RECTL{0, bandTop, bandWidth, bandTop + bandHeight});
         return;
     }
@@ -119,7 +120,7 @@ void OemFinishCrossingRuns(PdfDocument& document)
         if (!run.clipPiece)
             continue;
         // The bands after the last one that got the run hid the rest.
-        if (run.seenBottom < run.bounds.bottom)
+        if (run.seenBottom < run.bounds.bottom && !run.trivial)
             run.cut = true;
         if (!run.cut) {
             document.WriteReservedClip(run.clipPiece, nullptr);

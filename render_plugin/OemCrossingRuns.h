@@ -22,6 +22,7 @@ struct OemCrossingRun {
     LONG lastBandTop = -1;    // the band that got it last
     LONG seenBottom = 0;      // where the bands that got it, one after another, end
     bool cut = false;         // a band's clip hid part of the run
+    bool trivial = false;     // the last band's clip was trivial: nothing cut below
     int32_t clipPiece = 0;    // the reserved "q" and clip; 0: none reserved
     ULONG rectCount = 0;
     RECTL rects[kMaxRects] = {};
