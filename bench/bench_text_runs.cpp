@@ -131,7 +131,8 @@ void BM_RecordTextRuns(benchmark::State& state)
             for (int i = 0; i < kPages; ++i) {
                 document.BeginPage();
                 for (STROBJ* run : page.runs)
-                    OemRecordTextRun(document, 0, kPageHeight, run, page.font, clip, nullptr, brush, nullptr, false);
+                    OemRecordTextRun(document, 0, kPageWidth, kPageHeight, run, page.font, clip, nullptr, brush,
+                                     nullptr, false);
                 document.EndPage();
             }
         }

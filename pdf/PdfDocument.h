@@ -134,6 +134,9 @@ public:
     // object, deflated when `deflate` is set and compression succeeds,
     // referenced from the page's /Contents in writing order.
     void WriteContent(const char* content, bool deflate);
+    // WriteContent's object: under reserved when not 0 (its place in
+    // /Contents already taken), else under a new number appended to them.
+    void WriteContentObject(const char* content, bool deflate, int32_t reserved);
     // Deflates size bytes into out (zlib format, as /FlateDecode reads it).
     // The zlib module is made on the first call when the DLL is registered.
     // kDone with out holding the bytes; kFailed without zlib or when
@@ -145,6 +148,15 @@ public:
     // nor drawn inside the new state.
     void SaveGraphicsState();
     void RestoreGraphicsState();
+    // A "q" whose clip is known only later (a text run that crosses bands):
+    // the piece takes its place in the page's /Contents now and is written
+    // by WriteReservedClip before the page ends. 0 without an open page or
+    // while a form is recorded. A path piece still open is written first.
+    int32_t ReserveClipPiece();
+    // The reserved piece: "q" and, when clip is given, the clip path with
+    // "W n" / "W* n". A number that ReserveClipPiece did not give, or one
+    // written already, writes nothing.
+    void WriteReservedClip(int32_t number, const LGraphicsPath* clip);
 
     // ---- The path piece --------------------------------------------------------
     // The operators of one vector drawing are collected in pathBuffer and

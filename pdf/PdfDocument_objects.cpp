@@ -78,10 +78,15 @@ void PdfDocument::WriteContent(const char* content, bool deflate)
         formContent.Append(content);
         return;
     }
+    WriteContentObject(content, deflate, 0);
+}
+
+void PdfDocument::WriteContentObject(const char* content, bool deflate, int32_t reserved)
+{
     uint64_t length = LStrLenA(content);
     if (length == 0)
         return;
-    int32_t number = nextObjectNumber;
+    int32_t number = reserved ? reserved : nextObjectNumber;
     char dictionary[64];
     LArray<unsigned char> packed;
     const unsigned char* packedBytes = nullptr;
@@ -100,13 +105,60 @@ void PdfDocument::WriteContent(const char* content, bool deflate)
     if (packedBytes) {
         LFormatString(dictionary, sizeof dictionary, "<</Filter/FlateDecode /Length %llu>>",
                       static_cast<unsigned long long>(packedLength));
-        WriteStreamObject(dictionary, packedBytes, packedLength);
     } else {
         LFormatString(dictionary, sizeof dictionary, "<</Length %llu>>", static_cast<unsigned long long>(length));
-        WriteStreamObject(dictionary, content, length);
+        packedBytes = reinterpret_cast<const unsigned char*>(content);
+        packedLength = length;
     }
+    if (reserved) {
+        // Its place in /Contents was taken when it was reserved.
+        BeginObject(reserved);
+        outputFile.WriteText(dictionary);
+        outputFile.WriteText("\r\nstream\r\n");
+        outputFile.Write(packedBytes, packedLength);
+        outputFile.WriteText("\r\nendstream");
+        EndObject();
+        return;
+    }
+    WriteStreamObject(dictionary, packedBytes, packedLength);
     if (!pageContents.Append(number))
         outputFile.Fail();
+}
+
+int32_t PdfDocument::ReserveClipPiece()
+{
+    if (!pageOpen || formOpen)
+        return 0;
+    FlushPathIfOpen();
+    int32_t number = TakeObjectNumber();
+    if (number == 0 || !pageContents.Append(number)) {
+        outputFile.Fail();
+        return 0;
+    }
+    return number;
+}
+
+void PdfDocument::WriteReservedClip(int32_t number, const LGraphicsPath* clip)
+{
+    if (number < 1 || static_cast<uint64_t>(number) > xrefList.GetCount() ||
+        xrefList[static_cast<uint64_t>(number) - 1] != kUnwritten)
+        return;
+    // The piece is made in the path buffer, as every clip is; what waits
+    // there for its painting operator is written first.
+    FlushPathIfOpen();
+    pathBuffer.Clear();
+    pathBuffer.Append("q\r\n");
+    if (clip) {
+        // AppendPath writes only into an open piece.
+        bool wasOpen = pathOpen;
+        pathOpen = true;
+        AppendPath(*clip);
+        pathOpen = wasOpen;
+        pathBuffer.Append(clip->IsWindingFill() ? "W n\r\n" : "W* n\r\n");
+    }
+    WriteContentObject(pathBuffer.GetText(), compress, number);
+    pathBuffer.Clear();
+    strokePending = false;
 }
 
 LResult PdfDocument::Compress(const void* bytes, uint64_t size, LArray<unsigned char>& out)

@@ -1,6 +1,7 @@
 // The document, page and band hooks, and the device queries.
 #include "foundation/LUserSettings.h"
 #include "pdf/PdfDriverWriter.h"
+#include "render_plugin/OemCrossingRuns.h"
 #include "render_plugin/OemHooks.h"
 #include "render_plugin/OemJob.h"
 #include "render_plugin/OemSettingNames.h"
@@ -87,9 +88,12 @@ BOOL OemSendPage(SURFOBJ* pso)
         pdev->EndCapturedPage();
     }
     // A raster page ends whether or not a band of it was captured, so that
-    // the next page's image never lands on it.
-    if (document)
+    // the next page's image never lands on it. The clips of runs across
+    // bands are known now: their pieces are written before the page ends.
+    if (document) {
+        OemFinishCrossingRuns(*document);
         document->EndPage();
+    }
     return pdev && saved && !(document && document->HasFailed()) ? TRUE : FALSE;
 }
 

@@ -38,7 +38,7 @@ BOOL OemTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
             CopySurfaceRectToPdf(pso, &pco->rclBounds, bandTop);
         return TRUE;
     }
-    OemRecordTextRun(*document, bandTop, pso->sizlBitmap.cy, pstro, pfo, pco, prclOpaque, pboFore, pboOpaque,
+    OemRecordTextRun(*document, bandTop, pso->sizlBitmap.cx, pso->sizlBitmap.cy, pstro, pfo, pco, prclOpaque, pboFore, pboOpaque,
                      OemJob::IsMergeOn());
     passOn();
     return TRUE;

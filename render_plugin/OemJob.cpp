@@ -11,6 +11,7 @@
 #include "foundation/LUserSettings.h"
 #include "imaging/LFont.h"
 #include "pdf/PdfDriverWriter.h"
+#include "render_plugin/OemCrossingRuns.h"
 #include "render_plugin/OemPendingText.h"
 #include "render_plugin/OemSettingNames.h"
 #include "winplat/devmode.h"
@@ -48,6 +49,7 @@ void OemJob::StartJob(const WCHAR* docName)
     MakeOutputFileName(path);
     SetOutputKindFromExtension(path);
     OemClearPendingText();
+    OemClearCrossingRuns();
     g_merge = false;
     if (docName) {
         WCHAR extension[MAX_PATH];

@@ -68,7 +68,7 @@ bool PaintPath(PdfDocument& document, LONG bandTop, PATHOBJ* ppo, CLIPOBJ* pco, 
 
 }  // namespace
 
-bool OemBeginClip(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, bool* clipped)
+bool OemBeginClip(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, bool* clipped, bool wholePath)
 {
     *clipped = false;
     if (!IsClipped(pco))
@@ -81,7 +81,7 @@ bool OemBeginClip(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, bool* clipp
         return false;
     document.SaveGraphicsState();
     document.ClipPath(clip);
-    if (BoundsCutPathClip(pco)) {
+    if (!wholePath && BoundsCutPathClip(pco)) {
         // The bounds as a rectangle clip of their own, inside the same state.
         const RECTL& b = pco->rclBounds;
         LGraphicsPath cut;

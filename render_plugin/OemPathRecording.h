@@ -30,7 +30,9 @@ bool OemRecordLine(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, BRUSHOBJ* 
 // The clip prologue: with a clip that is not trivial, "q" and the clip
 // path, and *clipped true: the drawing must then end with OemEndClip.
 // False, with nothing written, when the clip's path cannot be had from the
-// engine: the drawing must not be recorded unclipped.
-bool OemBeginClip(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, bool* clipped);
+// engine: the drawing must not be recorded unclipped. A path clip is cut
+// to its bounds (the band's part) unless wholePath: a drawing recorded
+// once for all its bands takes the whole path.
+bool OemBeginClip(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, bool* clipped, bool wholePath = false);
 // "Q" after a clipped drawing.
 void OemEndClip(PdfDocument& document, bool clipped);

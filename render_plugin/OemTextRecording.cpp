@@ -8,6 +8,7 @@
 #include "foundation/LString.h"
 #include "imaging/LGraphicsPath.h"
 #include "pdf/FontAttributes.h"
+#include "render_plugin/OemCrossingRuns.h"
 #include "render_plugin/OemDrawingValues.h"
 #include "render_plugin/OemPathConversion.h"
 #include "render_plugin/OemPathRecording.h"
@@ -24,18 +25,6 @@ constexpr LONG kMergeGap = 5;
 
 int32_t RoundToInt(double value) { return static_cast<int32_t>(LRoundDouble(value)); }
 
-// A rectangular clip that holds all of the run's background within the band
-// is the band's edge, not the application's clip: the run is drawn whole,
-// so that a run crossing bands is not cut at the first band's bottom.
-bool ClipCutsOnlyTheBand(CLIPOBJ* pco, const RECTL& background, LONG bandHeight)
-{
-    if (!pco || pco->iDComplexity != DC_RECT)
-        return false;
-    const RECTL& clip = pco->rclBounds;
-    return clip.left <= background.left && clip.right >= background.right &&
-           clip.top <= LMaxInt32(background.top, 0) && clip.bottom >= LMinInt32(background.bottom, bandHeight);
-}
-
 // The underline of a run: a line under its background, in the run's colour
 // and the writer's underline width, stroked as a drawing of its own.
 void RecordUnderline(PdfDocument& document, const Colour& colour, int32_t x, LONG right, LONG bottom)
@@ -51,7 +40,8 @@ void RecordUnderline(PdfDocument& document, const Colour& colour, int32_t x, LON
 
 // The run's opaque rectangle (band device units) filled in the opaque
 // brush's colour, inside the run's clip.
-void RecordOpaqueRect(PdfDocument& document, LONG bandTop, const RECTL& rect, BRUSHOBJ* pboOpaque, CLIPOBJ* pco)
+void RecordOpaqueRect(PdfDocument& document, LONG bandTop, const RECTL& rect, BRUSHOBJ* pboOpaque, CLIPOBJ* pco,
+                      bool wholePath)
 {
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return;
@@ -59,7 +49,7 @@ void RecordOpaqueRect(PdfDocument& document, LONG bandTop, const RECTL& rect, BR
     colour.SetIsSet(1);
     colour.SetColour(AlphaColour(Colour(static_cast<uint32_t>(BRUSHOBJ_ulGetBrushColor(pboOpaque) & 0xFFFFFF)), 255));
     bool clipped = false;
-    if (!OemBeginClip(document, bandTop, pco, &clipped))
+    if (!OemBeginClip(document, bandTop, pco, &clipped, wholePath))
         return;
     LGraphicsPath box;
     box.AddRectangle(static_cast<float>(rect.left) / kUnitsPerPoint,
@@ -119,24 +109,58 @@ float GetTextSize(FONTOBJ* pfo)
     return size < 2 ? 2 : size;
 }
 
-void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandHeight, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
+void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG bandHeight, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
                       RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, bool merge)
 {
     RECTL bounds = pstro->rclBkGround;
-    // Handed again for a later band: it was recorded in the first band it
-    // touched, whole.
-    if (bandTop > 0 && bounds.top < 0)
-        return;
+    RECTL pageBounds = {bounds.left, bounds.top + bandTop, bounds.right, bounds.bottom + bandTop};
+    // Handed again for a later band: it was recorded in the first band that
+    // got it, whole; this band's clip is its say on the run's clip. A run
+    // that no earlier band got (its clip missed them) is recorded here.
+    const bool startsHere = !(bandTop > 0 && bounds.top < 0);
+    if (!startsHere) {
+        if (OemCrossingRun* earlier = OemFindCrossingRun(pageBounds, bandTop)) {
+            OemAddBandClip(*earlier, pco, bounds, bandTop, bandWidth, bandHeight);
+            return;
+        }
+        if (OemCrossingRunsLost())
+            return;
+    }
+    // Across the band's bottom, a clip of rectangles is known only when
+    // every band has had the run: its piece is reserved and written when
+    // the page ends. A path clip's path is whole in every band: it is taken
+    // without the band's bounds. Merged runs are drawn unclipped.
+    const bool crosses = bounds.bottom > bandHeight;
+    OemCrossingRun* crossing = crosses ? OemAddCrossingRun(pageBounds, bandTop) : nullptr;
+    const bool defer = crossing && !merge && pco && pco->iMode == TC_RECTANGLES;
+    const bool wholePath = crossing && pco && pco->iMode != TC_RECTANGLES;
+    if (crossing) {
+        OemAddBandClip(*crossing, pco, bounds, bandTop, bandWidth, bandHeight);
+        // The bands above hid the run's top.
+        crossing->cut = crossing->cut || !startsHere;
+    }
+    // A clip from the band's top down is the band's edge only where the
+    // run starts in this band: above it, the bands that did not get it hid
+    // it.
+    CLIPOBJ* clip = startsHere && OemClipCutsOnlyTheBand(pco, bounds, bandHeight) ? nullptr : pco;
+    if (defer) {
+        crossing->clipPiece = document.ReserveClipPiece();
+        clip = nullptr;
+    }
     // The opaque rectangle lies under the glyphs: without it, text on a
     // background of its own (white on red) would be lost on the page.
-    if (prclOpaque && pboOpaque) {
-        RecordOpaqueRect(document, bandTop, *prclOpaque, pboOpaque,
-                         ClipCutsOnlyTheBand(pco, bounds, bandHeight) ? nullptr : pco);
-    }
+    if (prclOpaque && pboOpaque)
+        RecordOpaqueRect(document, bandTop, *prclOpaque, pboOpaque, clip, wholePath);
     LString text(pstro->pwszOrg, 0, pstro->cGlyphs);
-    if (!text.GetBuffer())
+    // The reserved "q" is closed whatever is drawn inside it.
+    auto closeReserved = [&]() {
+        if (defer && crossing->clipPiece)
+            document.RestoreGraphicsState();
+    };
+    if (!text.GetBuffer()) {
+        closeReserved();
         return;
-    RECTL pageBounds = {bounds.left, bounds.top + bandTop, bounds.right, bounds.bottom + bandTop};
+    }
 
     OemPendingRun& held = OemGetPendingRun();
     if (merge) {
@@ -163,10 +187,10 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandHeight, STRO
     ULONG count = 0;
     GLYPHPOS* glyphs = nullptr;
     BOOL more = STROBJ_bEnum(pstro, &count, &glyphs);
-    if (more == static_cast<BOOL>(DDI_ERROR) || count == 0 || !glyphs)
+    if (more == static_cast<BOOL>(DDI_ERROR) || count == 0 || !glyphs || !SelectFontFromFontObj(document, pfo, size)) {
+        closeReserved();
         return;
-    if (!SelectFontFromFontObj(document, pfo, size))
-        return;
+    }
     int32_t x = RoundToInt(glyphs[0].ptl.x / static_cast<double>(kUnitsPerPoint));
     int32_t y = RoundToInt((glyphs[0].ptl.y + bandTop) / static_cast<double>(kUnitsPerPoint) - document.GetAscent());
 
@@ -179,12 +203,12 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandHeight, STRO
         held.bounds = pageBounds;
     } else {
         bool clipped = false;
-        CLIPOBJ* clip = ClipCutsOnlyTheBand(pco, bounds, bandHeight) ? nullptr : pco;
-        if (OemBeginClip(document, bandTop, clip, &clipped)) {
+        if (OemBeginClip(document, bandTop, clip, &clipped, wholePath)) {
             document.DrawTextLines(text.GetText(), x, y, static_cast<float>(angle));
             OemEndClip(document, clipped);
         }
     }
+    closeReserved();
 
     IFIMETRICS* ifi = FONTOBJ_pifi(pfo);
     if (ifi && (ifi->fsSelection & FM_SEL_UNDERSCORE))

@@ -7,7 +7,7 @@
 // of its first glyph (top = baseline - ascent). In merge mode it is held
 // back instead (OemPendingText.h). A run that Unidrv hands again for a
 // later band (its background starts above the band) is recorded only once,
-// in the first band it touches.
+// in the first band that gets it.
 //
 // A glyph-index run becomes the filled outlines of its glyphs over its
 // opaque rectangle, inside its clip.
@@ -26,12 +26,13 @@ double GetTextAngle(FONTOBJ* pfo);
 // the units per em, at the device's resolution; at least 2.
 float GetTextSize(FONTOBJ* pfo);
 
-// The text path of a Unicode run in the band at bandTop, bandHeight rows
-// high. Records nothing when the run was recorded in an earlier band, or
+// The text path of a Unicode run in the band at bandTop, bandWidth x
+// bandHeight. Records nothing when the run was recorded in an earlier band
+// (OemCrossingRuns.h: that band's clip is taken into the run's), or
 // when its first glyph or its font's metrics cannot be had (the run still
 // goes to Unidrv). An opaque rectangle given with its brush is filled
 // first, at once, in merge mode too.
-void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandHeight, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
+void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG bandHeight, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
                       RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, bool merge);
 // The outline path of a glyph-index run: true when it was recorded as
 // vectors; false when a mix or brush has no vector colour or the clip

@@ -206,6 +206,24 @@ bool ReadOpBrush(const json& op, const PrintJobOpContext& context, UnidrvBrush* 
     return ReadPrintColour(op, "colour", &brush->colour, error);
 }
 
+// An op that takes a "brush" in place of its "colour": read by read with
+// the colour black, then the brush set on the op it added (the brush's
+// opacity, from "alpha", stays: a brush read sets no opacity).
+bool ReadWithBrush(const json& op, const PrintJobOpContext& context, UnidrvPageProgram* program, std::string* error,
+                   bool (*read)(const json&, UnidrvPageProgram*, std::string*))
+{
+    json copy = op;
+    if (Has(op, "brush")) {
+        if (Has(op, "colour"))
+            return Fail(error, "give \"colour\" or \"brush\", not both");
+        copy.erase("brush");
+        copy["colour"] = "#000000";
+    }
+    if (!read(copy, program, error))
+        return false;
+    return !Has(op, "brush") || ReadPrintBrush(op["brush"], context, &program->GetLast().brush, error);
+}
+
 }  // namespace
 
 bool ReadPrintBrush(const json& field, const PrintJobOpContext& context, UnidrvBrush* brush, std::string* error)
@@ -484,39 +502,11 @@ bool ReadPrintPaint(const json& op, const PrintJobOpContext& context, UnidrvPage
 bool ReadPrintFillRectWithBrush(const json& op, const PrintJobOpContext& context, UnidrvPageProgram* program,
                                 std::string* error)
 {
-    UnidrvBrush brush;
-    json copy = op;
-    if (Has(op, "brush")) {
-        if (Has(op, "colour"))
-            return Fail(error, "give \"colour\" or \"brush\", not both");
-        copy.erase("brush");
-        copy["colour"] = "#000000";
-    }
-    if (!ReadPrintFillRect(copy, program, error))
-        return false;
-    if (Has(op, "brush") && !ReadPrintBrush(op["brush"], context, &program->GetLast().brush, error))
-        return false;
-    return true;
+    return ReadWithBrush(op, context, program, error, ReadPrintFillRect);
 }
 
 bool ReadPrintFillPathWithBrush(const json& op, const PrintJobOpContext& context, UnidrvPageProgram* program,
                                 std::string* error)
 {
-    json copy = op;
-    if (Has(op, "brush")) {
-        if (Has(op, "colour"))
-            return Fail(error, "give \"colour\" or \"brush\", not both");
-        copy.erase("brush");
-        copy["colour"] = "#000000";
-    }
-    if (!ReadPrintFillPath(copy, program, error))
-        return false;
-    if (Has(op, "brush")) {
-        UnidrvBrush& brush = program->GetLast().brush;
-        const BYTE opacity = brush.opacity;
-        if (!ReadPrintBrush(op["brush"], context, &brush, error))
-            return false;
-        brush.opacity = opacity;
-    }
-    return true;
+    return ReadWithBrush(op, context, program, error, ReadPrintFillPath);
 }

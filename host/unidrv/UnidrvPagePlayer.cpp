@@ -137,8 +137,10 @@ CLIPOBJ* MakeClip(const UnidrvClip& clip, const RECTL& bounds, const RECTL& band
             *missed = true;
             return nullptr;
         }
-        // GDI cuts the clip's bounds to the band a banding driver draws.
-        RECTL cut = MoveUp(band, top);
+        // GDI's clip bounds bound the clip where the drawing touches it:
+        // cut to the drawing's bounds and to the band a banding driver
+        // draws, as the rectangle clips are.
+        RECTL cut = MoveUp(visible, top);
         return winplat::engine::CreatePathClip(MoveUp(clip.path, top), &cut);
     }
     }

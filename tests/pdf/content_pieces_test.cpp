@@ -237,6 +237,35 @@ const PieceCase kPieceCases[] = {
     {"FillRectangleFromTheTop",
      [](PdfDocument& d) { d.FillRectangle(1, 0.5, 0, 10, 10, 20, 5); },
      {"1.000000 0.500000 0.000000 rg\r\n10.000000 827.000000 20.000000 5.000000 re\r\nf\r\n"}},
+    // A clip known after what it clips keeps its place before it.
+    {"ReservedClipKeepsItsPlace",
+     [](PdfDocument& d) {
+         LGraphicsPath path, clip;
+         AddSquare(path);
+         AddSquare(clip);
+         clip.SetFillMode(true);
+         d.DrawLine(10, 10, 20, 10);
+         const int32_t number = d.ReserveClipPiece();
+         d.FillPath(kRed, path);
+         d.RestoreGraphicsState();
+         d.WriteReservedClip(number, &clip);
+         // Once only: a second write, or a number never reserved, is
+         // nothing.
+         d.WriteReservedClip(number, nullptr);
+         d.WriteReservedClip(number + 1000, nullptr);
+     },
+     {kLineAtTen + "S\r\n", "q\r\n" + kSquare + "W n\r\n",
+      "q 1.000000 0.000000 0.000000 rg\r\n" + kSquare + "f* Q\r\n", "Q\r\n"}},
+    {"ReservedClipWithoutAPathIsASave",
+     [](PdfDocument& d) {
+         LGraphicsPath path;
+         AddSquare(path);
+         const int32_t number = d.ReserveClipPiece();
+         d.FillPath(kCurrent, path);
+         d.WriteReservedClip(number, nullptr);
+         d.RestoreGraphicsState();
+     },
+     {"q\r\n", kSquare + "f*\r\n", "Q\r\n"}},
 };
 
 class ContentPieces : public testing::TestWithParam<PieceCase>

@@ -6,6 +6,7 @@
 // through the band fallback.
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,14 @@ struct Probe {
     int tolerance;
 };
 
-// The share of a colour among the pixels of a square (a brush's lines).
+// The share of a colour among the pixels of a square (a brush's lines);
+// with ink, the share of pixels that are not of that colour (a brush's
+// lines whatever their shade).
 struct Share {
     double x, y, size;  // points
     int red, green, blue;
     double least, most;
+    bool ink = false;
 };
 
 struct Page {
@@ -82,7 +86,7 @@ protected:
         const std::string pdf = dir_.Join("page" + std::to_string(++prints_) + ".pdf");
         vtest::PrintRun run = Print("{\"document\": \"Raster\", \"pages\": [{\"paper\": \"a7\", \"drawing\": [" +
                                         drawing + "]}]}",
-                                    std::string(raster ? "--raster " : "") + "--paper a7 --output '" + pdf + "'");
+                                    std::string(raster ? "--raster " : "--text ") + "--paper a7 --output '" + pdf + "'");
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(QpdfCheck(pdf), 0);
         int status = -1;
@@ -158,7 +162,23 @@ const Job kJobs[] = {
              "colour": "#00FF00"}})",
          {{40, 40, 255, 255, 255, 2}, {65, 65, 255, 255, 0, 2}, {25, 25, 255, 255, 0, 2}},
          {{30, 100, 16, 255, 0, 0, 0.15, 0.35}, {90, 100, 16, 0, 0, 0, 0.35, 0.65},
-          {30, 160, 16, 0, 255, 0, 0.08, 0.2}}},
+          {30, 160, 16, 0, 255, 0, 0.08, 0.2}, {30, 100, 16, 255, 255, 255, 0.15, 0.5, true},
+          {90, 100, 16, 255, 255, 255, 0.35, 1, true}, {30, 160, 16, 255, 255, 255, 0.08, 0.3, true}}},
+        // The brush's lines on white: none at all where a brush is lost.
+        {"hatch brushes through bit-blt and fill-path",
+         R"({"op": "bit-blt", "x": 20, "y": 20, "width": 40, "height": 40, "rop": "PATCOPY",
+             "brush": {"hatch": "diagonal-cross", "colour": "#0000FF"}},
+            {"op": "fill-rect", "x": 80, "y": 20, "width": 40, "height": 40, "colour": "#FFFF00"},
+            {"op": "bit-blt", "x": 80, "y": 20, "width": 40, "height": 40, "rop": "PATINVERT",
+             "brush": {"hatch": "vertical", "colour": "#FF0000"}},
+            {"op": "fill-path", "path": [["move", 20, 90], ["line", 60, 90], ["line", 20, 130], ["close"]],
+             "brush": {"hatch": "forward-diagonal", "colour": "#00FF00", "background": "#000000"}},
+            {"op": "fill-path", "path": [["rect", 80, 90, 20, 20]], "brush": {"hatch": "horizontal",
+             "colour": "#FF00FF"}, "clip": {"path": [["move", 70, 80], ["line", 200, 80], ["line", 200, 200],
+             ["line", 70, 200], ["close"]]}})",
+         {},
+         {{30, 30, 16, 255, 255, 255, 0.15, 0.65, true}, {90, 30, 16, 0, 0, 255, 0.08, 0.4, true},
+          {22, 92, 10, 0, 0, 0, 0.08, 0.5, true}, {82, 92, 16, 255, 255, 255, 0.08, 0.4, true}}},
 };
 
 void PrintRasterPages::Check(const Job& job, bool vectorShares)
@@ -181,14 +201,19 @@ void PrintRasterPages::Check(const Job& job, bool vectorShares)
                 EXPECT_NEAR(c[2], p.blue, p.tolerance) << "blue at " << p.x << "," << p.y;
             }
             for (const Share& s : job.shares) {
-                if (!raster && !vectorShares)
+                // The vector page places each band's copy at whole points:
+                // a copy whose band edge lies between points is stretched
+                // by a row and resampled, so its lines keep their place
+                // and their ink, not their exact colours.
+                if (!raster && (!vectorShares || !s.ink))
                     continue;
                 int hits = 0, all = 0;
                 for (int y = int(s.y * 4); y < int((s.y + s.size) * 4); ++y)
                     for (int x = int(s.x * 4); x < int((s.x + s.size) * 4); ++x, ++all) {
                         const unsigned char* c = page.At(x, y);
-                        hits += std::abs(c[0] - s.red) < 8 && std::abs(c[1] - s.green) < 8 &&
-                                std::abs(c[2] - s.blue) < 8;
+                        const bool same = std::abs(c[0] - s.red) < 8 && std::abs(c[1] - s.green) < 8 &&
+                                          std::abs(c[2] - s.blue) < 8;
+                        hits += same != s.ink;
                     }
                 const double share = double(hits) / all;
                 EXPECT_GE(share, s.least) << "at " << s.x << "," << s.y;
@@ -205,12 +230,44 @@ TEST_F(PrintRasterPages, EachOperationFamilyShowsItsColoursOnThePdfAndRasterPage
         Check(job);
 }
 
-// Hatch and pattern brushes on the vector page: the rendering plug-in's
-// path and BitBlt hooks do not yet place the band's pixels of a brush that
-// is not solid, so the vector page shows none of the brush's lines.
-TEST_F(PrintRasterPages, DISABLED_HatchAndPatternBrushesReachTheVectorPage)
+// Hatch and pattern brushes have no solid colour: the path, BitBlt and
+// Paint hooks place the band's pixels of what Unidrv drew with them.
+TEST_F(PrintRasterPages, HatchAndPatternBrushesReachTheVectorPage)
 {
     Check(kJobs[6], true);
+    Check(kJobs[7], true);
+}
+
+// A fill under a path clip far larger than itself: the clip's bounds
+// bound the clip only where the drawing touches it, so its band image is
+// the fill's size, not the clip's.
+TEST_F(PrintRasterPages, ABandImageUnderAPathClipIsTheDrawingsSize)
+{
+    Page page;
+    std::string images;
+    PrintAndRender(R"({"op": "fill-path", "path": [["rect", 80, 90, 20, 20]], "brush": {"hatch": "horizontal",
+                       "colour": "#FF00FF"}, "clip": {"path": [["move", 10, 10], ["line", 200, 10], ["line", 200, 280],
+                       ["line", 10, 280], ["close"]]}})",
+                   false, &page, &images);
+    if (HasFatalFailure())
+        return;
+    // pdfimages -list: two heading lines, then one line per image.
+    std::istringstream lines(images);
+    std::string line;
+    int listed = 0, rows = 0;
+    for (int i = 0; std::getline(lines, line); ++i) {
+        if (i < 2)
+            continue;
+        std::istringstream fields(line);
+        std::string pageNumber, number, type;
+        int width = 0, height = 0;
+        fields >> pageNumber >> number >> type >> width >> height;
+        ++listed;
+        rows += height;
+        EXPECT_EQ(width, 80) << line;
+    }
+    EXPECT_GE(listed, 1) << images;
+    EXPECT_EQ(rows, 80) << images;
 }
 
 }  // namespace

@@ -82,8 +82,8 @@ protected:
     }
     void Record(const TextRun& run, const Font& font, bool merge, LONG bandTop = 0, BRUSHOBJ* fore = nullptr)
     {
-        OemRecordTextRun(*document, bandTop, 100, run.pstro, font.pfo, nullptr, nullptr, fore ? fore : black, nullptr,
-                         merge);
+        OemRecordTextRun(*document, bandTop, 2000, 100, run.pstro, font.pfo, nullptr, nullptr, fore ? fore : black,
+                         nullptr, merge);
     }
     // The text shown by each piece that shows one, and its Tz.
     static std::vector<std::string> Shown(const std::vector<std::string>& pieces)
