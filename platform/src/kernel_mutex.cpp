@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel_names.h"
+#include "kernel_shared_names.h"
 #include "waitable_object.h"
 #include "winplat/kernel.h"
 #include "winplat/sync_locks.h"
@@ -26,9 +27,25 @@ thread_local OwnedMutexes t_owned;
 class MutexObject : public WaitableObject, public std::enable_shared_from_this<MutexObject>
 {
 public:
-    bool IsSignalledFor(DWORD thread_id) const override { return owner_ == 0 || owner_ == thread_id; }
+    MutexObject() = default;
+    // A named mutex whose state all processes of the root share.
+    explicit MutexObject(std::unique_ptr<SharedSlot> shared) : shared_(std::move(shared)) {}
+
+    bool IsSignalledFor(DWORD thread_id) const override
+    {
+        if (shared_)
+            return shared_->MutexSignalledFor(thread_id);
+        return owner_ == 0 || owner_ == thread_id;
+    }
     bool Acquire(DWORD thread_id) override
     {
+        if (shared_) {
+            bool first = false;
+            bool abandoned = shared_->MutexAcquire(thread_id, &first);
+            if (first)
+                t_owned.mutexes.push_back(weak_from_this());
+            return abandoned;
+        }
         if (owner_ == thread_id) {
             ++count_;
             return false;
@@ -40,9 +57,17 @@ public:
         abandoned_ = false;
         return abandoned;
     }
+    bool IsShared() const override { return shared_ != nullptr; }
+    void LockShared() override { shared_->Lock(); }
+    void UnlockShared() override { shared_->Unlock(); }
+    // The shared mutex was made owned by the creating thread.
+    void NoteOwnedByThisThread() { t_owned.mutexes.push_back(weak_from_this()); }
+
     // With a SignalChange held.
     bool Release(DWORD thread_id)
     {
+        if (shared_)
+            return shared_->MutexRelease(thread_id);
         if (owner_ != thread_id || owner_ == 0)
             return false;
         if (--count_ == 0)
@@ -51,6 +76,10 @@ public:
     }
     void Abandon(DWORD thread_id)
     {
+        if (shared_) {
+            shared_->MutexAbandon(thread_id);
+            return;
+        }
         if (owner_ != thread_id)
             return;
         owner_ = 0;
@@ -59,6 +88,7 @@ public:
     }
 
 private:
+    std::unique_ptr<SharedSlot> shared_;
     DWORD owner_ = 0;
     DWORD count_ = 0;
     bool abandoned_ = false;
@@ -153,27 +183,48 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL initial_owner, LPCWSTR name)
         SetLastError(error);
         return nullptr;
     }
-    auto mutex = std::make_shared<winplat::MutexObject>();
-    std::shared_ptr<winplat::KernelObject> object = mutex;
     DWORD error = ERROR_SUCCESS;
+    std::shared_ptr<winplat::MutexObject> mutex;
     if (name && *name) {
-        bool existed = false;
-        object = winplat::FindOrEnterNamedObject(name, object, &existed);
-        mutex = std::dynamic_pointer_cast<winplat::MutexObject>(object);
-        if (!mutex) {
-            SetLastError(ERROR_INVALID_HANDLE);
+        // The processes of the root share the name; within the process the
+        // name table keeps one object per name.
+        std::unique_ptr<winplat::SharedSlot> shared;
+        DWORD owner = initial_owner ? GetCurrentThreadId() : 0;
+        error = winplat::SharedSlot::Open(name, winplat::SharedKind::Mutex, owner, false, false, &shared);
+        if (error != ERROR_SUCCESS && error != ERROR_ALREADY_EXISTS) {
+            SetLastError(error);
             return nullptr;
         }
+        bool made_owned = shared && error == ERROR_SUCCESS && initial_owner;
+        bool shared_existed = error == ERROR_ALREADY_EXISTS;
+        mutex = shared ? std::make_shared<winplat::MutexObject>(std::move(shared))
+                       : std::make_shared<winplat::MutexObject>();
+        bool existed = false;
+        std::shared_ptr<winplat::KernelObject> object = winplat::FindOrEnterNamedObject(name, mutex, &existed);
         if (existed) {
+            mutex = std::dynamic_pointer_cast<winplat::MutexObject>(object);
+            if (!mutex) {
+                SetLastError(ERROR_INVALID_HANDLE);
+                return nullptr;
+            }
+        } else if (made_owned) {
+            winplat::SignalChange change;
+            mutex->NoteOwnedByThisThread();
+        }
+        if (existed || shared_existed) {
             error = ERROR_ALREADY_EXISTS;
             initial_owner = FALSE;
+        } else if (made_owned) {
+            initial_owner = FALSE;  // owned already
         }
+    } else {
+        mutex = std::make_shared<winplat::MutexObject>();
     }
     if (initial_owner) {
         winplat::SignalChange change;
         mutex->Acquire(GetCurrentThreadId());
     }
-    HANDLE handle = winplat::InsertHandle(std::move(object));
+    HANDLE handle = winplat::InsertHandle(mutex);
     SetLastError(error);
     return handle;
 }

@@ -5,6 +5,64 @@
 #include "winplat/sync.h"
 
 namespace winplat {
+namespace {
+
+// How often a wait on objects that other processes share looks again.
+constexpr auto kSharedPoll = std::chrono::milliseconds(2);
+
+// The shared locks of a wait's objects, held from a test that found the wait
+// satisfied to the take.
+class SharedHold
+{
+public:
+    SharedHold(std::shared_ptr<WaitableObject>* objects, DWORD count) : objects_(objects), count_(count) {}
+    ~SharedHold() { Unlock(); }
+    void Lock()
+    {
+        for (DWORD i = 0; i < count_; ++i)
+            if (objects_[i]->IsShared())
+                objects_[i]->LockShared();
+        held_ = true;
+    }
+    void Unlock()
+    {
+        if (!held_)
+            return;
+        for (DWORD i = count_; i-- > 0;)
+            if (objects_[i]->IsShared())
+                objects_[i]->UnlockShared();
+        held_ = false;
+    }
+
+private:
+    std::shared_ptr<WaitableObject>* objects_;
+    DWORD count_;
+    bool held_ = false;
+};
+
+// TimedWait for waits that other processes' changes may satisfy.
+template <typename Ready>
+bool PollingTimedWait(std::unique_lock<std::mutex>& lock, DWORD milliseconds, Ready ready)
+{
+    if (ready())
+        return true;
+    if (milliseconds == 0)
+        return false;
+    if (milliseconds != INFINITE && FakeClockPassTime(milliseconds))
+        return false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        auto next = std::chrono::steady_clock::now() + kSharedPoll;
+        if (milliseconds != INFINITE && next > deadline)
+            next = deadline;
+        if (WaitCondition().wait_until(lock, next, ready))
+            return true;
+        if (milliseconds != INFINITE && std::chrono::steady_clock::now() >= deadline)
+            return false;
+    }
+}
+
+}  // namespace
 
 DWORD WaitForHandles(DWORD count, const HANDLE* handles, bool wait_all, DWORD milliseconds,
                      DWORD max_count, WaitInput* input)
@@ -44,8 +102,20 @@ DWORD WaitForHandles(DWORD count, const HANDLE* handles, bool wait_all, DWORD mi
         return input && input->IsReady();  // index is count
     };
 
+    bool shared = false;
+    for (DWORD i = 0; i < count; ++i)
+        shared = shared || objects[i]->IsShared();
+    SharedHold hold(objects, count);
+    auto ready_held = [&] {
+        hold.Lock();
+        bool satisfied = ready();
+        if (!satisfied)
+            hold.Unlock();
+        return satisfied;
+    };
+
     std::unique_lock<std::mutex> lock(WaitLock());
-    if (!TimedWait(lock, milliseconds, ready))
+    if (shared ? !PollingTimedWait(lock, milliseconds, ready_held) : !TimedWait(lock, milliseconds, ready))
         return WAIT_TIMEOUT;
     if (!wait_all) {
         if (index == count) {

@@ -1,9 +1,18 @@
-// CreateProcessW and GetExitCodeProcess: programs are recorded, never run.
+// CreateProcessW and GetExitCodeProcess: host programs run, Windows'
+// programs are recorded (process_host.h).
+#include <errno.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <atomic>
+#include <new>
 #include <unordered_map>
 
 #include "call_recorder.h"
 #include "command_line.h"
+#include "process_host.h"
 #include "waitable_object.h"
 #include "winplat/process.h"
 #include "winplat/testing.h"
@@ -60,16 +69,104 @@ std::unordered_map<DWORD, std::weak_ptr<StartedProcessObject>>& Running()
 std::atomic<DWORD> g_next_id{0x2000};
 
 DWORD ProgramError(LPCWSTR application, LPCWSTR command_line, LPSTARTUPINFOW startup,
-                   LPPROCESS_INFORMATION information)
+                   LPPROCESS_INFORMATION information, std::u16string* program)
 {
     if ((!application && !command_line) || !startup || !information)
         return ERROR_INVALID_PARAMETER;
-    std::u16string program =
-        application ? std::u16string(application)
-                    : SplitCommandLine(command_line, ArgumentRules::Shell).front();
-    if (program.find_first_not_of(u" \t") == std::u16string::npos)
+    *program = application ? std::u16string(application)
+                           : SplitCommandLine(command_line, ArgumentRules::Shell).front();
+    if (program->find_first_not_of(u" \t") == std::u16string::npos)
         return ERROR_FILE_NOT_FOUND;
     return Recorder().Failure();
+}
+
+struct Reaping {
+    pid_t pid;
+    std::shared_ptr<StartedProcessObject> process;
+};
+
+// Waits for the host process to end and signals its handle; the process is
+// reaped even when every handle to it was closed before.
+void* ReapHostProcess(void* argument)
+{
+    Reaping* reaping = static_cast<Reaping*>(argument);
+    int status = 0;
+    pid_t ended;
+    do
+        ended = waitpid(reaping->pid, &status, 0);
+    while (ended < 0 && errno == EINTR);
+    {
+        SignalChange change;
+        reaping->process->ended = true;
+        reaping->process->exit_code = ended == reaping->pid ? ExitCodeFromStatus(status) : 1;
+    }
+    delete reaping;
+    return nullptr;
+}
+
+// Starts the reaper of a spawned process; false when no thread could be
+// made (the process is then ended and reaped here).
+bool WatchHostProcess(pid_t pid, const std::shared_ptr<StartedProcessObject>& process)
+{
+    auto* reaping = new (std::nothrow) Reaping{pid, process};
+    pthread_attr_t attributes;
+    bool started = false;
+    if (reaping && pthread_attr_init(&attributes) == 0) {
+        pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+        pthread_attr_setstacksize(&attributes, 256 * 1024);
+        pthread_t thread;
+        started = pthread_create(&thread, &attributes, ReapHostProcess, reaping) == 0;
+        pthread_attr_destroy(&attributes);
+    }
+    if (started)
+        return true;
+    delete reaping;
+    kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return false;
+}
+
+// A lower priority class lowers the host process's priority as far.
+void ApplyPriorityClass(pid_t pid, DWORD creation_flags)
+{
+    int lower = 0;
+    if (creation_flags & IDLE_PRIORITY_CLASS)
+        lower = 19;
+    else if (creation_flags & BELOW_NORMAL_PRIORITY_CLASS)
+        lower = 5;
+    if (lower == 0)
+        return;
+    errno = 0;
+    int current = getpriority(PRIO_PROCESS, pid);
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, pid, current + lower);
+}
+
+// Runs a host program; ERROR_SUCCESS with the process's id and a process
+// object that its reaper signals at the end.
+DWORD StartHostProgram(const std::u16string& program, LPCWSTR application, LPCWSTR command_line,
+                       DWORD creation_flags, LPCWSTR current_directory, DWORD* id,
+                       std::shared_ptr<StartedProcessObject>* process)
+{
+    std::string host;
+    DWORD error = FindHostProgram(program, &host);
+    if (error != ERROR_SUCCESS)
+        return error;
+    // The program's own runtime splits its arguments as the C runtime does.
+    std::vector<std::u16string> arguments =
+        SplitCommandLine(command_line ? command_line : application, ArgumentRules::Runtime);
+    pid_t pid = -1;
+    error = SpawnHostProgram(host, arguments, current_directory, &pid);
+    if (error != ERROR_SUCCESS)
+        return error;
+    ApplyPriorityClass(pid, creation_flags);
+    *process = std::make_shared<StartedProcessObject>();
+    if (!WatchHostProcess(pid, *process))
+        return ERROR_NOT_ENOUGH_MEMORY;
+    *id = static_cast<DWORD>(pid);
+    return ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -92,11 +189,26 @@ BOOL CreateProcessW(LPCWSTR application, LPWSTR command_line, LPSECURITY_ATTRIBU
         call.startup_flags = startup->dwFlags;
         call.show_window = startup->wShowWindow;
     }
-    DWORD error = ProgramError(application, command_line, startup, information);
+    std::u16string program;
+    DWORD error = ProgramError(application, command_line, startup, information, &program);
+    std::shared_ptr<StartedProcessObject> host_process;
+    DWORD host_id = 0;
+    if (error == ERROR_SUCCESS && !IsWindowsProgramName(program))
+        error = StartHostProgram(program, application, command_line, creation_flags, current_directory, &host_id,
+                                 &host_process);
     if (error != ERROR_SUCCESS) {
         Recorder().Record(call);
         SetLastError(error);
         return FALSE;
+    }
+    if (host_process) {
+        call.process_id = host_id;
+        information->dwProcessId = host_id;
+        information->dwThreadId = host_id;  // a host process's first thread has its id
+        information->hThread = InsertHandle(std::make_shared<StartedThreadObject>(host_process));
+        information->hProcess = InsertHandle(std::move(host_process));
+        Recorder().Record(call);
+        return TRUE;
     }
 
     auto process = std::make_shared<StartedProcessObject>();

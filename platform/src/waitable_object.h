@@ -40,6 +40,15 @@ public:
     // takes what a satisfied wait takes. Returns true when the object was
     // abandoned, which the wait reports as WAIT_ABANDONED_0 + its index.
     virtual bool Acquire(DWORD thread_id) { return false; }
+
+    // An object whose state other processes share (kernel_shared_names.h).
+    // A wait holds its shared lock from the test that finds it signalled to
+    // the take, so that no other process changes it in between; and since
+    // other processes do not wake waiters, such a wait looks again every
+    // few milliseconds. Both calls come with WaitLock() held.
+    virtual bool IsShared() const { return false; }
+    virtual void LockShared() {}
+    virtual void UnlockShared() {}
 };
 
 // The lock over all signal state, and the condition its waiters sleep on.

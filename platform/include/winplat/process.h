@@ -1,9 +1,10 @@
 #pragma once
 // The running process (its pseudo-handles, command line and arguments) and
-// the start of other programs. Nothing is ever started on the host: a
-// started program is recorded for tests (winplat/testing.h) and stands as a
+// the start of other programs. Host programs really run; Windows' own
+// programs (a name without a folder ending in ".exe" or ".com", such as
+// explorer.exe) are recorded for tests (winplat/testing.h) and stand as a
 // process that has already ended with exit code 0, unless a test asks for
-// another outcome.
+// another outcome. Every start is recorded.
 #include "winplat/types.h"
 
 // Pseudo-handles that stand for the calling process and thread; they need
@@ -96,18 +97,28 @@ typedef struct _PROCESS_INFORMATION {
 } PROCESS_INFORMATION, *PPROCESS_INFORMATION, *LPPROCESS_INFORMATION;
 static_assert(sizeof(PROCESS_INFORMATION) == 24, "PROCESS_INFORMATION layout");
 
-// Records the start of a program and hands out handles to its process and
-// first thread (close both) with their ids. The program is the application
-// name, else the first argument of the command line; an empty one fails with
+// Starts a program and hands out handles to its process and first thread
+// (close both) with their ids. The program is the application name, else
+// the first argument of the command line; an empty one fails with
 // ERROR_FILE_NOT_FOUND, a missing command line and application name or a
-// null startup or process record with ERROR_INVALID_PARAMETER. Nothing runs:
-// both handles are signalled and the exit code is 0, unless a test asked for
-// a process that keeps running or for a failure.
+// null startup or process record with ERROR_INVALID_PARAMETER.
+// A host program (a Windows path, or a name on the host's PATH) runs with
+// the command line split into its arguments as the C runtime splits them,
+// never through a shell, in the current folder given (ERROR_DIRECTORY when
+// it is none); the handles are signalled when it ends. A program that is
+// not there fails with ERROR_FILE_NOT_FOUND, one that may not run with
+// ERROR_ACCESS_DENIED. A lower priority class lowers the host process's
+// priority. Handles are never inherited: every descriptor of the platform
+// is closed on exec.
+// A Windows program does not run: both handles are signalled and the exit
+// code is 0, unless a test asked for a process that keeps running or for a
+// failure.
 BOOL CreateProcessW(LPCWSTR application, LPWSTR command_line, LPSECURITY_ATTRIBUTES process_attributes,
                     LPSECURITY_ATTRIBUTES thread_attributes, BOOL inherit_handles, DWORD creation_flags,
                     LPVOID environment, LPCWSTR current_directory, LPSTARTUPINFOW startup,
                     LPPROCESS_INFORMATION information);
 
 // The exit code of a started process, STILL_ACTIVE while it runs (and for
-// the current process); ERROR_INVALID_HANDLE for any other handle.
+// the current process); a host process ended by a signal gives 128 + the
+// signal's number; ERROR_INVALID_HANDLE for any other handle.
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD exit_code);
