@@ -33,8 +33,14 @@ std::set<std::string> DefinedDynamicSymbols(const std::string& library)
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
             text.pop_back();
         size_t space = text.rfind(' ');
-        if (space != std::string::npos)
-            names.insert(text.substr(space + 1));
+        if (space == std::string::npos)
+            continue;
+        std::string name = text.substr(space + 1);
+        // The linker's bounds of the fuzzer's coverage sections, in a build
+        // made for fuzzing: not the library's own.
+        if (name.rfind("__start___sancov", 0) == 0 || name.rfind("__stop___sancov", 0) == 0)
+            continue;
+        names.insert(name);
     }
     pclose(pipe);
     return names;
