@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "foundation/LModuleInstance.h"
+#include "foundation/LNotifyWindow.h"
 #include "winplat/messages.h"
 #include "winplat/window_classes.h"
 #include "winplat/windows.h"
@@ -40,16 +40,7 @@ LRESULT CALLBACK NotifyWindowProcedure(HWND window, UINT message, WPARAM wparam,
 
 LQueuedNotifyDataHandler::LQueuedNotifyDataHandler()
 {
-    HINSTANCE instance = LGetModuleInstance();
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = &NotifyWindowProcedure;
-    windowClass.cbWndExtra = 4;
-    windowClass.hInstance = instance;
-    windowClass.lpszClassName = kClassName;
-    RegisterClassW(&windowClass);  // made already by an earlier handler: fails harmlessly
-    window = CreateWindowExW(0, kClassName, u"", 0, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
-    if (window)
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    window = LCreateNotifyWindow(kClassName, &NotifyWindowProcedure, nullptr, this);
 }
 
 LQueuedNotifyDataHandler::~LQueuedNotifyDataHandler() { Close(); }

@@ -1,6 +1,6 @@
 #include "foundation/LTQN.h"
 
-#include "foundation/LModuleInstance.h"
+#include "foundation/LNotifyWindow.h"
 #include "winplat/messages.h"
 #include "winplat/window_classes.h"
 #include "winplat/windows.h"
@@ -22,16 +22,7 @@ LRESULT CALLBACK NotifyWindowProcedure(HWND window, UINT message, WPARAM wparam,
 
 LTQN::LTQN()
 {
-    HINSTANCE instance = LGetModuleInstance();
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = &NotifyWindowProcedure;
-    windowClass.cbWndExtra = 4;
-    windowClass.hInstance = instance;
-    windowClass.lpszClassName = kClassName;
-    RegisterClassW(&windowClass);  // made already by an earlier window: fails harmlessly
-    window = CreateWindowExW(0, kClassName, u"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
-    if (window)
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    window = LCreateNotifyWindow(kClassName, &NotifyWindowProcedure, HWND_MESSAGE, this);
 }
 
 LTQN::~LTQN() { Close(); }
