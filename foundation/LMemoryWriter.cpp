@@ -27,7 +27,11 @@ bool LMemoryWriter::Grow(uint64_t needed)
     // The old capacity passes through single precision, which rounds very
     // large capacities; the result is never below what is needed.
     uint64_t grown = static_cast<uint64_t>(static_cast<double>(static_cast<float>(capacity_)) * 1.5);
-    uint64_t capacity = LMax(needed, grown);
+    return MoveTo(LMax(needed, grown));
+}
+
+bool LMemoryWriter::MoveTo(uint64_t capacity)
+{
     unsigned char* block = static_cast<unsigned char*>(LCheckedAlloc(capacity));
     if (!block)
         return false;
@@ -45,15 +49,7 @@ bool LMemoryWriter::Reserve(uint64_t capacity)
         return false;
     if (capacity <= capacity_)
         return true;
-    unsigned char* block = static_cast<unsigned char*>(LCheckedAlloc(capacity));
-    if (!block)
-        return false;
-    uint64_t size = array_->GetCount();
-    if (size > 0)
-        memcpy(block, array_->GetData(), size);
-    array_->Adopt(block, size);
-    capacity_ = capacity;
-    return true;
+    return MoveTo(capacity);
 }
 
 uint64_t LMemoryWriter::WriteBytes(const void* source, uint64_t count)

@@ -43,6 +43,8 @@ public:
 
 private:
     bool Grow(uint64_t needed);
+    // The bytes written so far into a new block of capacity bytes.
+    bool MoveTo(uint64_t capacity);
 
     LArray<unsigned char>* array_ = nullptr;
     uint64_t capacity_ = 0;
