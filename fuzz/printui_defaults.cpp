@@ -15,7 +15,7 @@ constexpr DWORD kSignature = 0x574E4453;
 constexpr DWORD kPartSize = 20;
 
 // A plug-in that copies what its part's header claims, within both parts'
-// sizes, as a careful plug-in does.
+// sizes, and writes its own size and signature, as a careful plug-in does.
 HRESULT DevMode(DWORD mode, POEMDMPARAM param)
 {
     auto* out = static_cast<BYTE*>(param->pOEMDMOut);
@@ -33,6 +33,9 @@ HRESULT DevMode(DWORD mode, POEMDMPARAM param)
         DWORD claimed = 0;
         std::memcpy(&claimed, param->pOEMDMIn, sizeof claimed);
         std::memcpy(out, param->pOEMDMIn, claimed < kPartSize ? claimed : kPartSize);
+        // Whatever the stored part claimed, the part written is this plug-in's.
+        const DWORD header[2] = {kPartSize, kSignature};
+        std::memcpy(out, header, sizeof header);
         return S_OK;
     }
     default:
