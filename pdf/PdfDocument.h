@@ -64,6 +64,7 @@
 #include "pdf/ZlibModule.h"
 #include "pdf/FontAttributes.h"
 #include "pdf/PdfPieceCache.h"
+#include "pdf/PdfRecentPieces.h"
 #include "winplat/types.h"
 
 class PdfDocument
@@ -847,4 +848,7 @@ protected:
     LNamedList<LOwner<TTFont>> fontCache;
     // The deflated bytes of the document's short pieces ("q", "Q").
     PdfPieceCache pieceCache;
+    // The deflated bytes of the page's recent pieces, for the bands that
+    // repeat them.
+    PdfRecentPieces recentPieces;
 };

@@ -93,13 +93,21 @@ void PdfDocument::WriteContentObject(const char* content, bool deflate, int32_t 
     uint64_t packedLength = 0;
     if (deflate) {
         // A short piece deflated before in the document has its bytes kept.
+        // A piece repeated by a later band has its bytes kept from the last.
+        size_t recentLength = 0;
         if (const PdfPieceCache::Entry* known = pieceCache.Find(content, length)) {
             packedBytes = known->packed;
             packedLength = known->packedLength;
+        } else if (const unsigned char* recent = recentPieces.Find(content, length, &recentLength)) {
+            packedBytes = recent;
+            packedLength = recentLength;
         } else if (Compress(content, length, packed) == LResult::kDone) {
             packedBytes = packed.GetData();
             packedLength = packed.GetCount();
-            pieceCache.Add(content, length, packedBytes, packedLength);
+            if (length <= PdfPieceCache::kMaxPieceBytes)
+                pieceCache.Add(content, length, packedBytes, packedLength);
+            else
+                recentPieces.Add(content, length, packedBytes, packedLength);
         }
     }
     if (packedBytes) {

@@ -27,6 +27,7 @@ void PdfDocument::BeginPage()
         return;
     pageOpen = true;
     FlushPathIfOpen();
+    recentPieces.Clear();
     usesImageB = false;
     usesImageC = false;
     usesText = false;
