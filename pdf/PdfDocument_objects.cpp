@@ -3,14 +3,28 @@
 // by BeginObject, which records its offset: the bookkeeping lives here.
 #include <new>
 
-#include "foundation/LFormatString.h"
 #include "foundation/LNullProgress.h"
 #include "pdf/PdfDocument.h"
+#include "pdf/PdfInteger.h"
 
 namespace {
 
 // The offset of a number reserved and not yet written.
 constexpr int64_t kUnwritten = -1;
+
+// prefix, the digits of value and suffix into out, which holds the three;
+// the length.
+size_t JoinNumber(char* out, const char* prefix, int64_t value, const char* suffix)
+{
+    size_t length = 0;
+    while (*prefix)
+        out[length++] = *prefix++;
+    length += FormatPdfInteger(value, out + length);
+    while (*suffix)
+        out[length++] = *suffix++;
+    out[length] = 0;
+    return length;
+}
 
 }  // namespace
 
@@ -41,8 +55,10 @@ bool PdfDocument::RecordOffset(int32_t number)
 
 void PdfDocument::BeginObject(int32_t number)
 {
-    if (RecordOffset(number))
-        outputFile.WriteFormat("%d 0 obj", number);
+    if (RecordOffset(number)) {
+        char header[kPdfIntegerBytes + 8];
+        outputFile.Write(header, JoinNumber(header, "", number, " 0 obj"));
+    }
 }
 
 void PdfDocument::EndObject() { outputFile.WriteText("\r\nendobj\r\n"); }
@@ -111,10 +127,9 @@ void PdfDocument::WriteContentObject(const char* content, bool deflate, int32_t 
         }
     }
     if (packedBytes) {
-        LFormatString(dictionary, sizeof dictionary, "<</Filter/FlateDecode /Length %llu>>",
-                      static_cast<unsigned long long>(packedLength));
+        JoinNumber(dictionary, "<</Filter/FlateDecode /Length ", static_cast<int64_t>(packedLength), ">>");
     } else {
-        LFormatString(dictionary, sizeof dictionary, "<</Length %llu>>", static_cast<unsigned long long>(length));
+        JoinNumber(dictionary, "<</Length ", static_cast<int64_t>(length), ">>");
         packedBytes = reinterpret_cast<const unsigned char*>(content);
         packedLength = length;
     }
@@ -201,6 +216,10 @@ void PdfDocument::WriteXref()
     for (uint64_t i = 0; i < xrefList.GetCount(); ++i) {
         if (xrefList[i] < 0)
             outputFile.Fail();
-        outputFile.WriteFormat("%.10lld 00000 n\r\n", static_cast<long long>(xrefList[i]));
+        char line[] = "0000000000 00000 n\r\n";
+        if (FormatPdfOffset(xrefList[i], line))
+            outputFile.Write(line, sizeof line - 1);
+        else
+            outputFile.WriteFormat("%.10lld 00000 n\r\n", static_cast<long long>(xrefList[i]));
     }
 }

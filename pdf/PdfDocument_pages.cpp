@@ -1,6 +1,9 @@
 // PdfDocument: pages and the page object.
+#include <cstring>
+
 #include "foundation/LListIterator.h"
 #include "pdf/PdfDocument.h"
+#include "pdf/PdfInteger.h"
 
 namespace {
 
@@ -87,8 +90,12 @@ void PdfDocument::WritePage()
         outputFile.WriteText("/Contents [");
         if (dpi != 72)
             outputFile.WriteText(" 1 0 R ");
-        for (uint64_t i = 0; i < pageContents.GetCount(); ++i)
-            outputFile.WriteFormat(" %d 0 R ", pageContents[i]);
+        for (uint64_t i = 0; i < pageContents.GetCount(); ++i) {
+            char reference[kPdfIntegerBytes + 8] = " ";
+            size_t length = 1 + FormatPdfInteger(pageContents[i], reference + 1);
+            memcpy(reference + length, " 0 R ", 5);
+            outputFile.Write(reference, length + 5);
+        }
         outputFile.WriteText("] ");
     }
     outputFile.WriteText(" >> ");
