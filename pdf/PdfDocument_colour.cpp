@@ -3,14 +3,37 @@
 // ExtGState object each.
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "foundation/LFormatString.h"
+#include "pdf/PdfDecimal.h"
 #include "pdf/PdfDocument.h"
 
 namespace {
 
 double ToChannel(BYTE value) { return value / 255.0; }
+
+// "r g b op" into text (kLNameSize) with the digits "%f" writes; false when
+// a value needs the engine.
+bool JoinChannels(char* text, double red, double green, double blue, const char* colourOperator)
+{
+    const double channels[] = {red, green, blue};
+    char digits[3 * (kPdfDecimalBytes + 1) + 4];
+    size_t length = 0;
+    for (double channel : channels) {
+        size_t written = FormatPdfDecimal(channel, digits + length);
+        if (!written)
+            return false;
+        length += written;
+        digits[length++] = ' ';
+    }
+    while (*colourOperator)
+        digits[length++] = *colourOperator++;
+    digits[length] = 0;
+    memcpy(text, digits, length + 1);
+    return true;
+}
 
 }  // namespace
 
@@ -54,7 +77,8 @@ void PdfDocument::MakeColourOperator(const AlphaColour& colour, char* text, bool
     double blue = ToChannel(colour.GetColour().GetBlue());
     const char* colourOperator = stroke ? "RG" : "rg";
     if (colour.GetAlpha() == AlphaColour::kOpaque) {
-        LFormatString(text, kLNameSize, "%f %f %f %s", red, green, blue, colourOperator);
+        if (!JoinChannels(text, red, green, blue, colourOperator))
+            LFormatString(text, kLNameSize, "%f %f %f %s", red, green, blue, colourOperator);
         return;
     }
     // Each translucent colour gets an ExtGState of its own, named after its

@@ -1,7 +1,10 @@
 // PdfDocument: the line-style operators of a LineStyle: width, cap, join,
 // miter limit and the dash pattern, on one line.
+#include "pdf/PdfAppendGrowing.h"
 #include "pdf/PdfDashLength.h"
+#include "pdf/PdfDecimal.h"
 #include "pdf/PdfDocument.h"
+#include "pdf/PdfInteger.h"
 
 namespace {
 
@@ -140,6 +143,35 @@ void AppendCustomDash(LStringA& out, const LArray<float>& dashes, double w, bool
     out.Append("] 0 d");
 }
 
+// "w w c J j j " and, with a miter limit, "m M " into out, as "%f" and "%d"
+// write them; false when a value needs the engine.
+bool FormatLineState(char* out, double width, int32_t cap, int32_t join, const double* miterLimit)
+{
+    size_t length = 0;
+    auto put = [out, &length](const char* text) {
+        while (*text)
+            out[length++] = *text++;
+    };
+    size_t written = FormatPdfDecimal(width, out);
+    if (!written)
+        return false;
+    length = written;
+    put(" w ");
+    length += FormatPdfInteger(cap, out + length);
+    put(" J ");
+    length += FormatPdfInteger(join, out + length);
+    put(" j ");
+    if (miterLimit) {
+        written = FormatPdfDecimal(*miterLimit, out + length);
+        if (!written)
+            return false;
+        length += written;
+        put(" M ");
+    }
+    out[length] = 0;
+    return true;
+}
+
 }  // namespace
 
 void PdfDocument::WriteLineStyle(double width, const LineStyle& style)
@@ -153,12 +185,19 @@ void PdfDocument::WriteLineStyle(double width, const LineStyle& style)
         AppendCustomDash(dash, style.GetDashArray(), width, capped);
     else
         AppendFixedDash(dash, style.GetDashStyle(), width, capped);
+    double miterLimit = style.GetMiterLimit();
+    if (miterLimit < 1.0)
+        miterLimit = 10.0;
+    char state[2 * kPdfDecimalBytes + 2 * kPdfIntegerBytes + 16];
+    if (FormatLineState(state, width, cap, join, join == kMiterJoin ? &miterLimit : nullptr)) {
+        PdfAppendGrowing(pathBuffer, state);
+        PdfAppendGrowing(pathBuffer, dash.GetText());
+        PdfAppendGrowing(pathBuffer, "\r\n");
+        return;
+    }
     if (join != kMiterJoin) {
         pathBuffer.AppendFormat("%f w %d J %d j %s\r\n", width, cap, join, dash.GetText());
         return;
     }
-    double miterLimit = style.GetMiterLimit();
-    if (miterLimit < 1.0)
-        miterLimit = 10.0;
     pathBuffer.AppendFormat("%f w %d J %d j %f M %s\r\n", width, cap, join, miterLimit, dash.GetText());
 }

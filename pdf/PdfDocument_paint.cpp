@@ -93,10 +93,14 @@ bool PdfDocument::BeginPainting(const OptionalColour& colour, char* colourText, 
 void PdfDocument::PaintPath(const char* colourText, const LGraphicsPath& path, const char* paintOperator)
 {
     bool bracketed = colourText[0] != 0;
-    if (bracketed)
-        pathBuffer.AppendFormat("q %s\r\n", colourText);
+    if (bracketed) {
+        PdfAppendGrowing(pathBuffer, "q ");
+        PdfAppendGrowing(pathBuffer, colourText);
+        PdfAppendGrowing(pathBuffer, "\r\n");
+    }
     AppendPath(path);
-    pathBuffer.AppendFormat(bracketed ? "%s Q\r\n" : "%s\r\n", paintOperator);
+    PdfAppendGrowing(pathBuffer, paintOperator);
+    PdfAppendGrowing(pathBuffer, bracketed ? " Q\r\n" : "\r\n");
     strokePending = false;
     FlushPath(compress);
 }
