@@ -143,6 +143,8 @@ public:
     // kDone with out holding the bytes; kFailed without zlib or when
     // deflate fails.
     LResult Compress(const void* bytes, uint64_t size, LArray<unsigned char>& out);
+    // As Compress, of the size bytes input gives a piece at a time.
+    LResult CompressFrom(ZlibInput& input, uint64_t size, LArray<unsigned char>& out);
 
     // "q" / "Q" as content pieces of their own. A path piece still open is
     // written first, with its painting operator, so that it is neither lost

@@ -10,6 +10,7 @@
 #include "imaging/LGdiplusImageEncoder.h"
 #include "foundation/LFile.h"
 #include "imaging/LPixelIterator.h"
+#include "pdf/PdfBitmapRows.h"
 #include "pdf/JpegScanner.h"
 #include "pdf/PdfDocument.h"
 
@@ -20,6 +21,18 @@ namespace {
 constexpr char kPlacement[] = "q\r\n1 0 0 %d %d %d cm\r\n%d 0 0 %d 0 0 cm\r\n%s Do\r\nQ\r\n";
 constexpr char kPlacementFloat[] = "q\r\n1 0 0 %d %f %f cm\r\n%f 0 0 %f 0 0 cm\r\n%s Do\r\nQ\r\n";
 constexpr char kFlateFilter[] = " /Filter /FlateDecode";
+
+// All of the reader's bytes into a block of count bytes; false, with out
+// empty, when the block cannot be had.
+bool ReadWhole(PdfBitmapRows& rows, uint64_t count, LArray<unsigned char>& out)
+{
+    out.ResizeDiscard(count);
+    if (out.GetCount() != count || !rows.Read(out.GetData(), count)) {
+        out.Clear();
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -219,34 +232,37 @@ void PdfDocument::DrawBitmap(const LImage& image, float x, float y, float width,
     y -= usedHeight;
     const bool alpha = format.GetPixelFormat() == LPixelFormat::Bgra32;
     const uint64_t pixels = uint64_t(w) * uint64_t(h);
-    LArray<unsigned char> rgb;
-    rgb.ResizeDiscard(pixels * 3);
-    if (rgb.GetCount() != pixels * 3)
+    // Rows top-down whatever the image's row order.
+    if (!LPixelIterator(image, LImageOrientation::Normal).IsValid())
         return;
-    LArray<unsigned char> mask;
+    // Deflated as the rows are read; the raw bytes only for a stream that
+    // could not be deflated, before anything is written.
+    LArray<unsigned char> packedMask;
+    bool maskDeflated = false;
     if (alpha) {
-        mask.ResizeDiscard(pixels);
-        if (mask.GetCount() != pixels)
+        PdfBitmapRows alphaRows(image, PdfBitmapRows::Bytes::kAlpha);
+        maskDeflated = CompressFrom(alphaRows, pixels, packedMask) == LResult::kDone;
+    }
+    LArray<unsigned char> packed;
+    PdfBitmapRows rgbRows(image, PdfBitmapRows::Bytes::kRgb);
+    const bool deflated = CompressFrom(rgbRows, pixels * 3, packed) == LResult::kDone;
+    LArray<unsigned char> rgb;
+    if (!deflated) {
+        PdfBitmapRows rows(image, PdfBitmapRows::Bytes::kRgb);
+        if (!ReadWhole(rows, pixels * 3, rgb))
             return;
     }
-    // Rows top-down whatever the image's row order.
-    LPixelIterator it(image, LImageOrientation::Normal);
-    if (!it.IsValid())
-        return;
-    unsigned char* to = rgb.GetData();
-    for (uint64_t i = 0; i < pixels && it.IsValid(); ++i, it.Next()) {
-        const LPixelColour c = it.Read();
-        to[0] = c.red, to[1] = c.green, to[2] = c.blue;
-        to += 3;
-        if (alpha)
-            mask.GetData()[i] = c.alpha;
+    LArray<unsigned char> mask;
+    if (alpha && !maskDeflated) {
+        PdfBitmapRows rows(image, PdfBitmapRows::Bytes::kAlpha);
+        if (!ReadWhole(rows, pixels, mask))
+            return;
     }
     char dictionary[512];
     int32_t maskNumber = 0;
     if (alpha) {
         maskNumber = nextObjectNumber;
-        LArray<unsigned char> packedMask;
-        if (Compress(mask.GetData(), pixels, packedMask) == LResult::kDone) {
+        if (maskDeflated) {
             LFormatString(dictionary, sizeof dictionary,
                           "<</Type /XObject /Subtype /Image /BitsPerComponent 8 /ColorSpace /DeviceGray /Filter "
                           "/FlateDecode /Width %d /Height %d /Length %llu >>",
@@ -262,8 +278,6 @@ void PdfDocument::DrawBitmap(const LImage& image, float x, float y, float width,
     }
     char name[kLNameSize];
     NextImageName(name);
-    LArray<unsigned char> packed;
-    const bool deflated = Compress(rgb.GetData(), rgb.GetCount(), packed) == LResult::kDone;
     const unsigned long long length = deflated ? packed.GetCount() : rgb.GetCount();
     if (alpha)
         LFormatString(dictionary, sizeof dictionary,
