@@ -52,8 +52,8 @@ void PdfResourceList::PushFront(PdfResourceEntry* item)
 bool PdfResourceList::Contains(const char* text) const
 {
     if (!indexLost) {
-        PdfResourceEntry** slot = FindSlot(text);
-        return slot && *slot;
+        const Slot* slot = FindSlot(text, HashText(text));
+        return slot && slot->item;
     }
     LListIterator<PdfResourceEntry> cursor;
     for (cursor.Assign(items); cursor.IsValid(); cursor.Next()) {
@@ -70,13 +70,13 @@ void PdfResourceList::DeleteAll()
     indexLost = false;
 }
 
-PdfResourceEntry** PdfResourceList::FindSlot(const char* text) const
+PdfResourceList::Slot* PdfResourceList::FindSlot(const char* text, uint64_t hash) const
 {
     if (!slots)
         return nullptr;
     const uint64_t mask = slotCount - 1;
-    for (uint64_t i = HashText(text) & mask;; i = (i + 1) & mask) {
-        if (!slots[i] || LStrEqualA(slots[i]->text, text))
+    for (uint64_t i = hash & mask;; i = (i + 1) & mask) {
+        if (!slots[i].item || (slots[i].hash == hash && LStrEqualA(slots[i].item->text, text)))
             return &slots[i];
     }
 }
@@ -85,9 +85,11 @@ bool PdfResourceList::Index(PdfResourceEntry* item)
 {
     if ((usedSlots + 1) * 2 > slotCount && !Grow())
         return false;
-    PdfResourceEntry** slot = FindSlot(item->text);
-    if (!*slot) {
-        *slot = item;
+    const uint64_t hash = HashText(item->text);
+    Slot* slot = FindSlot(item->text, hash);
+    if (!slot->item) {
+        slot->hash = hash;
+        slot->item = item;
         ++usedSlots;
     }
     return true;
@@ -96,16 +98,22 @@ bool PdfResourceList::Index(PdfResourceEntry* item)
 bool PdfResourceList::Grow()
 {
     const uint64_t larger = slotCount ? slotCount * 2 : kFirstSlotCount;
-    PdfResourceEntry** grown = new (std::nothrow) PdfResourceEntry*[larger]();
+    Slot* grown = new (std::nothrow) Slot[larger]();
     if (!grown)
         return false;
-    PdfResourceEntry** old = slots;
+    Slot* old = slots;
     const uint64_t oldCount = slotCount;
     slots = grown;
     slotCount = larger;
+    // Every text is distinct: each goes to the first free slot from its hash.
+    const uint64_t mask = larger - 1;
     for (uint64_t i = 0; i < oldCount; ++i) {
-        if (old[i])
-            *FindSlot(old[i]->text) = old[i];
+        if (!old[i].item)
+            continue;
+        uint64_t at = old[i].hash & mask;
+        while (slots[at].item)
+            at = (at + 1) & mask;
+        slots[at] = old[i];
     }
     delete[] old;
     return true;

@@ -36,16 +36,21 @@ public:
 private:
     LList<PdfResourceEntry> items;
     // Open addressing by the text's hash: a power of two of slots, at most
-    // half of them used; null slots are free. Each text has one slot, the
-    // item pushed first with it.
-    PdfResourceEntry** slots = nullptr;
+    // half of them used; slots without an item are free. Each text has one
+    // slot, the item pushed first with it, beside its hash (compared before
+    // the text, and kept for growing).
+    struct Slot {
+        uint64_t hash;
+        PdfResourceEntry* item;
+    };
+    Slot* slots = nullptr;
     uint64_t slotCount = 0;
     uint64_t usedSlots = 0;
     // Set when the index could not grow; cleared by DeleteAll.
     bool indexLost = false;
 
     // The slot of text's entry, or the free slot where it would go.
-    PdfResourceEntry** FindSlot(const char* text) const;
+    Slot* FindSlot(const char* text, uint64_t hash) const;
     // Indexes item unless its text is indexed; false when the index is lost.
     bool Index(PdfResourceEntry* item);
     // Doubles the slots (the first sixteen); false when memory runs out.
