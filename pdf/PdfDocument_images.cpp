@@ -22,18 +22,6 @@ constexpr char kPlacement[] = "q\r\n1 0 0 %d %d %d cm\r\n%d 0 0 %d 0 0 cm\r\n%s 
 constexpr char kPlacementFloat[] = "q\r\n1 0 0 %d %f %f cm\r\n%f 0 0 %f 0 0 cm\r\n%s Do\r\nQ\r\n";
 constexpr char kFlateFilter[] = " /Filter /FlateDecode";
 
-// All of the reader's bytes into a block of count bytes; false, with out
-// empty, when the block cannot be had.
-bool ReadWhole(PdfBitmapRows& rows, uint64_t count, LArray<unsigned char>& out)
-{
-    out.ResizeDiscard(count);
-    if (out.GetCount() != count || !rows.Read(out.GetData(), count)) {
-        out.Clear();
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void PdfDocument::NextImageName(char* out)
@@ -232,32 +220,37 @@ void PdfDocument::DrawBitmap(const LImage& image, float x, float y, float width,
     y -= usedHeight;
     const bool alpha = format.GetPixelFormat() == LPixelFormat::Bgra32;
     const uint64_t pixels = uint64_t(w) * uint64_t(h);
-    // Rows top-down whatever the image's row order.
+    // The raw buffers are taken first: without them nothing is drawn. They
+    // are filled only for a stream that could not be deflated; the others
+    // are deflated as their rows are read (top row first whatever the
+    // image's row order), and their buffers' pages are never touched.
+    LArray<unsigned char> rgb;
+    rgb.ResizeDiscard(pixels * 3);
+    if (rgb.GetCount() != pixels * 3)
+        return;
+    LArray<unsigned char> mask;
+    if (alpha) {
+        mask.ResizeDiscard(pixels);
+        if (mask.GetCount() != pixels)
+            return;
+    }
     if (!LPixelIterator(image, LImageOrientation::Normal).IsValid())
         return;
-    // Deflated as the rows are read; the raw bytes only for a stream that
-    // could not be deflated, before anything is written.
     LArray<unsigned char> packedMask;
     bool maskDeflated = false;
     if (alpha) {
         PdfBitmapRows alphaRows(image, PdfBitmapRows::Bytes::kAlpha);
         maskDeflated = CompressFrom(alphaRows, pixels, packedMask) == LResult::kDone;
+        PdfBitmapRows rows(image, PdfBitmapRows::Bytes::kAlpha);
+        if (!maskDeflated && !rows.Read(mask.GetData(), pixels))
+            return;
     }
     LArray<unsigned char> packed;
     PdfBitmapRows rgbRows(image, PdfBitmapRows::Bytes::kRgb);
     const bool deflated = CompressFrom(rgbRows, pixels * 3, packed) == LResult::kDone;
-    LArray<unsigned char> rgb;
-    if (!deflated) {
-        PdfBitmapRows rows(image, PdfBitmapRows::Bytes::kRgb);
-        if (!ReadWhole(rows, pixels * 3, rgb))
-            return;
-    }
-    LArray<unsigned char> mask;
-    if (alpha && !maskDeflated) {
-        PdfBitmapRows rows(image, PdfBitmapRows::Bytes::kAlpha);
-        if (!ReadWhole(rows, pixels, mask))
-            return;
-    }
+    PdfBitmapRows rows(image, PdfBitmapRows::Bytes::kRgb);
+    if (!deflated && !rows.Read(rgb.GetData(), pixels * 3))
+        return;
     char dictionary[512];
     int32_t maskNumber = 0;
     if (alpha) {
