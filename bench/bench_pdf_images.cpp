@@ -57,9 +57,11 @@ void BM_RasterPdfPage(benchmark::State& state)
 {
     HostZlibRegistration zlib;
     PdfWriter document(kOutput, 1);
+    // The page is made before the clock runs, as the anchors' pages are.
+    const LImage& page = PageImage();
     for (auto _ : state) {
         document.BeginPage();
-        document.DrawImage(PageImage(), 0, 0, document.GetPageWidth(), document.GetPageHeight());
+        document.DrawImage(page, 0, 0, document.GetPageWidth(), document.GetPageHeight());
         document.EndPage();
     }
     state.SetItemsProcessed(state.iterations());
@@ -105,9 +107,10 @@ void BM_FlateXObject(benchmark::State& state)
 {
     HostZlibRegistration zlib;
     PdfWriter document(kOutput, 1);
+    const std::vector<uint8_t>& rgb = SmallRgb();
     document.BeginPage();
     for (auto _ : state)
-        document.DrawRgbPixels(SmallRgb().data(), 10, 10, 200, 200, 50, 50, SmallRgb().size());
+        document.DrawRgbPixels(rgb.data(), 10, 10, 200, 200, 50, 50, rgb.size());
     document.EndPage();
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("images");
@@ -135,9 +138,10 @@ void BM_JpegXObject(benchmark::State& state)
 {
     HostZlibRegistration zlib;
     PdfWriter document(kOutput, 1);
+    const std::vector<uint8_t>& jpeg = SmallJpeg();
     document.BeginPage();
     for (auto _ : state)
-        document.DrawJpegBytes(SmallJpeg().data(), SmallJpeg().size(), 10, 10, 50, 50);
+        document.DrawJpegBytes(jpeg.data(), jpeg.size(), 10, 10, 50, 50);
     document.EndPage();
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("images");
@@ -147,9 +151,10 @@ void BM_WriteJpegBytes(benchmark::State& state)
 {
     const std::string path = std::string(std::getenv("WINPLAT_ROOT") ? std::getenv("WINPLAT_ROOT") : "/tmp") +
                              "/bench-jpeg-bytes.bin";
+    const std::vector<uint8_t>& jpeg = SmallJpeg();
     FILE* file = fopen(path.c_str(), "wb");
     for (auto _ : state)
-        fwrite(SmallJpeg().data(), 1, SmallJpeg().size(), file);
+        fwrite(jpeg.data(), 1, jpeg.size(), file);
     if (file)
         fclose(file);
     remove(path.c_str());

@@ -56,6 +56,7 @@
 #include "pdf/PdfFormBox.h"
 #include "pdf/PdfOutput.h"
 #include "pdf/PdfResourceEntry.h"
+#include "pdf/PdfResourceList.h"
 #include "pdf/PdfResourceName.h"
 #include "pdf/PdfTextHelper.h"
 #include "pdf/PdfVector.h"
@@ -143,6 +144,8 @@ public:
     // kDone with out holding the bytes; kFailed without zlib or when
     // deflate fails.
     LResult Compress(const void* bytes, uint64_t size, LArray<unsigned char>& out);
+    // As Compress, of the size bytes input gives a piece at a time.
+    LResult CompressFrom(ZlibInput& input, uint64_t size, LArray<unsigned char>& out);
 
     // "q" / "Q" as content pieces of their own. A path piece still open is
     // written first, with its painting operator, so that it is neither lost
@@ -682,7 +685,7 @@ protected:
     void AppendPoint(const Gdiplus::PointF& point, const char* pathOperator);
     static OptionalColour MakeOpaque(const Colour& colour);
     // Pushes a copy of entry at the front unless the list holds that text.
-    static void AddEntryOnce(LList<PdfResourceEntry>& list, const char* entry);
+    static void AddEntryOnce(PdfResourceList& list, const char* entry);
 
     // Image helpers (PdfDocument_images.cpp): the image pushed on imageList;
     // the integer placement piece; a JPEG's image object (its new name into
@@ -750,13 +753,13 @@ protected:
     bool formOpen = false;
     PdfFormBox currentForm;
     LStringA formContent;
-    LList<PdfResourceEntry> formFontList;
+    PdfResourceList formFontList;
     // Every ended form by name, for the document's life; the number of the
     // next form; the open form's /ExtGState and /Pattern entries.
     LNamedList<LOwner<PdfFormBox>> formMap;
     int32_t nextFormNumber = 1;
-    LList<PdfResourceEntry> formExtGStateList;
-    LList<PdfResourceEntry> formPatternList;
+    PdfResourceList formExtGStateList;
+    PdfResourceList formPatternList;
 
     // One offset per object number (entry i for object i + 1), -1 while a
     // reserved number waits for its object.
@@ -770,10 +773,10 @@ protected:
     PdfVector<uint64_t> parentPositions;
 
     // The open page: its resource entries and content-stream numbers.
-    LList<PdfResourceEntry> pageXObjects;
-    LList<PdfResourceEntry> pageFonts;
-    LList<PdfResourceEntry> pageExtGStates;
-    LList<PdfResourceEntry> pagePatterns;
+    PdfResourceList pageXObjects;
+    PdfResourceList pageFonts;
+    PdfResourceList pageExtGStates;
+    PdfResourceList pagePatterns;
     PdfVector<int32_t> pageContents;
 
     // Text state, reset by every page.
@@ -801,7 +804,7 @@ protected:
     int32_t nextImageNumber = 1;
     LList<PdfResourceName> imageList;
     int32_t jpegQuality = 80;
-    LList<PdfResourceEntry> formXObjectList;
+    PdfResourceList formXObjectList;
 
     int32_t dpi = 72;
     bool compress = false;

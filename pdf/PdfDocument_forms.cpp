@@ -13,8 +13,9 @@
 namespace {
 
 // " %s " for every entry of a non-empty list, after its key.
-void AppendResourceList(LStringA& dictionary, const char* key, const LList<PdfResourceEntry>& list)
+void AppendResourceList(LStringA& dictionary, const char* key, const PdfResourceList& resources)
 {
+    const LList<PdfResourceEntry>& list = resources.GetItems();
     if (!list.GetHead())
         return;
     dictionary.Append(key);

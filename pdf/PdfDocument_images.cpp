@@ -10,6 +10,7 @@
 #include "imaging/LGdiplusImageEncoder.h"
 #include "foundation/LFile.h"
 #include "imaging/LPixelIterator.h"
+#include "pdf/PdfBitmapRows.h"
 #include "pdf/JpegScanner.h"
 #include "pdf/PdfDocument.h"
 
@@ -219,6 +220,10 @@ void PdfDocument::DrawBitmap(const LImage& image, float x, float y, float width,
     y -= usedHeight;
     const bool alpha = format.GetPixelFormat() == LPixelFormat::Bgra32;
     const uint64_t pixels = uint64_t(w) * uint64_t(h);
+    // The raw buffers are taken first: without them nothing is drawn. They
+    // are filled only for a stream that could not be deflated; the others
+    // are deflated as their rows are read (top row first whatever the
+    // image's row order), and their buffers' pages are never touched.
     LArray<unsigned char> rgb;
     rgb.ResizeDiscard(pixels * 3);
     if (rgb.GetCount() != pixels * 3)
@@ -229,24 +234,28 @@ void PdfDocument::DrawBitmap(const LImage& image, float x, float y, float width,
         if (mask.GetCount() != pixels)
             return;
     }
-    // Rows top-down whatever the image's row order.
-    LPixelIterator it(image, LImageOrientation::Normal);
-    if (!it.IsValid())
+    if (!LPixelIterator(image, LImageOrientation::Normal).IsValid())
         return;
-    unsigned char* to = rgb.GetData();
-    for (uint64_t i = 0; i < pixels && it.IsValid(); ++i, it.Next()) {
-        const LPixelColour c = it.Read();
-        to[0] = c.red, to[1] = c.green, to[2] = c.blue;
-        to += 3;
-        if (alpha)
-            mask.GetData()[i] = c.alpha;
+    LArray<unsigned char> packedMask;
+    bool maskDeflated = false;
+    if (alpha) {
+        PdfBitmapRows alphaRows(image, PdfBitmapRows::Bytes::kAlpha);
+        maskDeflated = CompressFrom(alphaRows, pixels, packedMask) == LResult::kDone;
+        PdfBitmapRows rows(image, PdfBitmapRows::Bytes::kAlpha);
+        if (!maskDeflated && !rows.Read(mask.GetData(), pixels))
+            return;
     }
+    LArray<unsigned char> packed;
+    PdfBitmapRows rgbRows(image, PdfBitmapRows::Bytes::kRgb);
+    const bool deflated = CompressFrom(rgbRows, pixels * 3, packed) == LResult::kDone;
+    PdfBitmapRows rows(image, PdfBitmapRows::Bytes::kRgb);
+    if (!deflated && !rows.Read(rgb.GetData(), pixels * 3))
+        return;
     char dictionary[512];
     int32_t maskNumber = 0;
     if (alpha) {
         maskNumber = nextObjectNumber;
-        LArray<unsigned char> packedMask;
-        if (Compress(mask.GetData(), pixels, packedMask) == LResult::kDone) {
+        if (maskDeflated) {
             LFormatString(dictionary, sizeof dictionary,
                           "<</Type /XObject /Subtype /Image /BitsPerComponent 8 /ColorSpace /DeviceGray /Filter "
                           "/FlateDecode /Width %d /Height %d /Length %llu >>",
@@ -262,8 +271,6 @@ void PdfDocument::DrawBitmap(const LImage& image, float x, float y, float width,
     }
     char name[kLNameSize];
     NextImageName(name);
-    LArray<unsigned char> packed;
-    const bool deflated = Compress(rgb.GetData(), rgb.GetCount(), packed) == LResult::kDone;
     const unsigned long long length = deflated ? packed.GetCount() : rgb.GetCount();
     if (alpha)
         LFormatString(dictionary, sizeof dictionary,

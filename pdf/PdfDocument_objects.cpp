@@ -197,6 +197,19 @@ LResult PdfDocument::Compress(const void* bytes, uint64_t size, LArray<unsigned 
     return zlib.Get()->Deflate(bytes, size, &progress, out);
 }
 
+LResult PdfDocument::CompressFrom(ZlibInput& input, uint64_t size, LArray<unsigned char>& out)
+{
+    if (!zlibLookedUp) {
+        zlibLookedUp = true;
+        if (IsZlibAvailable())
+            zlib.Reset(new (std::nothrow) ZlibModule);
+    }
+    if (!zlib.IsSet() || !zlib.Get()->IsLoaded())
+        return LResult::kFailed;
+    LNullProgress progress;
+    return zlib.Get()->DeflateFrom(input, size, &progress, out);
+}
+
 void PdfDocument::WriteUnwrittenObjects()
 {
     // A number reserved for an object that never came (a font that could

@@ -11,8 +11,9 @@ namespace {
 constexpr char kPageStart[] = "<</Type/Page /Parent ";
 
 // " %s " for every entry of a non-empty resource list, after its key.
-void WriteResourceList(PdfOutput& output, const char* key, const LList<PdfResourceEntry>& list)
+void WriteResourceList(PdfOutput& output, const char* key, const PdfResourceList& resources)
 {
+    const LList<PdfResourceEntry>& list = resources.GetItems();
     if (!list.GetHead())
         return;
     output.WriteText(key);

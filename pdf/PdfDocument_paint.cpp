@@ -174,16 +174,7 @@ void PdfDocument::AddFontResource(const char* entry)
         AddEntryOnce(formFontList, entry);
 }
 
-void PdfDocument::AddEntryOnce(LList<PdfResourceEntry>& list, const char* entry)
+void PdfDocument::AddEntryOnce(PdfResourceList& list, const char* entry)
 {
-    LListIterator<PdfResourceEntry> cursor;
-    for (cursor.Assign(list); cursor.IsValid(); cursor.Next()) {
-        if (LStrEqualA(cursor.Get()->text, entry))
-            return;
-    }
-    PdfResourceEntry* item = new (std::nothrow) PdfResourceEntry;
-    if (!item)
-        return;
-    LCopyName(item->text, entry);
-    list.PushFront(item);
+    list.AddOnce(entry);
 }

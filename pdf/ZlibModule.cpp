@@ -40,11 +40,19 @@ bool Bind(HMODULE module, const char* name, F& function)
     return function != nullptr;
 }
 
-// Moves out's first `used` bytes into a block one step larger than
-// capacity; false, with out unchanged, when the block cannot be had.
+// The most zlib's deflate makes of size bytes with the default window and
+// memory level (its compressBound: 5 bytes per stored block of 16 KiB and
+// the stream's 6 bytes of header and check value, with room to spare), and
+// with any other (its deflateBound for them: every block stored at worst).
+uint64_t DefaultStreamBound(uint64_t size) { return size + (size >> 12) + (size >> 14) + (size >> 25) + 13; }
+uint64_t AnyStreamBound(uint64_t size) { return size + ((size + 7) >> 3) + ((size + 63) >> 6) + 5 + 6; }
+
+// Moves out's first `used` bytes into a block twice as large as capacity,
+// and at least one step larger; false, with out unchanged, when the block
+// cannot be had.
 bool GrowOutput(LArray<unsigned char>& out, uint64_t used, uint64_t& capacity)
 {
-    uint64_t larger = capacity + ZlibModule::kOutputStep;
+    uint64_t larger = capacity + LMax(capacity, ZlibModule::kOutputStep);
     unsigned char* block = static_cast<unsigned char*>(LCheckedAlloc(larger));
     if (!block)
         return false;
@@ -115,23 +123,46 @@ ZlibModule::~ZlibModule()
 
 LResult ZlibModule::Deflate(const void* input, uint64_t size, LProgress* progress, LArray<unsigned char>& out)
 {
+    return Run(static_cast<const unsigned char*>(input), nullptr, size, progress, out);
+}
+
+LResult ZlibModule::DeflateFrom(ZlibInput& input, uint64_t size, LProgress* progress, LArray<unsigned char>& out)
+{
+    return Run(nullptr, &input, size, progress, out);
+}
+
+LResult ZlibModule::Run(const unsigned char* whole, ZlibInput* pieces, uint64_t size, LProgress* progress,
+                        LArray<unsigned char>& out)
+{
     if (!loaded || size > UINT32_MAX)
         return LResult::kFailed;
-    // Deflate's output exceeds its input by a few bytes per 16 KiB block at
-    // worst, so this first block takes the whole output of an input up to
-    // nearly one step; longer ones grow a step at a time.
-    uint64_t capacity = LMin(size + size / 16 + 64, kOutputStep);
-    if (!out.Reallocate(capacity))
+    LArray<unsigned char> piece;
+    if (!whole && size > 0 && !piece.Reallocate(LMin(size, kInputPiece)))
         return LResult::kFailed;
+    // One block for the whole output, as large as zlib's bound for the
+    // stream: the output is written once, never moved. Where memory is short
+    // for that, a first block of at most a step, grown as the output needs.
+    const int windowClass = ClassOf(size);
+    uint64_t capacity = windowClass == kWindowClasses - 1 ? DefaultStreamBound(size) : AnyStreamBound(size);
+    if (!out.Reallocate(capacity)) {
+        capacity = LMin(size + size / 16 + 64, kOutputStep);
+        if (!out.Reallocate(capacity))
+            return LResult::kFailed;
+    }
     out.SetCount(0);
 
-    const int windowClass = ClassOf(size);
     zlibdll::Stream* opened = OpenStream(windowClass);
     if (!opened)
         return LResult::kFailed;
     zlibdll::Stream& stream = *opened;
-    stream.next_in = static_cast<const unsigned char*>(input);
-    stream.avail_in = static_cast<uint32_t>(size);
+    // The bytes handed to zlib so far. zlib's output does not depend on how
+    // its input is cut into pieces while no flush is asked for.
+    uint64_t given = 0;
+    if (whole) {
+        stream.next_in = whole;
+        stream.avail_in = static_cast<uint32_t>(size);
+        given = size;
+    }
 
     int32_t status = LResult::kDone;
     for (;;) {
@@ -144,15 +175,25 @@ LResult ZlibModule::Deflate(const void* input, uint64_t size, LProgress* progres
             status = LResult::kFailed;
             break;
         }
+        if (stream.avail_in == 0 && given < size) {
+            const uint64_t count = LMin(size - given, kInputPiece);
+            if (!pieces->Read(piece.GetData(), count)) {
+                status = LResult::kFailed;
+                break;
+            }
+            stream.next_in = piece.GetData();
+            stream.avail_in = static_cast<uint32_t>(count);
+            given += count;
+        }
         uint64_t readBefore = stream.total_in;
         uint64_t writtenBefore = stream.total_out;
         stream.next_out = out.At(stream.total_out);
         stream.avail_out = static_cast<uint32_t>(LMin(capacity - stream.total_out, UINT32_MAX));
-        int result = deflate(&stream, zlibdll::kFinish);
+        int result = deflate(&stream, given == size ? zlibdll::kFinish : zlibdll::kNoFlush);
         if (result == zlibdll::kStreamEnd)
             break;
         // Every error ends the loop, and so does a call that moved nothing:
-        // with output room and the whole input given, zlib always moves on.
+        // with output room and input given, zlib always moves on.
         if (result != zlibdll::kOk || (stream.total_in == readBefore && stream.total_out == writtenBefore)) {
             status = LResult::kFailed;
             break;

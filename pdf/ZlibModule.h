@@ -19,6 +19,7 @@
 
 #include "foundation/LArray.h"
 #include "foundation/LResult.h"
+#include "pdf/ZlibInput.h"
 #include "winplat/types.h"
 #include "winplat/zlib_dll.h"
 
@@ -36,7 +37,8 @@ LResult CheckZlibAvailable(LProgress& progress);
 class ZlibModule
 {
 public:
-    // The output grows in steps of this many bytes.
+    // An output that outgrows its first block grows to twice its size, by
+    // this many bytes at least.
     static constexpr uint64_t kOutputStep = 1048576;
 
     // Loads the registered DLL and binds its six entry points; when one is
@@ -56,6 +58,11 @@ public:
     // bytes), memory runs out or zlib answers an error. On failure out's
     // contents are undefined.
     LResult Deflate(const void* input, uint64_t size, LProgress* progress, LArray<unsigned char>& out);
+    // As Deflate, of the size bytes that input gives, read a piece of at
+    // most kInputPiece bytes at a time: the same output bytes. kFailed also
+    // when the input fails to give its bytes.
+    LResult DeflateFrom(ZlibInput& input, uint64_t size, LProgress* progress, LArray<unsigned char>& out);
+    static constexpr uint64_t kInputPiece = 262144;
 
 private:
     bool loaded = false;
@@ -70,6 +77,11 @@ private:
     // ends it, without deflateInit2_ every stream has zlib's default window.
     zlibdll::DeflateResetProc deflateReset = nullptr;
     zlibdll::DeflateInit2Proc deflateInit2_ = nullptr;
+
+    // Deflate and DeflateFrom: the whole input at whole, or (whole null) a
+    // piece at a time from pieces.
+    LResult Run(const unsigned char* whole, ZlibInput* pieces, uint64_t size, LProgress* progress,
+                LArray<unsigned char>& out);
 
     // Streams by window: 2^9 to 2^15 bytes; the last is zlib's default.
     static constexpr int kSmallestWindowBits = 9;

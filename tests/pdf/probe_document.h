@@ -54,7 +54,7 @@ public:
     float GetFontSize() const { return fontSize; }
 
 private:
-    static void Push(LList<PdfResourceEntry>& list, const char* text)
+    static void Push(PdfResourceList& list, const char* text)
     {
         PdfResourceEntry* entry = new (std::nothrow) PdfResourceEntry;
         if (!entry)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -260,6 +261,80 @@ TEST(ZlibModule, OutputGrowsAStepAtATimeAndAFailedGrowthStops)
     EXPECT_EQ(result, LResult::kFailed);
     EXPECT_EQ(fake.DeflateCalls(), 1);
     EXPECT_EQ(fake.EndCalls(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The bytes of a string a piece at a time, failing from the given read on
+// (0: never), counting the reads.
+class StringInput : public ZlibInput
+{
+public:
+    StringInput(const std::string& bytes, int failingRead) : bytes_(bytes), failingRead_(failingRead) {}
+    bool Read(unsigned char* to, uint64_t count) override
+    {
+        ++reads;
+        if (reads == failingRead_ || at_ + count > bytes_.size())
+            return false;
+        memcpy(to, bytes_.data() + at_, count);
+        at_ += count;
+        return true;
+    }
+    int reads = 0;
+
+private:
+    const std::string& bytes_;
+    int failingRead_;
+    uint64_t at_ = 0;
+};
+
+TEST(ZlibModule, DeflateFromGivesDeflatesBytesWhateverThePieces)
+{
+    pdftest::RegisterHostZlib();
+    std::mt19937 generator(3);
+    std::string mixed;
+    while (mixed.size() < 3 * ZlibModule::kInputPiece + 1234) {
+        mixed += "0 0 m\r\n10 10 l\r\nS\r\n";
+        for (int i = 0; i < 40; ++i)
+            mixed += static_cast<char>(generator() % 7);
+    }
+    const struct {
+        const char* name;
+        std::string input;
+        int pieces;
+    } cases[] = {
+        {"nothing", "", 0},
+        {"one piece, a fitted window", "q\r\n1 0 0 1 0 0 cm\r\nQ\r\n", 1},
+        {"one whole piece", std::string(ZlibModule::kInputPiece, 'x'), 1},
+        {"four pieces, the last short", mixed, 4},
+    };
+    ZlibModule module;
+    ASSERT_TRUE(module.IsLoaded());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LResult result = LResult::kFailed;
+        const std::string whole = Deflated(module, c.input, &result);
+        ASSERT_EQ(result, LResult::kDone);
+        StringInput input(c.input, 0);
+        LArray<unsigned char> out;
+        EXPECT_EQ(module.DeflateFrom(input, c.input.size(), nullptr, out), LResult::kDone);
+        EXPECT_EQ(input.reads, c.pieces);
+        EXPECT_TRUE(std::string(reinterpret_cast<const char*>(out.GetConstData()), out.GetCount()) == whole);
+    }
+    // An input that fails ends the run, and the next one is whole again.
+    for (int failing : {1, 3}) {
+        SCOPED_TRACE(failing);
+        StringInput input(mixed, failing);
+        LArray<unsigned char> out;
+        EXPECT_EQ(module.DeflateFrom(input, mixed.size(), nullptr, out), LResult::kFailed);
+        EXPECT_EQ(input.reads, failing);
+    }
+    LResult result = LResult::kFailed;
+    std::string back;
+    EXPECT_TRUE(Inflate(Deflated(module, mixed, &result), &back));
+    EXPECT_TRUE(back == mixed);
 }
 
 }  // namespace
