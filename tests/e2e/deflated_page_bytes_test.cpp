@@ -66,16 +66,6 @@ std::string PolygonJob()
     return R"({"pages": [)" + page + ", " + page + "]}";
 }
 
-uint64_t Fnv1a(const std::string& bytes)
-{
-    uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
 std::string DeflatedByZlib(const std::string& bytes)
 {
     uLongf size = compressBound(bytes.size());
@@ -93,8 +83,6 @@ struct BandCase {
     size_t bytes;
     uint64_t hash;
 };
-
-const char kPinnedZlib[] = "1.2.13";
 
 const BandCase kCases[] = {
     {"DefaultBands", 0, 182453, 12168054782824953321ull},
@@ -145,12 +133,11 @@ TEST_P(DeflatedPageBytes, StayByteForByte)
         ++pieces;
     }
     EXPECT_GT(pieces, 400);
-    // Another zlib release may choose other matches: the pieces above stay
-    // checked, the whole file's bytes only against the zlib they came from.
-    if (std::string(zlibVersion()) != kPinnedZlib)
+    // The pieces above stay checked under any zlib release.
+    if (!pdftest::ZlibMakesPinnedBytes())
         return;
     EXPECT_EQ(file.size(), c.bytes);
-    EXPECT_EQ(Fnv1a(file), c.hash) << std::hex << Fnv1a(file);
+    EXPECT_EQ(pdftest::Fnv1a(file), c.hash) << std::hex << pdftest::Fnv1a(file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, DeflatedPageBytes, testing::ValuesIn(kCases),

@@ -17,17 +17,8 @@
 namespace {
 
 using pdftest::OutputFile;
+using pdftest::Fnv1a;
 using pdftest::ReadHostFile;
-
-uint64_t Fnv1a(const std::string& bytes)
-{
-    uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
 
 // Every byte of the image's block, the stride's padding too: smooth bands
 // with noise where `noise` says, so that rows differ and deflate has work.
@@ -81,7 +72,8 @@ TEST(ImageBytes, BitmapsOfEveryLayoutGiveThePinnedFiles)
         Fill(image, c.noise);
         const std::string file = WriteBitmapFile(image, "bitmap-bytes.pdf");
         ASSERT_FALSE(file.empty());
-        EXPECT_EQ(Fnv1a(file), c.hash) << std::hex << Fnv1a(file);
+        if (pdftest::ZlibMakesPinnedBytes())
+            EXPECT_EQ(Fnv1a(file), c.hash) << std::hex << Fnv1a(file);
     }
 }
 
@@ -110,7 +102,8 @@ TEST(ImageBytes, APageOfManyImagesGivesThePinnedFile)
     }
     const std::string file = ReadHostFile(out.hostPath);
     EXPECT_NE(file.find("/XObject << /IMG_000600 "), std::string::npos);
-    EXPECT_EQ(Fnv1a(file), 0xd64b6743d22b6ae0ull) << std::hex << Fnv1a(file);
+    if (pdftest::ZlibMakesPinnedBytes())
+        EXPECT_EQ(Fnv1a(file), 0xd64b6743d22b6ae0ull) << std::hex << Fnv1a(file);
 }
 
 }  // namespace

@@ -343,6 +343,21 @@ std::u16string HostZlibWindowsPath()
     return WindowsPathOfHost(host);
 }
 
+uint64_t Fnv1a(const std::string& bytes)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+bool ZlibMakesPinnedBytes()
+{
+    return std::string(zlibVersion()) == "1.2.13";
+}
+
 std::u16string BuildModuleWindowsPath(const std::string& fileName)
 {
     return WindowsPathOfHost(std::string(VELLUM_BINARY_DIR) + "/lib/" + fileName);

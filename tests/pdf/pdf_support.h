@@ -92,4 +92,11 @@ void RegisterZlibPath(HKEY root, const std::u16string& path);
 // The host's zlib registered as setup does it.
 inline void RegisterHostZlib() { RegisterZlibPath(HKEY_LOCAL_MACHINE, HostZlibWindowsPath()); }
 
+// FNV-1a of a file's bytes, for files pinned whole.
+uint64_t Fnv1a(const std::string& bytes);
+// Whether the host's zlib is the release the pinned deflated files were
+// recorded with: another release may choose other matches, so a whole
+// file's hash is only compared there.
+bool ZlibMakesPinnedBytes();
+
 }  // namespace pdftest
