@@ -11,6 +11,7 @@
 #include "file_object.h"
 #include "file_path_argument.h"
 #include "file_records.h"
+#include "folder_names.h"
 #include "winplat/errors.h"
 #include "winplat/file.h"
 #include "winplat/testing.h"
@@ -110,8 +111,10 @@ DWORD OpenOrCreate(const OpenRequest& request, int* fd, bool* created)
             return Win32ErrorFromErrno(errno);
         if (request.disposition == OPEN_EXISTING || request.disposition == TRUNCATE_EXISTING)
             return MissingPathError(request.host);
+        FolderNameChange change(request.host);
         *fd = OpenHost(request, O_CREAT | O_EXCL);
         if (*fd >= 0) {
+            change.Added();
             *created = true;
             return ERROR_SUCCESS;
         }

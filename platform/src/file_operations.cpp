@@ -11,6 +11,7 @@
 #include "file_path_argument.h"
 #include "file_records.h"
 #include "file_share_modes.h"
+#include "folder_names.h"
 #include "path_map.h"
 #include "text_utf.h"
 #include "winplat/errors.h"
@@ -77,7 +78,7 @@ std::string SpelledName(LPCWSTR path)
     return ToUtf8(full.substr(slash + 1));
 }
 
-DWORD Rename(const std::string& from, const std::string& to, bool replace)
+DWORD RenameHost(const std::string& from, const std::string& to, bool replace)
 {
     int r = replace ? rename(from.c_str(), to.c_str())
                     : renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
@@ -92,6 +93,18 @@ DWORD Rename(const std::string& from, const std::string& to, bool replace)
     if (r == 0)
         return ERROR_SUCCESS;
     return errno == EEXIST ? ERROR_ALREADY_EXISTS : Win32ErrorFromErrno(errno);
+}
+
+DWORD Rename(const std::string& from, const std::string& to, bool replace)
+{
+    FolderNameChange gone(from);
+    FolderNameChange made(to);
+    DWORD error = RenameHost(from, to, replace);
+    if (error == ERROR_SUCCESS) {
+        gone.Removed();
+        made.Added();
+    }
+    return error;
 }
 
 void SyncFolderOf(const std::string& host)
@@ -239,8 +252,11 @@ BOOL DeleteFileW(LPCWSTR path)
     winplat::DeleteAccess access;
     if (error == ERROR_SUCCESS)
         error = access.Claim(host, st);
+    winplat::FolderNameChange change(host);
     if (error == ERROR_SUCCESS && unlink(host.c_str()) != 0)
         error = winplat::Win32ErrorFromErrno(errno);
+    if (error == ERROR_SUCCESS)
+        change.Removed();
     if (error == ERROR_SUCCESS && st.st_nlink <= 1)
         winplat::ForgetFileRecord(st);
     return winplat::ReportResult(error);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "file_records.h"
+#include "folder_names.h"
 #include "winplat/errors.h"
 #include "winplat/file.h"
 
@@ -120,7 +121,11 @@ void DeleteIfAsked(const std::pair<dev_t, ino_t>& key, const FileEntry& entry)
     struct stat st;
     if (lstat(entry.delete_path.c_str(), &st) != 0 || st.st_dev != key.first || st.st_ino != key.second)
         return;
-    if (unlink(entry.delete_path.c_str()) == 0 && st.st_nlink <= 1)
+    FolderNameChange change(entry.delete_path);
+    if (unlink(entry.delete_path.c_str()) != 0)
+        return;
+    change.Removed();
+    if (st.st_nlink <= 1)
         ForgetFileRecord(st);
 }
 
