@@ -128,11 +128,8 @@ DWORD OpenOrCreate(const OpenRequest& request, int* fd, bool* created)
 
 // Gives a file the attributes of its creation (or of its overwriting by
 // CREATE_ALWAYS, which keeps its creation time).
-void ApplyCreationAttributes(int fd, const std::string& host, bool created, DWORD flags)
+void ApplyCreationAttributes(int fd, const std::string& host, const struct stat& st, bool created, DWORD flags)
 {
-    struct stat st;
-    if (fstat(fd, &st) != 0)
-        return;
     FileRecord record;
     if (!created)
         record.creation = ReadFileRecord(fd, host, st).creation;
@@ -254,7 +251,7 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTE
         return INVALID_HANDLE_VALUE;
     }
     if (created || disposition == CREATE_ALWAYS)
-        winplat::ApplyCreationAttributes(fd, request.host, created, request.flags);
+        winplat::ApplyCreationAttributes(fd, request.host, st, created, request.flags);
     if (request.flags & FILE_FLAG_DELETE_ON_CLOSE)
         file->Claim().DeleteOnLastRelease(request.host);
     if (request.flags & FILE_FLAG_SEQUENTIAL_SCAN)

@@ -221,6 +221,14 @@ bool FindNameNoCase(const std::string& folder, const std::u16string& name, std::
     return true;
 }
 
+bool HasFineFolderTimes(const std::string& folder)
+{
+    Listings& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    struct stat st;
+    return stat(folder.c_str(), &st) == 0 && HasFineTimes(state, st.st_dev);
+}
+
 FolderNameChange::FolderNameChange(const std::string& host)
 {
     SplitHostPath(host, &folder_, &name_);

@@ -24,6 +24,10 @@ namespace winplat {
 // does or the folder cannot be read.
 bool FindNameNoCase(const std::string& folder, const std::u16string& name, std::string* found);
 
+// Whether changes to `folder` always move the times of a folder that was
+// looked at just before (kept listings then need no wait to be trusted).
+bool HasFineFolderTimes(const std::string& folder);
+
 // A change of one entry made through the platform layer: made before the
 // change (it looks at the folder when a listing of it is kept), told after a
 // change that succeeded. A listing that no longer matched its folder before
