@@ -100,6 +100,14 @@ DWORD RenameHost(const std::string& from, const std::string& to, bool replace)
 
 DWORD Rename(const std::string& from, const std::string& to, bool replace)
 {
+    std::string folder = HostParent(from);
+    if (folder == HostParent(to)) {
+        FolderNameChange change(from, to.substr(to.find_last_of('/') + 1));
+        DWORD error = RenameHost(from, to, replace);
+        if (error == ERROR_SUCCESS)
+            change.Renamed();
+        return error;
+    }
     FolderNameChange gone(from);
     FolderNameChange made(to);
     DWORD error = RenameHost(from, to, replace);

@@ -192,6 +192,21 @@ void SplitHostPath(const std::string& host, std::string* folder, std::string* na
     *name = slash == std::string::npos ? host : host.substr(slash + 1);
 }
 
+void ApplyToNames(Listing* listing, const std::string& name, bool added)
+{
+    std::u16string key = Folded(FromUtf8(name));
+    std::vector<std::string>& names = listing->names[key];
+    auto same = names.begin();
+    while (same != names.end() && *same != name)
+        ++same;
+    if (added && same == names.end())
+        names.push_back(name);
+    else if (!added && same != names.end())
+        names.erase(same);
+    if (names.empty())
+        listing->names.erase(key);
+}
+
 }  // namespace
 
 bool FindNameNoCase(const std::string& folder, const std::u16string& name, std::string* found)
@@ -229,6 +244,12 @@ bool HasFineFolderTimes(const std::string& folder)
     return stat(folder.c_str(), &st) == 0 && HasFineTimes(state, st.st_dev);
 }
 
+FolderNameChange::FolderNameChange(const std::string& host, const std::string& new_name)
+    : FolderNameChange(host)
+{
+    new_name_ = new_name;
+}
+
 FolderNameChange::FolderNameChange(const std::string& host)
 {
     SplitHostPath(host, &folder_, &name_);
@@ -261,17 +282,9 @@ void FolderNameChange::Apply(bool added)
         state.folders.erase(kept);
         return;
     }
-    std::u16string key = Folded(FromUtf8(name_));
-    std::vector<std::string>& names = listing.names[key];
-    auto same = names.begin();
-    while (same != names.end() && *same != name_)
-        ++same;
-    if (added && same == names.end())
-        names.push_back(name_);
-    else if (!added && same != names.end())
-        names.erase(same);
-    if (names.empty())
-        listing.names.erase(key);
+    ApplyToNames(&listing, name_, added);
+    if (!new_name_.empty())
+        ApplyToNames(&listing, new_name_, true);
     listing.look = FolderLook::Of(st);
     listing.looked_at = looked_at;
     listing.own_updates = true;

@@ -37,16 +37,20 @@ class FolderNameChange
 {
 public:
     explicit FolderNameChange(const std::string& host);
+    // A rename within one folder: one look before, one after.
+    FolderNameChange(const std::string& host, const std::string& new_name);
 
-    // The entry at `host` was made, or removed.
+    // The entry at `host` was made, or removed, or renamed to `new_name`.
     void Added() { Apply(true); }
     void Removed() { Apply(false); }
+    void Renamed() { Apply(false); }
 
 private:
     void Apply(bool added);
 
     std::string folder_;
     std::string name_;
+    std::string new_name_;
     bool kept_ = false;
 };
 
