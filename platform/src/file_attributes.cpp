@@ -33,13 +33,29 @@ DWORD StatPathArgument(LPCWSTR path, std::string* host, struct stat* st)
 DWORD GetFileAttributesW(LPCWSTR path)
 {
     std::string host;
+    bool names_folder = false;
+    DWORD error = winplat::MapPathArgument(path, &host, &names_folder);
+    // The name itself first: only a link needs a second look, at what it
+    // leads to.
+    struct stat link;
     struct stat st;
-    DWORD error = winplat::StatPathArgument(path, &host, &st);
+    bool is_link = false;
+    if (error == ERROR_SUCCESS) {
+        if (lstat(host.c_str(), &link) != 0)
+            error = errno == ENOENT ? winplat::MissingPathError(host) : winplat::Win32ErrorFromErrno(errno);
+        else if (!(is_link = S_ISLNK(link.st_mode)))
+            st = link;
+        else if (stat(host.c_str(), &st) != 0)
+            error = errno == ENOENT ? winplat::MissingPathError(host) : winplat::Win32ErrorFromErrno(errno);
+    }
+    if (error == ERROR_SUCCESS && names_folder && !S_ISDIR(st.st_mode))
+        error = ERROR_INVALID_NAME;
     if (error != ERROR_SUCCESS) {
         SetLastError(error);
         return INVALID_FILE_ATTRIBUTES;
     }
-    return winplat::AttributesOfHostPath(host, st, winplat::ReadFileRecord(-1, host, st));
+    DWORD attributes = winplat::AttributesFromHost(st, winplat::ReadFileRecord(-1, host, st));
+    return is_link ? (attributes & ~FILE_ATTRIBUTE_NORMAL) | FILE_ATTRIBUTE_REPARSE_POINT : attributes;
 }
 
 BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes)

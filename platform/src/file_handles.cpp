@@ -11,6 +11,7 @@
 #include "file_object.h"
 #include "file_path_argument.h"
 #include "file_records.h"
+#include "folder_names.h"
 #include "winplat/errors.h"
 #include "winplat/file.h"
 #include "winplat/testing.h"
@@ -110,8 +111,10 @@ DWORD OpenOrCreate(const OpenRequest& request, int* fd, bool* created)
             return Win32ErrorFromErrno(errno);
         if (request.disposition == OPEN_EXISTING || request.disposition == TRUNCATE_EXISTING)
             return MissingPathError(request.host);
+        FolderNameChange change(request.host);
         *fd = OpenHost(request, O_CREAT | O_EXCL);
         if (*fd >= 0) {
+            change.Added();
             *created = true;
             return ERROR_SUCCESS;
         }
@@ -123,13 +126,23 @@ DWORD OpenOrCreate(const OpenRequest& request, int* fd, bool* created)
     return ERROR_ACCESS_DENIED;  // a dangling link or a name that keeps changing
 }
 
+// Empties an opened file. An empty one only has its times set as a
+// truncation sets them: truncating it again would make ext4 write its data
+// out at close ("replace via truncate"), which costs a flush per copy into a
+// fresh temporary name.
+DWORD TruncateOpened(int fd, const struct stat& st)
+{
+    if (st.st_size == 0) {
+        struct timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+        return futimens(fd, times) == 0 ? ERROR_SUCCESS : Win32ErrorFromErrno(errno);
+    }
+    return ftruncate(fd, 0) == 0 ? ERROR_SUCCESS : Win32ErrorFromErrno(errno);
+}
+
 // Gives a file the attributes of its creation (or of its overwriting by
 // CREATE_ALWAYS, which keeps its creation time).
-void ApplyCreationAttributes(int fd, const std::string& host, bool created, DWORD flags)
+void ApplyCreationAttributes(int fd, const std::string& host, const struct stat& st, bool created, DWORD flags)
 {
-    struct stat st;
-    if (fstat(fd, &st) != 0)
-        return;
     FileRecord record;
     if (!created)
         record.creation = ReadFileRecord(fd, host, st).creation;
@@ -243,15 +256,14 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTE
     // The claim comes before any change, so that a refused open truncates
     // nothing.
     error = file->Claim().Claim(fd, st, request.rights, share);
-    if (error == ERROR_SUCCESS && !created && winplat::Truncates(disposition) && S_ISREG(st.st_mode) &&
-        ftruncate(fd, 0) != 0)
-        error = winplat::Win32ErrorFromErrno(errno);
+    if (error == ERROR_SUCCESS && !created && winplat::Truncates(disposition) && S_ISREG(st.st_mode))
+        error = winplat::TruncateOpened(fd, st);
     if (error != ERROR_SUCCESS) {
         SetLastError(error);
         return INVALID_HANDLE_VALUE;
     }
     if (created || disposition == CREATE_ALWAYS)
-        winplat::ApplyCreationAttributes(fd, request.host, created, request.flags);
+        winplat::ApplyCreationAttributes(fd, request.host, st, created, request.flags);
     if (request.flags & FILE_FLAG_DELETE_ON_CLOSE)
         file->Claim().DeleteOnLastRelease(request.host);
     if (request.flags & FILE_FLAG_SEQUENTIAL_SCAN)

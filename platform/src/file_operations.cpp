@@ -8,9 +8,13 @@
 #include <new>
 
 #include "file_errors.h"
+#include "file_info.h"
+#include "file_object.h"
 #include "file_path_argument.h"
 #include "file_records.h"
 #include "file_share_modes.h"
+#include "file_time_ticks.h"
+#include "folder_names.h"
 #include "path_map.h"
 #include "text_utf.h"
 #include "winplat/errors.h"
@@ -77,7 +81,7 @@ std::string SpelledName(LPCWSTR path)
     return ToUtf8(full.substr(slash + 1));
 }
 
-DWORD Rename(const std::string& from, const std::string& to, bool replace)
+DWORD RenameHost(const std::string& from, const std::string& to, bool replace)
 {
     int r = replace ? rename(from.c_str(), to.c_str())
                     : renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
@@ -92,6 +96,26 @@ DWORD Rename(const std::string& from, const std::string& to, bool replace)
     if (r == 0)
         return ERROR_SUCCESS;
     return errno == EEXIST ? ERROR_ALREADY_EXISTS : Win32ErrorFromErrno(errno);
+}
+
+DWORD Rename(const std::string& from, const std::string& to, bool replace)
+{
+    std::string folder = HostParent(from);
+    if (folder == HostParent(to)) {
+        FolderNameChange change(from, to.substr(to.find_last_of('/') + 1));
+        DWORD error = RenameHost(from, to, replace);
+        if (error == ERROR_SUCCESS)
+            change.Renamed();
+        return error;
+    }
+    FolderNameChange gone(from);
+    FolderNameChange made(to);
+    DWORD error = RenameHost(from, to, replace);
+    if (error == ERROR_SUCCESS) {
+        gone.Removed();
+        made.Added();
+    }
+    return error;
 }
 
 void SyncFolderOf(const std::string& host)
@@ -189,6 +213,20 @@ DWORD MoveFile(LPCWSTR existing, LPCWSTR target, DWORD flags)
     return ERROR_SUCCESS;
 }
 
+// The last-write time and attributes of an open file, read through its
+// descriptor rather than by its name again.
+bool DescribeOpenFile(HANDLE handle, FILETIME* written, DWORD* attributes)
+{
+    std::shared_ptr<FileObject> file = LookupFile(handle);
+    struct stat st;
+    if (!file || fstat(file->Descriptor(), &st) != 0)
+        return false;
+    FileRecord record = ReadFileRecord(file->Descriptor(), file->HostPath(), st);
+    *written = FileTimeFromTicks(TimesFromHost(file->Descriptor(), file->HostPath(), st, record).last_write);
+    *attributes = AttributesFromHost(st, record);
+    return true;
+}
+
 // Copies the data between two open handles in blocks.
 bool CopyData(HANDLE from, HANDLE to)
 {
@@ -239,8 +277,11 @@ BOOL DeleteFileW(LPCWSTR path)
     winplat::DeleteAccess access;
     if (error == ERROR_SUCCESS)
         error = access.Claim(host, st);
+    winplat::FolderNameChange change(host);
     if (error == ERROR_SUCCESS && unlink(host.c_str()) != 0)
         error = winplat::Win32ErrorFromErrno(errno);
+    if (error == ERROR_SUCCESS)
+        change.Removed();
     if (error == ERROR_SUCCESS && st.st_nlink <= 1)
         winplat::ForgetFileRecord(st);
     return winplat::ReportResult(error);
@@ -259,21 +300,31 @@ BOOL CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL fail_if_exists)
     if (from == INVALID_HANDLE_VALUE)
         return FALSE;
     FILETIME written;
-    GetFileTime(from, nullptr, nullptr, &written);
-    DWORD attributes = GetFileAttributesW(existing);
-    DWORD kept = attributes & winplat::kKeptFileAttributes;
-    DWORD old = GetFileAttributesW(target);
-    if (!fail_if_exists && old != INVALID_FILE_ATTRIBUTES &&
-        (old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN))) {
+    DWORD attributes;
+    if (!winplat::DescribeOpenFile(from, &written, &attributes)) {
+        DWORD error = GetLastError();
         CloseHandle(from);
-        SetLastError(ERROR_ACCESS_DENIED);
+        SetLastError(error);
         return FALSE;
     }
-    // Overwriting a system file must name the attribute, which the source's
-    // own attributes may not.
-    DWORD repeat = old != INVALID_FILE_ATTRIBUTES ? old & FILE_ATTRIBUTE_SYSTEM : 0;
-    HANDLE to = CreateFileW(target, GENERIC_WRITE, 0, nullptr, fail_if_exists ? CREATE_NEW : CREATE_ALWAYS,
-                            kept | repeat | FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD kept = attributes & winplat::kKeptFileAttributes;
+    // A target that is not there yet is made as new; only one that is
+    // there needs its attributes looked at.
+    DWORD repeat = 0;
+    HANDLE to = CreateFileW(target, GENERIC_WRITE, 0, nullptr, CREATE_NEW, kept | FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (to == INVALID_HANDLE_VALUE && !fail_if_exists && GetLastError() == ERROR_FILE_EXISTS) {
+        DWORD old = GetFileAttributesW(target);
+        if (old != INVALID_FILE_ATTRIBUTES && (old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN))) {
+            CloseHandle(from);
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+        // Overwriting a system file must name the attribute, which the
+        // source's own attributes may not.
+        repeat = old != INVALID_FILE_ATTRIBUTES ? old & FILE_ATTRIBUTE_SYSTEM : 0;
+        to = CreateFileW(target, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, kept | repeat | FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+    }
     if (to == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         CloseHandle(from);
@@ -284,7 +335,10 @@ BOOL CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL fail_if_exists)
     DWORD error = GetLastError();
     CloseHandle(to);
     CloseHandle(from);
-    if (ok && attributes != INVALID_FILE_ATTRIBUTES && !SetFileAttributesW(target, attributes)) {
+    // The target was made with the source's kept attributes; only read-only,
+    // or a system attribute the source lacks, is still to set.
+    bool settled = !(attributes & FILE_ATTRIBUTE_READONLY) && !(repeat & ~attributes);
+    if (ok && !settled && !SetFileAttributesW(target, attributes)) {
         ok = false;
         error = GetLastError();
     }

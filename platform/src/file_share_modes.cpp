@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "file_records.h"
+#include "folder_names.h"
 #include "winplat/errors.h"
 #include "winplat/file.h"
 
@@ -84,6 +85,16 @@ bool OthersHold(int fd, int byte)
     return range.l_type != F_UNLCK;
 }
 
+// Whether an open file description other than fd's holds a lock on any of
+// `count` bytes from `byte`.
+bool OthersHoldAny(int fd, int byte, int count)
+{
+    struct flock range = LockRange(F_WRLCK, byte, count);
+    if (fcntl(fd, F_OFD_GETLK, &range) != 0)
+        return false;
+    return range.l_type != F_UNLCK;
+}
+
 // Sets fd's bytes, then looks for opposing bytes held by others. Returns
 // false on a conflict (fd's bytes are then taken back). A host that cannot
 // lock fd makes the claim hold within the process only.
@@ -92,16 +103,37 @@ bool ClaimAcrossProcesses(int fd, DWORD rights, DWORD share)
     bool bytes[kLockBytes] = {(rights & kReadRights) != 0,      (rights & kWriteRights) != 0,
                               (rights & kDeleteRights) != 0,    !(share & FILE_SHARE_READ),
                               !(share & FILE_SHARE_WRITE),      !(share & FILE_SHARE_DELETE)};
-    for (int b = 0; b < kLockBytes; ++b) {
-        if (!bytes[b])
+    // Adjacent bytes are set by one call.
+    for (int b = 0; b < kLockBytes;) {
+        if (!bytes[b]) {
+            ++b;
             continue;
-        struct flock range = LockRange(F_RDLCK, b, 1);
+        }
+        int end = b;
+        while (end < kLockBytes && bytes[end])
+            ++end;
+        struct flock range = LockRange(F_RDLCK, b, end - b);
         if (fcntl(fd, F_OFD_SETLK, &range) != 0) {
             UnlockBytes(fd);
             return true;
         }
+        b = end;
     }
     // Each right meets the withheld share bit of the same kind, both ways.
+    // One look over every byte that matters answers the usual case, where
+    // no other open holds any of them; only a hit needs the byte-by-byte look.
+    int first = kLockBytes;
+    int last = -1;
+    for (int b = 0; b < 3; ++b) {
+        for (int opposed : {bytes[b] ? b + 3 : -1, bytes[b + 3] ? b : -1}) {
+            if (opposed < 0)
+                continue;
+            first = opposed < first ? opposed : first;
+            last = opposed > last ? opposed : last;
+        }
+    }
+    if (last < 0 || !OthersHoldAny(fd, first, last - first + 1))
+        return true;
     for (int b = 0; b < 3; ++b) {
         if ((bytes[b] && OthersHold(fd, b + 3)) || (bytes[b + 3] && OthersHold(fd, b))) {
             UnlockBytes(fd);
@@ -120,7 +152,11 @@ void DeleteIfAsked(const std::pair<dev_t, ino_t>& key, const FileEntry& entry)
     struct stat st;
     if (lstat(entry.delete_path.c_str(), &st) != 0 || st.st_dev != key.first || st.st_ino != key.second)
         return;
-    if (unlink(entry.delete_path.c_str()) == 0 && st.st_nlink <= 1)
+    FolderNameChange change(entry.delete_path);
+    if (unlink(entry.delete_path.c_str()) != 0)
+        return;
+    change.Removed();
+    if (st.st_nlink <= 1)
         ForgetFileRecord(st);
 }
 

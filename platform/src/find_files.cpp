@@ -89,12 +89,20 @@ bool IsReachableName(const char* host_name, std::u16string* name)
 
 bool MakeEntry(const std::string& host, const std::u16string& name, WIN32_FIND_DATAW* data)
 {
-    struct stat st;
-    if (stat(host.c_str(), &st) != 0 && lstat(host.c_str(), &st) != 0)
+    // The entry itself first: only a link needs a second look, at what it
+    // leads to (a dangling link shows as itself).
+    struct stat link;
+    if (lstat(host.c_str(), &link) != 0)
         return false;
+    struct stat st = link;
+    bool is_link = S_ISLNK(link.st_mode);
+    if (is_link && stat(host.c_str(), &st) != 0)
+        st = link;
     *data = WIN32_FIND_DATAW();
     FileRecord record = ReadFileRecord(-1, host, st);
-    data->dwFileAttributes = AttributesOfHostPath(host, st, record);
+    data->dwFileAttributes = AttributesFromHost(st, record);
+    if (is_link)
+        data->dwFileAttributes = (data->dwFileAttributes & ~FILE_ATTRIBUTE_NORMAL) | FILE_ATTRIBUTE_REPARSE_POINT;
     FileTimes times = TimesFromHost(-1, host, st, record);
     data->ftCreationTime = FileTimeFromTicks(times.creation);
     data->ftLastAccessTime = FileTimeFromTicks(times.last_access);

@@ -6,6 +6,7 @@
 #include "file_errors.h"
 #include "file_path_argument.h"
 #include "file_records.h"
+#include "folder_names.h"
 #include "path_map.h"
 #include "winplat/errors.h"
 #include "winplat/file.h"
@@ -19,11 +20,13 @@ DWORD CreateFolder(LPCWSTR path)
     DWORD error = MapPathArgument(path, &host);
     if (error != ERROR_SUCCESS)
         return error;
+    FolderNameChange change(host);
     if (mkdir(host.c_str(), 0777) != 0) {
         if (errno == ENOENT)
             return ERROR_PATH_NOT_FOUND;
         return Win32ErrorFromErrno(errno);
     }
+    change.Added();
     struct stat st;
     if (stat(host.c_str(), &st) == 0)
         ForgetFileRecord(st);  // a record left by an earlier folder of this inode
@@ -44,7 +47,11 @@ DWORD RemoveFolder(LPCWSTR path)
         struct stat target;
         if (stat(host.c_str(), &target) != 0 || !S_ISDIR(target.st_mode))
             return ERROR_DIRECTORY;
-        return unlink(host.c_str()) == 0 ? ERROR_SUCCESS : Win32ErrorFromErrno(errno);
+        FolderNameChange change(host);
+        if (unlink(host.c_str()) != 0)
+            return Win32ErrorFromErrno(errno);
+        change.Removed();
+        return ERROR_SUCCESS;
     }
     if (!S_ISDIR(st.st_mode))
         return ERROR_DIRECTORY;
@@ -52,8 +59,10 @@ DWORD RemoveFolder(LPCWSTR path)
         return ERROR_ACCESS_DENIED;
     if (ReadFileRecord(-1, host, st).attributes & FILE_ATTRIBUTE_READONLY)
         return ERROR_ACCESS_DENIED;
+    FolderNameChange change(host);
     if (rmdir(host.c_str()) != 0)
         return errno == EEXIST || errno == ENOTEMPTY ? ERROR_DIR_NOT_EMPTY : Win32ErrorFromErrno(errno);
+    change.Removed();
     ForgetFileRecord(st);
     return ERROR_SUCCESS;
 }

@@ -1,7 +1,6 @@
 // Windows paths mapped onto the host's file system.
 #include "path_map.h"
 
-#include <dirent.h>
 #include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -11,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "folder_names.h"
 #include "text_utf.h"
 #include "winplat/crt.h"
 #include "winplat/errors.h"
@@ -60,37 +60,17 @@ CurrentDirectoryState& CurrentState()
     return state;
 }
 
-bool EqualNoCase(const std::u16string& a, const std::u16string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (crt::towlower(a[i]) != crt::towlower(b[i]))
-            return false;
-    return true;
-}
-
 // The host name of `name` inside `folder`: the exact name when it exists,
-// else the first entry that matches without regard to case, else `name`.
-std::string MatchComponent(const std::string& folder, const std::u16string& name)
+// else the first entry that matches without regard to case. False when
+// neither exists (*matched is then `name` as spelled).
+bool MatchComponent(const std::string& folder, const std::u16string& name, std::string* matched)
 {
-    std::string exact = ToUtf8(name);
+    *matched = ToUtf8(name);
     struct stat st;
-    std::string candidate = folder == "/" ? "/" + exact : folder + "/" + exact;
+    std::string candidate = folder == "/" ? "/" + *matched : folder + "/" + *matched;
     if (lstat(candidate.c_str(), &st) == 0)
-        return exact;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
-        return exact;
-    std::string found = exact;
-    while (struct dirent* entry = readdir(dir)) {
-        if (EqualNoCase(FromUtf8(entry->d_name, strlen(entry->d_name)), name)) {
-            found = entry->d_name;
-            break;
-        }
-    }
-    closedir(dir);
-    return found;
+        return true;
+    return FindNameNoCase(folder, name, matched);
 }
 
 }  // namespace
@@ -128,7 +108,13 @@ std::string PlatformRoot()
     std::string root = env && *env ? env : HostHomeFolder() + "/.local/share/winplat";
     while (root.size() > 1 && root.back() == '/')
         root.pop_back();
-    MakeHostFolders(root + "/drive_c");
+    // Made once for each root in turn (tests move $WINPLAT_ROOT), not on
+    // every path mapped.
+    static std::string made;
+    if (root != made) {
+        MakeHostFolders(root + "/drive_c");
+        made = root;
+    }
     return root;
 }
 
@@ -192,8 +178,15 @@ DWORD MapWindowsPath(const WCHAR* path, std::string* host)
         return ERROR_PATH_NOT_FOUND;
     std::vector<std::u16string> parts;
     AppendComponents(full.c_str() + 2, &parts);
+    // Below a component that does not exist nothing can: the rest keeps its
+    // spelling without looking.
+    bool exists = true;
     for (const std::u16string& name : parts) {
-        std::string matched = MatchComponent(folder, name);
+        std::string matched;
+        if (exists)
+            exists = MatchComponent(folder, name, &matched);
+        else
+            matched = ToUtf8(name);
         folder = folder == "/" ? "/" + matched : folder + "/" + matched;
     }
     *host = folder;

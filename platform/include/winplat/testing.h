@@ -228,6 +228,9 @@ void FailFileSeeksAfter(DWORD seeks, DWORD error = ERROR_SEEK);
 void ClearFileFaults();
 // File handles (from CreateFileW) open now.
 size_t CountOpenFiles();
+// How many times the platform has read a whole folder to match a name
+// without regard to case (kept listings spare most of them).
+size_t CountFolderListingReads();
 // Keeps file attributes in the store under $WINPLAT_ROOT even where the file
 // system has user extended attributes (for tests of the store).
 void UseAttributeStore(bool on);
