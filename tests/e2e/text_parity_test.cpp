@@ -57,7 +57,7 @@ using paritytest::Raster;
 // A point at 288 dpi.
 constexpr int kPoint = 4;
 
-struct Parity {
+struct TextDifferences {
     size_t pixels = 0;
     size_t differing = 0;
     int farthest = 0;  // the largest distance of a differing pixel from an edge, pixels
@@ -83,9 +83,9 @@ int EdgeDistance(const Raster& host, int x, int y, int reach)
     return reach + 1;
 }
 
-Parity Compare(const Raster& pdf, const Raster& host)
+TextDifferences CompareText(const Raster& pdf, const Raster& host)
 {
-    Parity parity;
+    TextDifferences parity;
     const int width = std::min(pdf.width, host.width);
     const int height = std::min(pdf.height, host.height);
     parity.pixels = static_cast<size_t>(width) * height;
@@ -125,7 +125,7 @@ class TextParity : public testing::TestWithParam<Job>
 void ExpectParity(const std::string& label, const Raster& pdf, const Raster& bands, double maxPercent,
                   int reachPoints)
 {
-    Parity parity = Compare(pdf, bands);
+    TextDifferences parity = CompareText(pdf, bands);
     const double percent = 100.0 * static_cast<double>(parity.differing) / static_cast<double>(parity.pixels);
     printf("text parity %s: %.3f%% of %zu pixels differ (%zu); farthest from an edge %d px (at %d, %d)\n",
            label.c_str(), percent, parity.pixels, parity.differing, parity.farthest, parity.farX, parity.farY);

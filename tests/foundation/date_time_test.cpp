@@ -7,24 +7,15 @@
 #include <ctime>
 #include <string>
 
+#include "date_time_support.h"
 #include "foundation/LDateTime.h"
 #include "winplat/crt_time.h"
 #include "winplat/locale.h"
 
 namespace {
 
-void UseZone(const char* zone)
-{
-    setenv("TZ", zone, 1);
-    tzset();
-}
-
-LDateTime At(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
-{
-    LDateTime t;
-    EXPECT_TRUE(LDateTime::FromParts(t, y, m, d, h, mi, s));
-    return t;
-}
+using vtest::UseZone;
+using vtest::At;
 
 std::u16string Iso(const LDateTime& t)
 {

@@ -97,7 +97,7 @@ TEST(FileText, WritingLinesAndFormattedText)
     EXPECT_EQ(ReadBytes(kText), "%PDF-1.4\r\nunix\n7 0 obj 0.13 x\r\n\xE2\x82\xAC|\xC3\xA9|5|\xC3\xA9\xF0\x9D\x84\x9E");
 }
 
-std::string LongText(size_t bytes)
+std::string LongAscii(size_t bytes)
 {
     std::string text;
     for (size_t i = 0; i < bytes; ++i)
@@ -121,7 +121,7 @@ TEST(FileText, LengthPrefixedStrings)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
-        const std::string text = LongText(c.length);
+        const std::string text = LongAscii(c.length);
         {
             LFile file(kText.c_str(), 0);
             EXPECT_TRUE(LFile::WriteLengthPrefixedString(file, Widen(text).c_str()));
@@ -177,7 +177,7 @@ public:
 
 TEST(FileText, TransfersWithProgress)
 {
-    const std::string data = LongText(25000);
+    const std::string data = LongAscii(25000);
     {
         LFile file(kText.c_str(), 0);
         CountingProgress progress;

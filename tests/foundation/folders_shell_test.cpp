@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "date_time_support.h"
 #include "file_support.h"
 #include "foundation/LFile.h"
 #include "foundation/LFileTime.h"
@@ -29,11 +30,7 @@ std::u16string Folder(void (*get)(WCHAR*))
     return buffer;
 }
 
-void UseZone(const char* zone)
-{
-    setenv("TZ", zone, 1);
-    tzset();
-}
+using vtest::UseZone;
 
 TEST(StandardFolders, AnswerTheShellsFoldersAndFallBack)
 {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "string_bytes.h"
 #include "foundation/LFixedString.h"
 #include "foundation/LFormat.h"
 #include "foundation/LString.h"
@@ -26,7 +27,7 @@ struct NarrowCase {
 // A row: the bytes expected, then the format and its arguments.
 #define NARROW(bytes, ...) {#__VA_ARGS__, [](LStringA& s) { return s.Format(__VA_ARGS__); }, bytes}
 
-std::string Bytes(const LStringA& s) { return std::string(s.GetText(), s.GetLength()); }
+using vtest::Bytes;
 std::u16string Units(const LString& s) { return std::u16string(s.GetText(), s.GetLength()); }
 
 }  // namespace
@@ -70,6 +71,7 @@ TEST(FormatEngine, NarrowConversionsByExactBytes)
         NARROW("%%EOF", "%%%%EOF"),
         NARROW("100%", "%d%%", 100),
     };
+#undef NARROW
     for (const NarrowCase& c : cases) {
         LStringA s;
         uint64_t length = c.format(s);

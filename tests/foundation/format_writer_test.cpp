@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <string>
 
+#include "string_bytes.h"
 #include "failing_allocation.h"
 #include "foundation/LFixedStringWriter.h"
 #include "foundation/LFormat.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-std::string Bytes(const LStringA& s) { return std::string(s.GetText(), s.GetLength()); }
+using vtest::Bytes;
 
 uint64_t FormatUtf8(LStringA& target, const WCHAR* format, ...)
 {

@@ -159,7 +159,7 @@ struct TargetCall {
     double value;
 };
 
-class RecordingProgress : public LNullProgress
+class RecordingNullProgress : public LNullProgress
 {
 public:
     void SetText(const WCHAR* text) override { calls.push_back({"text", text, 0}); }
@@ -194,7 +194,7 @@ public:
 
 TEST(ProgressRelay, WorkerCallsReachTheTargetOnTheWindowsThread)
 {
-    RecordingProgress target;
+    RecordingNullProgress target;
     ScriptedRelay relay(&target);
     relay.Start(THREAD_PRIORITY_NORMAL);
     relay.StopAndWait();

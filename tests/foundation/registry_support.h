@@ -11,6 +11,8 @@
 
 namespace regtest {
 
+// The product's key, above its settings key.
+const WCHAR kProduct[] = u"Software\\Wendrak Software\\ZizudeDEZ";
 const WCHAR kKey[] = u"Software\\Wendrak Software\\ZizudeDEZ\\Settings";
 
 // Writes a value's raw bytes, creating the key.

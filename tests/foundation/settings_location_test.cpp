@@ -15,9 +15,9 @@ namespace {
 
 using regtest::TextBytes;
 
-const std::u16string kProduct = u"Software\\Wendrak Software\\ZizudeDEZ";
+using regtest::kProduct;
 
-std::u16string Section(const std::u16string& name) { return kProduct + u"\\" + name; }
+std::u16string Section(const std::u16string& name) { return std::u16string(kProduct) + u"\\" + name; }
 
 class SettingsLocations : public regtest::RegistryTest
 {
@@ -116,7 +116,7 @@ TEST_F(SettingsLocations, RenamesThatDoNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        SHDeleteKeyW(HKEY_CURRENT_USER, kProduct.c_str());
+        SHDeleteKeyW(HKEY_CURRENT_USER, kProduct);
         MakeSection(HKEY_CURRENT_USER, c.section);
         if (c.existing)
             regtest::Put(HKEY_CURRENT_USER, Section(c.existing).c_str(), u"Task", REG_SZ, TextBytes(u"1"));
@@ -192,7 +192,7 @@ TEST_F(SettingsLocations, CopyToTheMachineAddsAndReplacesButKeepsTheRest)
     }
     EXPECT_TRUE(regtest::Exists(HKEY_CURRENT_USER, Section(u"Settings").c_str(), u"FileName"));
     LCopyUserSectionToShared(u"");
-    EXPECT_FALSE(regtest::Exists(HKEY_LOCAL_MACHINE, kProduct.c_str(), u"FileName"));
+    EXPECT_FALSE(regtest::Exists(HKEY_LOCAL_MACHINE, kProduct, u"FileName"));
 }
 
 }  // namespace

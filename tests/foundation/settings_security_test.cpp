@@ -19,7 +19,7 @@ namespace {
 
 using regtest::kKey;
 
-const WCHAR kProduct[] = u"Software\\Wendrak Software\\ZizudeDEZ";
+using regtest::kProduct;
 
 class SettingsSecurity : public regtest::RegistryTest
 {

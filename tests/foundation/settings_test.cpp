@@ -21,7 +21,7 @@ using regtest::kKey;
 using regtest::LongText;
 using regtest::TextBytes;
 
-const WCHAR kProduct[] = u"Software\\Wendrak Software\\ZizudeDEZ";
+using regtest::kProduct;
 
 // The operations both hives offer, so that one table runs through each.
 struct Hive {
@@ -125,7 +125,7 @@ TEST_F(Settings, WritesKeepNumbersAndBooleansAsDecimalText)
     EXPECT_TRUE(LUserSettings::ReadBool(u"Settings", u"LayoutLock", false));
 }
 
-struct StoredText {
+struct StoredSetting {
     const char* what;
     std::vector<BYTE> bytes;
     std::u16string bounded;  // GetString with the default "dflt"
@@ -137,7 +137,7 @@ TEST_F(Settings, TextReadsByLength)
     std::u16string t259 = LongText(259);
     std::u16string t260 = LongText(260);
     std::u16string t300 = LongText(300);
-    const StoredText cases[] = {
+    const StoredSetting cases[] = {
         {"short", TextBytes(u"C:\\Users\\ann\\Doc.pdf"), u"C:\\Users\\ann\\Doc.pdf", u"C:\\Users\\ann\\Doc.pdf"},
         {"empty", TextBytes(u""), u"", u""},
         {"259 characters with the terminator", TextBytes(t259), t259, t259},
@@ -146,7 +146,7 @@ TEST_F(Settings, TextReadsByLength)
         {"300 characters", TextBytes(t300), u"dflt", t300},
     };
     for (const Hive& hive : kHives) {
-        for (const StoredText& c : cases) {
+        for (const StoredSetting& c : cases) {
             SCOPED_TRACE(std::string(hive.what) + ": " + c.what);
             regtest::Put(hive.root, kKey, u"FileName", REG_SZ, c.bytes);
             WCHAR buffer[260];

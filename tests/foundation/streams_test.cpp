@@ -34,7 +34,7 @@ std::vector<unsigned char> Sequence(size_t count)
     return bytes;
 }
 
-LARGE_INTEGER Move(LONGLONG distance)
+LARGE_INTEGER Distance(LONGLONG distance)
 {
     LARGE_INTEGER move;
     move.QuadPart = distance;
@@ -161,7 +161,7 @@ TEST(Streams, SeekingTheReadStream)
         stream.SetPosition(c.from);
         ULARGE_INTEGER reported;
         reported.QuadPart = kUnset;
-        HRESULT result = stream.Seek(Move(c.move), c.origin, &reported);
+        HRESULT result = stream.Seek(Distance(c.move), c.origin, &reported);
         EXPECT_EQ(SUCCEEDED(result), c.succeeds);
         EXPECT_NE(result, S_FALSE);
         EXPECT_EQ(reported.QuadPart, c.succeeds ? c.position : kUnset);
@@ -221,7 +221,7 @@ TEST(Streams, WriteStreamGrowthAndSeeks)
         stream.SetPosition(c.from);
         ULARGE_INTEGER reported;
         reported.QuadPart = kUnset;
-        HRESULT result = stream.Seek(Move(c.move), c.origin, &reported);
+        HRESULT result = stream.Seek(Distance(c.move), c.origin, &reported);
         EXPECT_EQ(SUCCEEDED(result), c.succeeds);
         EXPECT_EQ(reported.QuadPart, c.succeeds ? c.position : kUnset);
         EXPECT_EQ(writer.GetPosition(), c.position);
@@ -385,20 +385,20 @@ TEST(Streams, FileStreamWritesAndSeeks)
         EXPECT_EQ(stream.Write("pixels", 6, &written), S_OK);
         EXPECT_EQ(written, 6u);
         ULARGE_INTEGER position;
-        EXPECT_EQ(stream.Seek(Move(2), STREAM_SEEK_SET, &position), S_OK);
+        EXPECT_EQ(stream.Seek(Distance(2), STREAM_SEEK_SET, &position), S_OK);
         EXPECT_EQ(position.QuadPart, 2u);
         EXPECT_EQ(stream.Write("\x37", 1, nullptr), S_OK);
-        EXPECT_EQ(stream.Seek(Move(-2), STREAM_SEEK_END, &position), S_OK);
+        EXPECT_EQ(stream.Seek(Distance(-2), STREAM_SEEK_END, &position), S_OK);
         EXPECT_EQ(position.QuadPart, 10u);
-        EXPECT_EQ(stream.Seek(Move(1), STREAM_SEEK_CUR, &position), S_OK);
+        EXPECT_EQ(stream.Seek(Distance(1), STREAM_SEEK_CUR, &position), S_OK);
         EXPECT_EQ(position.QuadPart, 11u);
         // Beyond the end is allowed; before the start is refused.
-        EXPECT_EQ(stream.Seek(Move(20), STREAM_SEEK_SET, &position), S_OK);
+        EXPECT_EQ(stream.Seek(Distance(20), STREAM_SEEK_SET, &position), S_OK);
         EXPECT_EQ(position.QuadPart, 20u);
         position.QuadPart = kUnset;
-        EXPECT_TRUE(FAILED(stream.Seek(Move(-21), STREAM_SEEK_CUR, &position)));
+        EXPECT_TRUE(FAILED(stream.Seek(Distance(-21), STREAM_SEEK_CUR, &position)));
         EXPECT_EQ(position.QuadPart, kUnset);
-        EXPECT_EQ(stream.Seek(Move(5), 3, &position), S_OK);
+        EXPECT_EQ(stream.Seek(Distance(5), 3, &position), S_OK);
         EXPECT_EQ(position.QuadPart, 0u);
         EXPECT_TRUE(stream.SeekTo(12));
         EXPECT_EQ(stream.WriteBytes("!", 1), 1u);
@@ -432,7 +432,7 @@ TEST(Streams, FileStreamFailuresAreErrors)
     winplat::test::FailFileSeeksAfter(0);
     ULARGE_INTEGER position;
     position.QuadPart = kUnset;
-    result = stream.Seek(Move(0), STREAM_SEEK_SET, &position);
+    result = stream.Seek(Distance(0), STREAM_SEEK_SET, &position);
     EXPECT_EQ(result, HRESULT_FROM_WIN32(ERROR_SEEK));
     EXPECT_EQ(position.QuadPart, kUnset);
     EXPECT_FALSE(stream.SeekTo(0));

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "date_time_support.h"
 #include "foundation/LCoInit.h"
 #include "foundation/LScheduledTaskList.h"
 #include "foundation/LSharedSettings.h"
@@ -20,18 +21,8 @@
 
 namespace {
 
-void UseZone(const char* zone)
-{
-    setenv("TZ", zone, 1);
-    tzset();
-}
-
-LDateTime At(int y, int m, int d, int h, int mi, int s)
-{
-    LDateTime t;
-    EXPECT_TRUE(LDateTime::FromParts(t, y, m, d, h, mi, s));
-    return t;
-}
+using vtest::UseZone;
+using vtest::At;
 
 bool Recorded(const WCHAR* name) { return LSharedSettings::ValueExists(u"Scheduler", name); }
 

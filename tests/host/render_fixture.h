@@ -10,6 +10,15 @@
 
 namespace vtest {
 
+// The colour the drawing tests paint with (a COLORREF holds red in its low
+// byte) and the pixels it and the white page become in a band.
+inline constexpr COLORREF kRed = 0x0000FF;
+inline constexpr ULONG kRedPixel = 0xFF0000;
+inline constexpr ULONG kWhite = 0xFFFFFF;
+
+// A device point in whole pixels, as the paths take it.
+inline POINTFIX Point(LONG x, LONG y) { return POINTFIX{LTOFX(x), LTOFX(y)}; }
+
 // A page the host rendered, assembled from its bands.
 struct RenderedPage {
     std::vector<BYTE> pixels;

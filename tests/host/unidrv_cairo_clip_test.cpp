@@ -12,9 +12,9 @@ using vtest::RenderPage;
 using vtest::Rows;
 using winplat::engine::PathBuilder;
 
-const COLORREF kRed = 0x0000FF;
-const ULONG kRedPixel = 0xFF0000;
-const ULONG kWhite = 0xFFFFFF;
+using vtest::kRed;
+using vtest::kWhite;
+using vtest::kRedPixel;
 
 PathBuilder Triangle()
 {

@@ -15,7 +15,7 @@ namespace {
 
 using winplat::engine::PathBuilder;
 
-const ULONG kWhite = 0xFFFFFF;
+using vtest::kWhite;
 
 // A white 24-bit top-down band over memory of its own.
 class Band

@@ -16,9 +16,9 @@ using vtest::RenderPage;
 using vtest::Rows;
 using winplat::engine::PathBuilder;
 
-const COLORREF kRed = 0x0000FF;  // COLORREF: red in the low byte
-const ULONG kRedPixel = 0xFF0000;
-const ULONG kWhite = 0xFFFFFF;
+using vtest::kRed;
+using vtest::kWhite;
+using vtest::kRedPixel;
 
 POINTFIX Fix(double x, double y)
 {

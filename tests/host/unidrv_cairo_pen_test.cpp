@@ -13,11 +13,10 @@ using vtest::RenderPage;
 using vtest::Rows;
 using winplat::engine::PathBuilder;
 
-const COLORREF kRed = 0x0000FF;
-const ULONG kRedPixel = 0xFF0000;
-const ULONG kWhite = 0xFFFFFF;
-
-POINTFIX Point(LONG x, LONG y) { return POINTFIX{LTOFX(x), LTOFX(y)}; }
+using vtest::kRed;
+using vtest::kWhite;
+using vtest::Point;
+using vtest::kRedPixel;
 
 struct Probe {
     LONG x, y;

@@ -13,10 +13,10 @@ using vtest::RenderedPage;
 using vtest::RenderPage;
 using winplat::engine::PathBuilder;
 
-const COLORREF kRed = 0x0000FF;
-const ULONG kRedPixel = 0xFF0000;
+using vtest::kRed;
+using vtest::Point;
+using vtest::kRedPixel;
 
-POINTFIX Point(LONG x, LONG y) { return POINTFIX{LTOFX(x), LTOFX(y)}; }
 
 FLOAT_LONG Long(LONG value)
 {

@@ -96,7 +96,7 @@ struct Brushes {
     }
 };
 
-const std::map<ULONG, char> kLegend = {{0xFFFFFF, '.'}, {0xFF0000, '#'}, {0x0000FF, 'b'}};
+const std::map<ULONG, char> kTextLegend = {{0xFFFFFF, '.'}, {0xFF0000, '#'}, {0x0000FF, 'b'}};
 
 struct TextCase {
     const char* name;
@@ -131,7 +131,7 @@ TEST_P(UnidrvCairoText, DrawsOpaqueThenGlyphsThenExtraInsideTheClip)
     UnidrvCairoRenderer renderer;
     EXPECT_TRUE(renderer.TextOut(band.Get(), pstro, font.Get(), clip, extra.data(), c.opaque ? &opaque : nullptr,
                                  brushes.red, brushes.blue, &origin, c.mix));
-    EXPECT_EQ(band.Picture(kLegend), c.picture);
+    EXPECT_EQ(band.Picture(kTextLegend), c.picture);
     winplat::engine::DeleteStrObj(pstro);
     if (clip)
         winplat::engine::DeleteClipObj(clip);
@@ -196,7 +196,7 @@ TEST(UnidrvCairoTextGlyphs, AGlyphTheFontDoesNotHaveIsLeftOut)
     UnidrvCairoRenderer renderer;
     EXPECT_TRUE(renderer.TextOut(band.Get(), pstro, font.Get(), nullptr, nullptr, nullptr, brushes.red, nullptr,
                                  &origin, kCopy));
-    EXPECT_EQ(band.Picture(kLegend), vtest::Rows({"....###.", "....###.", "....###.", "........"}));
+    EXPECT_EQ(band.Picture(kTextLegend), vtest::Rows({"....###.", "....###.", "....###.", "........"}));
     winplat::engine::DeleteStrObj(pstro);
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 using winplat::engine::PathBuilder;
 
-constexpr ULONG kWhite = 0xFFFFFF;
+using vtest::kWhite;
 constexpr ULONG kBlack = 0x000000;
 
 // Unidrv's DrvRealizeBrush as the engine reaches it in these tests.
@@ -102,15 +102,15 @@ private:
     SURFOBJ* so_ = nullptr;
 };
 
-const std::map<ULONG, char> kLegend = {{kWhite, '.'}, {kBlack, '#'}, {0xFF0000, 'R'}, {0x00FF00, 'G'},
+const std::map<ULONG, char> kRopLegend = {{kWhite, '.'}, {kBlack, '#'}, {0xFF0000, 'R'}, {0x00FF00, 'G'},
                                        {0x0000FF, 'B'}, {0xFFFF00, 'Y'}};
 
 // Engine objects freed at the end of a test.
-struct Objects {
+struct RopObjects {
     std::vector<CLIPOBJ*> clips;
     std::vector<BRUSHOBJ*> brushes;
     std::vector<XLATEOBJ*> xlates;
-    ~Objects()
+    ~RopObjects()
     {
         for (CLIPOBJ* c : clips)
             winplat::engine::DeleteClipObj(c);
@@ -147,7 +147,7 @@ TEST(UnidrvRasterOps, EveryTernaryCodeOnOnePixelFollowsItsBits)
     // each channel: P F0, S CC, D AA, and other mixtures in the others.
     const COLORREF pen = RGB(0x0F, 0x3C, 0xF0);
     const ULONG p = Index(pen), s = 0x55CCC3, d = 0x33AA96;
-    Objects objects;
+    RopObjects objects;
     BRUSHOBJ* brush = objects.Brush(winplat::engine::CreateSolidBrushObj(pen));
     ASSERT_EQ(brush->iSolidColor, p);
     UnidrvCairoRenderer renderer;
@@ -178,7 +178,7 @@ TEST(UnidrvRasterOps, AMaskChoosesTheForegroundOrTheBackgroundCode)
     // mask is set.
     EXPECT_TRUE(renderer.BitBlt(target.Get(), source.Get(), mask.Get(), nullptr, nullptr, &rect, &origin, &origin,
                                 nullptr, &origin, 0xAACC));
-    EXPECT_EQ(target.Picture(kLegend), ".R.R\n");
+    EXPECT_EQ(target.Picture(kRopLegend), ".R.R\n");
 }
 
 // --- Sources of every depth through their translation -----------------------
@@ -221,7 +221,7 @@ TEST_P(SourceDepth, CopyBitsTranslatesEveryPixel)
 {
     const DepthCase& c = GetParam();
     Device device;
-    Objects objects;
+    RopObjects objects;
     Surface source(device, 4, 1, c.format, 0);
     for (LONG x = 0; x < 4; ++x)
         source.Set(x, 0, c.raw[static_cast<size_t>(x)]);
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, SourceDepth, testing::ValuesIn(kDepthCases),
 TEST(UnidrvRasterOps, CopyBitsKeepsToTheSourceTheClipAndAnOverlappingCopy)
 {
     Device device;
-    Objects objects;
+    RopObjects objects;
     Surface band(device, 6, 3), source(device, 2, 2);
     for (LONG y = 0; y < 2; ++y)
         for (LONG x = 0; x < 2; ++x)
@@ -268,17 +268,17 @@ TEST(UnidrvRasterOps, CopyBitsKeepsToTheSourceTheClipAndAnOverlappingCopy)
     const RECTL clip{1, 0, 6, 3};
     EXPECT_TRUE(renderer.CopyBits(band.Get(), source.Get(), objects.Clip(winplat::engine::CreateRectClip(clip)),
                                   nullptr, &rect, &from));
-    EXPECT_EQ(band.Picture(kLegend), ".R....\n.R....\n......\n");
+    EXPECT_EQ(band.Picture(kRopLegend), ".R....\n.R....\n......\n");
     // The band onto itself, moved right by one: read before it is written.
     RECTL moved{1, 0, 6, 3};
     EXPECT_TRUE(renderer.CopyBits(band.Get(), band.Get(), nullptr, nullptr, &moved, &from));
-    EXPECT_EQ(band.Picture(kLegend), "..R...\n..R...\n......\n");
+    EXPECT_EQ(band.Picture(kRopLegend), "..R...\n..R...\n......\n");
 }
 
 TEST(UnidrvRasterOps, APathClipKeepsABitmapInsideThePath)
 {
     Device device;
-    Objects objects;
+    RopObjects objects;
     Surface band(device, 8, 8), source(device, 8, 8, BMF_24BPP, 0);
     PathBuilder triangle;
     triangle.MoveTo(POINTFIX{0, 0});
@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, StretchMode, testing::ValuesIn(kStretchCases),
 TEST(UnidrvRasterOps, StretchBltRopAppliesItsCodeWithTheBrush)
 {
     Device device;
-    Objects objects;
+    RopObjects objects;
     Surface source(device, 1, 1), band(device, 2, 1);
     source.Set(0, 0, 0xFF00FF);
     UnidrvCairoRenderer renderer;
@@ -414,7 +414,7 @@ TEST_P(Parallelogram, EachPixelTakesTheSourcePixelItsCentreMapsTo)
     UnidrvCairoRenderer renderer;
     EXPECT_TRUE(renderer.PlgBlt(band.Get(), source.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, corners, &src,
                                 nullptr, COLORONCOLOR));
-    EXPECT_EQ(band.Picture(kLegend), c.picture);
+    EXPECT_EQ(band.Picture(kRopLegend), c.picture);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corners, Parallelogram, testing::ValuesIn(kPlgCases),
@@ -477,7 +477,7 @@ INSTANTIATE_TEST_SUITE_P(Alpha, Blend, testing::ValuesIn(kAlphaCases),
 TEST(UnidrvRasterOps, ABlendOfAnIndexedSourceGoesThroughItsPaletteAndThePathClip)
 {
     Device device;
-    Objects objects;
+    RopObjects objects;
     Surface source(device, 4, 4, BMF_8BPP, 1), band(device, 4, 4);
     PathBuilder half;
     half.MoveTo(POINTFIX{0, 0});
@@ -491,13 +491,13 @@ TEST(UnidrvRasterOps, ABlendOfAnIndexedSourceGoesThroughItsPaletteAndThePathClip
     EXPECT_TRUE(renderer.AlphaBlend(band.Get(), source.Get(), objects.Clip(winplat::engine::CreatePathClip(half)),
                                     objects.Xlate(winplat::engine::CreatePaletteXlateObj(kPalette, 16)), &dest, &src,
                                     &blend));
-    EXPECT_EQ(band.Picture(kLegend), "RR..\nRR..\nRR..\nRR..\n");
+    EXPECT_EQ(band.Picture(kRopLegend), "RR..\nRR..\nRR..\nRR..\n");
 }
 
 TEST(UnidrvRasterOps, TransparentBltLeavesOutTheKeyColour)
 {
     Device device;
-    Objects objects;
+    RopObjects objects;
     Surface source(device, 2, 2, BMF_8BPP, 0), band(device, 4, 4);
     source.Set(1, 0, 1);
     source.Set(0, 1, 2);
@@ -507,7 +507,7 @@ TEST(UnidrvRasterOps, TransparentBltLeavesOutTheKeyColour)
     EXPECT_TRUE(renderer.TransparentBlt(band.Get(), source.Get(), nullptr,
                                         objects.Xlate(winplat::engine::CreatePaletteXlateObj(kPalette, 16)), &dest,
                                         &src, 0, 0));
-    EXPECT_EQ(band.Picture(kLegend), "..RR\n..RR\nGG..\nGG..\n");
+    EXPECT_EQ(band.Picture(kRopLegend), "..RR\n..RR\nGG..\nGG..\n");
 }
 
 // --- Gradients ----------------------------------------------------------------
@@ -607,7 +607,7 @@ class Hatch : public testing::TestWithParam<HatchCase>
 TEST_P(Hatch, PaintsItsStyleInItsColours)
 {
     Device device;
-    Objects objects;
+    RopObjects objects;
     Surface band(device, 8, 8, BMF_24BPP, 0x80);
     BRUSHOBJ* hatch = objects.Brush(
         winplat::engine::CreateHatchBrushObj(GetParam().style, RGB(0, 0, 0), RGB(255, 255, 255), band.Get()));
@@ -616,7 +616,7 @@ TEST_P(Hatch, PaintsItsStyleInItsColours)
     UnidrvCairoRenderer renderer;
     POINTL origin{0, 0};
     EXPECT_TRUE(renderer.Paint(band.Get(), nullptr, hatch, &origin, R2_COPYPEN));
-    EXPECT_EQ(band.Picture(kLegend), GetParam().picture);
+    EXPECT_EQ(band.Picture(kRopLegend), GetParam().picture);
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, Hatch, testing::ValuesIn(kHatchCases),
@@ -627,7 +627,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, Hatch, testing::ValuesIn(kHatchCases),
 TEST(UnidrvRasterOps, ABrushLinesUpAcrossTwoBands)
 {
     Device device;
-    Objects objects;
+    RopObjects objects;
     // A 3 x 3 pattern of 4-bit pixels: a diagonal of red, through a
     // palette. The same fill of a 7 x 10 page in one band and in two bands
     // of 5 rows, each with the brush origin at the page's origin.
@@ -648,15 +648,15 @@ TEST(UnidrvRasterOps, ABrushLinesUpAcrossTwoBands)
     fill(whole, 0);
     fill(top, 0);
     fill(bottom, 5);
-    EXPECT_EQ(top.Picture(kLegend) + bottom.Picture(kLegend), whole.Picture(kLegend));
-    EXPECT_EQ(whole.Picture(kLegend), vtest::Rows({".......", ".......", "..R..R.", "...R...", ".R..R..", "..R..R.",
+    EXPECT_EQ(top.Picture(kRopLegend) + bottom.Picture(kRopLegend), whole.Picture(kRopLegend));
+    EXPECT_EQ(whole.Picture(kRopLegend), vtest::Rows({".......", ".......", "..R..R.", "...R...", ".R..R..", "..R..R.",
                                                    "...R...", ".R..R..", "..R..R.", "......."}));
 }
 
 TEST(UnidrvRasterOps, APatternBrushFillsAPathAndExclusiveOrsWithPatInvert)
 {
     Device device;
-    Objects objects;
+    RopObjects objects;
     Surface band(device, 8, 2);
     BRUSHOBJ* hatch =
         objects.Brush(winplat::engine::CreateHatchBrushObj(HS_VERTICAL, RGB(255, 0, 0), RGB(255, 255, 255), band.Get()));
@@ -667,13 +667,13 @@ TEST(UnidrvRasterOps, APatternBrushFillsAPathAndExclusiveOrsWithPatInvert)
     EXPECT_TRUE(renderer.FillPath(band.Get(), ppo, nullptr, hatch, &origin, R2_COPYPEN | (R2_COPYPEN << 8),
                                   FP_ALTERNATEMODE));
     winplat::engine::DeletePathObj(ppo);
-    EXPECT_EQ(band.Picture(kLegend), "R.......\nR.......\n");
+    EXPECT_EQ(band.Picture(kRopLegend), "R.......\nR.......\n");
     // PATINVERT of the same brush: red over red gives black, white over
     // white black, and over the untouched white the inverse of white.
     RECTL rect{0, 0, 8, 1};
     EXPECT_TRUE(renderer.BitBlt(band.Get(), nullptr, nullptr, nullptr, nullptr, &rect, nullptr, nullptr, hatch,
                                 &origin, 0x5A5A));
-    EXPECT_EQ(band.Picture(kLegend), "########\nR.......\n");
+    EXPECT_EQ(band.Picture(kRopLegend), "########\nR.......\n");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "host/host_fixture.h"
+#include "host/render_fixture.h"
 #include "host/unidrv/UnidrvPagePlayer.h"
 #include "host/unidrv/UnidrvSolidRenderer.h"
 
@@ -55,8 +55,8 @@ TEST_P(UnidrvSolidFill, FillsWhatTheOperationCovers)
     EXPECT_EQ(host.GetBandStore().GetBands()[0].blank, !c.drawn);
 }
 
-const ULONG kWhite = 0xFFFFFF;
-const COLORREF kRed = 0x0000FF;  // COLORREF: red in the low byte
+using vtest::kRed;
+using vtest::kWhite;
 
 INSTANTIATE_TEST_SUITE_P(
     Fills, UnidrvSolidFill,

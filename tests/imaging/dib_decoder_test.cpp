@@ -49,7 +49,7 @@ void Decode(const std::vector<uint8_t>& dib, Decoded& out, uint64_t pixelOffset 
 }
 
 // The pixel at picture (x, y) of a decoded image.
-LPixelColour PixelAt(const LImage& image, int x, int y)
+LPixelColour ColourAt(const LImage& image, int x, int y)
 {
     LPixelIterator it(image, x, y, 1, 1, LImageOrientation::Normal);
     return it.Read();
@@ -146,7 +146,7 @@ TEST(DibDecoder, DecodesEveryBmpLayoutAsImageMagickReadsIt)
         int mismatches = 0;
         for (int y = 0; y < f.height; ++y)
             for (int x = 0; x < f.width; ++x) {
-                const LPixelColour p = PixelAt(d.image, x, y);
+                const LPixelColour p = ColourAt(d.image, x, y);
                 const uint8_t* m = reinterpret_cast<const uint8_t*>(rgba.data()) + (size_t(y) * f.width + x) * 4;
                 if (differs(p.red, m[0]) || differs(p.green, m[1]) || differs(p.blue, m[2]) || (alpha && p.alpha != m[3]))
                     if (++mismatches < 4)
@@ -263,7 +263,7 @@ TEST(DibDecoder, DecodesTheEdgeCasesOfEachLayout)
         Decode(c.dib, d);
         EXPECT_EQ(d.result.GetCode(), c.result);
         if (c.result == 0 && d.result == LResult::kDone) {
-            const LPixelColour p = PixelAt(d.image, c.x, c.y);
+            const LPixelColour p = ColourAt(d.image, c.x, c.y);
             EXPECT_EQ(p.red, c.expected.red);
             EXPECT_EQ(p.green, c.expected.green);
             EXPECT_EQ(p.blue, c.expected.blue);
@@ -278,14 +278,14 @@ TEST(DibDecoder, AThirtyTwoBitImageWithoutAlphaBecomesOpaqueAndOneWithAlphaKeeps
     Decoded none;
     Decode(Join({Header(2, 1, 32), {1, 2, 3, 0, 4, 5, 6, 0}}), none);
     ASSERT_EQ(none.result, LResult::kDone);
-    EXPECT_EQ(PixelAt(none.image, 0, 0), LPixelColour(3, 2, 1, 255));
-    EXPECT_EQ(PixelAt(none.image, 1, 0), LPixelColour(6, 5, 4, 255));
+    EXPECT_EQ(ColourAt(none.image, 0, 0), LPixelColour(3, 2, 1, 255));
+    EXPECT_EQ(ColourAt(none.image, 1, 0), LPixelColour(6, 5, 4, 255));
 
     Decoded some;
     Decode(Join({Header(2, 1, 32), {1, 2, 3, 0, 4, 5, 6, 128}}), some);
     ASSERT_EQ(some.result, LResult::kDone);
-    EXPECT_EQ(PixelAt(some.image, 0, 0), LPixelColour(3, 2, 1, 0));
-    EXPECT_EQ(PixelAt(some.image, 1, 0), LPixelColour(6, 5, 4, 128));
+    EXPECT_EQ(ColourAt(some.image, 0, 0), LPixelColour(3, 2, 1, 0));
+    EXPECT_EQ(ColourAt(some.image, 1, 0), LPixelColour(6, 5, 4, 128));
 }
 
 TEST(DibDecoder, ReadsThePixelsAtTheirOffsetAndRefusesAnOffsetInsideTheTable)
@@ -295,7 +295,7 @@ TEST(DibDecoder, ReadsThePixelsAtTheirOffsetAndRefusesAnOffsetInsideTheTable)
     Decoded d;
     Decode(dib, d, 42);
     ASSERT_EQ(d.result, LResult::kDone);
-    EXPECT_EQ(PixelAt(d.image, 0, 0), LPixelColour(9, 8, 7));
+    EXPECT_EQ(ColourAt(d.image, 0, 0), LPixelColour(9, 8, 7));
     Decoded inside;
     Decode(Join({Header(1, 1, 8, BI_RGB, 2), Table(2), {0, 0, 0, 0}}), inside, 41);
     EXPECT_EQ(inside.result, LResult::kFailed);

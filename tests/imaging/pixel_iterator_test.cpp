@@ -55,12 +55,12 @@ LPixelColour RoundTrip(LPixelFormat format, const LPixelColour& c)
     }
 }
 
-struct Point {
+struct PicturePoint {
     int x, y;
 };
 
 // The picture position of out(x, y) in a c x d area.
-Point Source(int orientation, int x, int y, int c, int d)
+PicturePoint Source(int orientation, int x, int y, int c, int d)
 {
     switch (orientation) {
     case 0: return {x, y};
@@ -94,7 +94,7 @@ void ExpectWalk(const LImage& image, int left, int top, int c, int d, int orient
     EXPECT_EQ(it.GetPixelsPerRow(), perRow);
     int visited = 0, wrong = 0;
     for (; it.IsValid(); it.Next(), ++visited) {
-        Point p = Source(orientation, visited % perRow, visited / perRow, c, d);
+        PicturePoint p = Source(orientation, visited % perRow, visited / perRow, c, d);
         LPixelColour want = RoundTrip(format, TestColour(left + p.x, top + p.y));
         LPixelColour got = it.Read();
         if (got != want && ++wrong <= 3)
@@ -129,7 +129,7 @@ TEST(PixelIterator, ReadsAndWritesEveryFormatInEveryOrientationAndRowOrder)
                 LPixelWriteIterator to(written, static_cast<LImageOrientation>(o));
                 const int perRow = Rotated(o) ? height : width;
                 for (int k = 0; to.IsValid(); to.Next(), ++k) {
-                    Point p = Source(o, k % perRow, k / perRow, width, height);
+                    PicturePoint p = Source(o, k % perRow, k / perRow, width, height);
                     to.Write(TestColour(p.x, p.y));
                 }
                 ExpectWalk(written, 0, 0, width, height, 0);
@@ -246,7 +246,7 @@ TEST(PixelIterator, PositionsRunsAndPatterns)
     it.SetPosition(2, 1);
     ASSERT_TRUE(it.IsValid());
     EXPECT_EQ(it.GetIndex(), 2 + 1 * 3);
-    Point p = Source(3, 2, 1, 4, 3);
+    PicturePoint p = Source(3, 2, 1, 4, 3);
     EXPECT_EQ(it.Read(), TestColour(p.x, p.y));
     it.SetPosition(3, 0);  // beyond the row
     EXPECT_FALSE(it.IsValid());
@@ -255,7 +255,7 @@ TEST(PixelIterator, PositionsRunsAndPatterns)
     EXPECT_EQ(it.ReadRun(run, 5), 5);
     EXPECT_EQ(it.ReadRun(run + 5, 20), 7) << "stops at the end";
     for (int k = 0; k < 12; ++k) {
-        Point q = Source(3, k % 3, k / 3, 4, 3);
+        PicturePoint q = Source(3, k % 3, k / 3, 4, 3);
         EXPECT_EQ(run[k], TestColour(q.x, q.y).GetValue()) << k;
     }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "a4_format.h"
 #include "imaging/LGdiplusSession.h"
 #include "imaging/LGraphicsPath.h"
 #include "pdf/PdfWriter.h"
@@ -23,8 +24,7 @@ OptionalColour Translucent(BYTE red, BYTE green, BYTE blue, BYTE alpha)
     return colour;
 }
 
-const std::string kSquare =
-    "10.000000 832.000000 m 30.000000 832.000000 l 30.000000 812.000000 l 10.000000 812.000000 l h\r\n";
+using pdftest::kSquare;
 
 class ColourOperators : public testing::Test
 {

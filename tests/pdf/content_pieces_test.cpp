@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "a4_format.h"
 #include "imaging/LGdiplusSession.h"
 #include "imaging/LGraphicsPath.h"
 #include "pdf/PdfWriter.h"
@@ -15,13 +16,10 @@
 
 namespace {
 
-// A format code the page table does not know: 595 x 842 points, so a y of
-// 10 from the top is 832 from the bottom.
-constexpr int32_t kA4Points = 99;
+using pdftest::kA4Points;
 
 // The rectangle (10, 10, 20, 20) and (15, 15, 10, 10) as path operators.
-const std::string kSquare =
-    "10.000000 832.000000 m 30.000000 832.000000 l 30.000000 812.000000 l 10.000000 812.000000 l h\r\n";
+using pdftest::kSquare;
 const std::string kInnerSquare =
     "15.000000 827.000000 m 25.000000 827.000000 l 25.000000 817.000000 l 15.000000 817.000000 l h\r\n";
 const std::string kLineAtTen = "10.000000 832.000000 m\r\n20.000000 832.000000 l\r\n";

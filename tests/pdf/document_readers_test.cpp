@@ -14,23 +14,23 @@
 
 namespace {
 
-struct Format {
+struct NamedFormat {
     int32_t code;
     const char* name;
     pdftest::PageSize points;
 };
 
 // Letter is 216 x 279 mm in the paper table.
-const Format kFormats[] = {
+const NamedFormat kNamedFormats[] = {
     {1, "Letter72", {612, 791}},
     {13, "LetterLandscape72", {791, 612}},
     {3, "Letter150", {612, 791}},
     {4, "LetterLandscape150", {791, 612}},
 };
 
-void PrintTo(const Format& format, std::ostream* out) { *out << format.name; }
+void PrintTo(const NamedFormat& format, std::ostream* out) { *out << format.name; }
 
-typedef std::tuple<int, bool, Format> FileCase;
+typedef std::tuple<int, bool, NamedFormat> FileCase;
 
 class DocumentReaders : public testing::TestWithParam<FileCase>
 {
@@ -41,7 +41,7 @@ TEST_P(DocumentReaders, ReadBackWhole)
     pdftest::ExpectReadersPresent();
     int pages = std::get<0>(GetParam());
     bool withZlib = std::get<1>(GetParam());
-    Format format = std::get<2>(GetParam());
+    NamedFormat format = std::get<2>(GetParam());
     if (withZlib)
         pdftest::RegisterHostZlib();
     pdftest::OutputFile out = pdftest::MakeOutputFile("readers.pdf");
@@ -83,7 +83,7 @@ std::string CaseName(const testing::TestParamInfo<FileCase>& info)
 
 INSTANTIATE_TEST_SUITE_P(Files, DocumentReaders,
                          testing::Combine(testing::Values(0, 1, 3, 1000), testing::Bool(),
-                                          testing::ValuesIn(kFormats)),
+                                          testing::ValuesIn(kNamedFormats)),
                          CaseName);
 
 }  // namespace

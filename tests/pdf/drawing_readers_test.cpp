@@ -17,8 +17,8 @@
 namespace {
 
 constexpr long kWhite = 0xFFFFFF;
-constexpr long kRed = 0xFF0000;
-constexpr long kBlue = 0x0000FF;
+constexpr long kRedRgb = 0xFF0000;
+constexpr long kBlueRgb = 0x0000FF;
 
 OptionalColour Paint(BYTE red, BYTE green, BYTE blue, BYTE alpha)
 {
@@ -142,11 +142,11 @@ TEST(DrawingReaders, PageOfShapesReadsBackAndRendersAsDrawn)
         int x, y;
         long colour;
     } probes[] = {
-        {"even-odd frame", 60, 60, kRed},
+        {"even-odd frame", 60, 60, kRedRgb},
         {"even-odd hole", 100, 100, kWhite},
-        {"winding frame", 210, 60, kRed},
-        {"winding hole", 250, 100, kRed},
-        {"inside the clip", 75, 225, kBlue},
+        {"winding frame", 210, 60, kRedRgb},
+        {"winding hole", 250, 100, kRedRgb},
+        {"inside the clip", 75, 225, kBlueRgb},
         {"outside the clip", 125, 275, kWhite},
         {"half-transparent blue", 250, 250, 0x7F7FFF},
         {"a dash", 56, 400, 0x000000},

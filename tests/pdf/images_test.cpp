@@ -23,7 +23,7 @@ using pdftest::OutputFile;
 using pdftest::ReadHostFile;
 using pdftest::StreamData;
 
-std::vector<uint8_t> Bytes(std::initializer_list<int> values)
+std::vector<uint8_t> ByteList(std::initializer_list<int> values)
 {
     std::vector<uint8_t> b;
     for (int v : values)
@@ -65,25 +65,25 @@ TEST(JpegScanner, ReadsTheFirstFrameHeaderOnly)
         int width, height, components;
         bool adobe;
     } cases[] = {
-        {"baseline after APP0", Bytes({0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 1, 2, 0xFF, 0xC0, 0, 11, 8, 0, 6, 0, 9, 3}), 9, 6,
+        {"baseline after APP0", ByteList({0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 1, 2, 0xFF, 0xC0, 0, 11, 8, 0, 6, 0, 9, 3}), 9, 6,
          3, false},
-        {"progressive (SOF2)", Bytes({0xFF, 0xD8, 0xFF, 0xC2, 0, 11, 8, 0, 2, 0, 3, 1}), 3, 2, 1, false},
-        {"fill bytes before the marker", Bytes({0xFF, 0xD8, 0xFF, 0xFF, 0xFF, 0xC1, 0, 11, 8, 0, 2, 0, 3, 4}), 3, 2, 4,
+        {"progressive (SOF2)", ByteList({0xFF, 0xD8, 0xFF, 0xC2, 0, 11, 8, 0, 2, 0, 3, 1}), 3, 2, 1, false},
+        {"fill bytes before the marker", ByteList({0xFF, 0xD8, 0xFF, 0xFF, 0xFF, 0xC1, 0, 11, 8, 0, 2, 0, 3, 4}), 3, 2, 4,
          false},
-        {"DHT (C4) is skipped, not a frame", Bytes({0xFF, 0xD8, 0xFF, 0xC4, 0, 3, 9, 0xFF, 0xC0, 0, 11, 8, 0, 1, 0, 1, 3}),
+        {"DHT (C4) is skipped, not a frame", ByteList({0xFF, 0xD8, 0xFF, 0xC4, 0, 3, 9, 0xFF, 0xC0, 0, 11, 8, 0, 1, 0, 1, 3}),
          1, 1, 3, false},
         {"Adobe APP14 before a CMYK frame",
-         Bytes({0xFF, 0xD8, 0xFF, 0xEE, 0, 14, 'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, 2, 0xFF, 0xC0, 0, 11, 8, 0,
+         ByteList({0xFF, 0xD8, 0xFF, 0xEE, 0, 14, 'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, 2, 0xFF, 0xC0, 0, 11, 8, 0,
                 4, 0, 5, 4}),
          5, 4, 4, true},
-        {"no SOI", Bytes({0xFF, 0xD9, 0xFF, 0xC0, 0, 11, 8, 0, 1, 0, 1, 3}), 0, 0, -1, false},
-        {"SOS before any frame", Bytes({0xFF, 0xD8, 0xFF, 0xDA, 0, 2, 0xFF, 0xC0, 0, 11, 8, 0, 1, 0, 1, 3}), 0, 0, -1,
+        {"no SOI", ByteList({0xFF, 0xD9, 0xFF, 0xC0, 0, 11, 8, 0, 1, 0, 1, 3}), 0, 0, -1, false},
+        {"SOS before any frame", ByteList({0xFF, 0xD8, 0xFF, 0xDA, 0, 2, 0xFF, 0xC0, 0, 11, 8, 0, 1, 0, 1, 3}), 0, 0, -1,
          false},
-        {"a frame of 0 components, then EOI", Bytes({0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0, 1, 0, 1, 0, 0xFF, 0xD9}), 1,
+        {"a frame of 0 components, then EOI", ByteList({0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0, 1, 0, 1, 0, 0xFF, 0xD9}), 1,
          1, 0, false},
-        {"the data ends inside the frame header", Bytes({0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0}), 0, 0, -1, false},
-        {"a segment length past the end", Bytes({0xFF, 0xD8, 0xFF, 0xE1, 0xFF, 0xFF, 1}), 0, 0, -1, false},
-        {"empty", Bytes({}), 0, 0, -1, false},
+        {"the data ends inside the frame header", ByteList({0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0}), 0, 0, -1, false},
+        {"a segment length past the end", ByteList({0xFF, 0xD8, 0xFF, 0xE1, 0xFF, 0xFF, 1}), 0, 0, -1, false},
+        {"empty", ByteList({}), 0, 0, -1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,7 +199,7 @@ TEST(DocumentImages, DataThatIsNotJpegPlacesNothing)
     {
         PdfWriter document(out.windowsPath.c_str(), 1);
         document.BeginPage();
-        const std::vector<uint8_t> png = Bytes({0x89, 'P', 'N', 'G', 0xFF, 0xC0, 0, 11, 8, 0, 1, 0, 1, 3});
+        const std::vector<uint8_t> png = ByteList({0x89, 'P', 'N', 'G', 0xFF, 0xC0, 0, 11, 8, 0, 1, 0, 1, 3});
         document.DrawJpegBytes(png.data(), png.size(), 0, 0, 10, 10);
         document.DrawJpegBytes(nullptr, 0, 0, 0, 10, 10);
         document.EndPage();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "a4_format.h"
+#include "occurrences.h"
 #include "imaging/LFont.h"
 #include "pdf/PdfWriter.h"
 #include "winplat/testing.h"
@@ -15,8 +17,7 @@
 
 namespace {
 
-// 595 x 842 points at 72 dpi.
-constexpr int32_t kA4Points = 99;
+using pdftest::kA4Points;
 
 std::string U8(const std::u16string& text)
 {
@@ -58,13 +59,7 @@ struct TextFile {
     }
 };
 
-size_t Count(const std::string& text, const std::string& what)
-{
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
+using pdftest::Count;
 
 TEST(TextObjects, HelveticaRunByBytes)
 {

@@ -15,6 +15,8 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
+#include "a4_format.h"
+#include "occurrences.h"
 #include "foundation/forced_memory.h"
 #include "pdf/PdfGlyphOutline.h"
 #include "pdf/PdfWriter.h"
@@ -28,7 +30,7 @@ namespace {
 using winplat::test::GlyphOutlineScript;
 
 // 595 x 842 points at 72 dpi.
-constexpr int32_t kA4Points = 99;
+using pdftest::kA4Points;
 
 // Outline records as GetGlyphOutlineW writes them, in pixels of the
 // outline font (three times the points).
@@ -536,13 +538,7 @@ TEST(OutlineText, RealOutlinesRenderFilledAtThePen)
 }
 
 
-size_t Count(const std::string& text, const std::string& what)
-{
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
+using pdftest::Count;
 
 // A run in a TrueType face with a character the face lacks (U+271A HEAVY
 // GREEK CROSS, which Liberation Sans neither has nor claims): a text

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "a4_format.h"
+#include "occurrences.h"
 #include "pdf/PdfWriter.h"
 #include "pdf/TTTag.h"
 #include "pdf_support.h"
@@ -17,15 +19,9 @@
 
 namespace {
 
-constexpr int32_t kA4Points = 99;
+using pdftest::kA4Points;
 
-size_t Count(const std::string& text, const std::string& what)
-{
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
+using pdftest::Count;
 
 // The body of the first object whose text holds what ("" when none).
 std::string FindObject(const std::string& pdf, const std::string& what, int* number = nullptr)

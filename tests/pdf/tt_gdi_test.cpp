@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tt_written_bytes.h"
 #include "foundation/LStreamInstance.h"
 #include "pdf/PdfDocument.h"
 #include "pdf/TTFont.h"
@@ -51,16 +52,7 @@ private:
     HGDIOBJ previous_ = nullptr;
 };
 
-Bytes Written(TTTable& table)
-{
-    LArray<unsigned char> out;
-    {
-        LMemoryWriteStreamInstance stream;
-        stream.GetWriter().Attach(out);
-        table.Write(stream);
-    }
-    return Bytes(out.GetConstData(), out.GetConstData() + out.GetCount());
-}
+using pdftest::Written;
 
 TEST(TTGdi, TablesFromTheDCHoldTheFontFilesBytes)
 {

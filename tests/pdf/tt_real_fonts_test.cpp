@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tt_written_bytes.h"
 #include "foundation/LStreamInstance.h"
 #include "pdf/TTFont.h"
 #include "pdf/TTSfnt.h"
@@ -26,16 +27,7 @@ using Bytes = std::vector<unsigned char>;
 
 const char* const kFonts[] = {kDejaVuSans, kLiberationSerif, kLiberationMono, kNotoMono, kDroidFallback, kOpenSymbol};
 
-Bytes Written(TTTable& table)
-{
-    LArray<unsigned char> out;
-    {
-        LMemoryWriteStreamInstance stream;
-        stream.GetWriter().Attach(out);
-        table.Write(stream);
-    }
-    return Bytes(out.GetConstData(), out.GetConstData() + out.GetCount());
-}
+using pdftest::Written;
 
 TEST(TTRealFonts, EveryTableRoundTripsWithItsPad)
 {
@@ -133,14 +125,14 @@ int Sanitize(const Bytes& file, std::string& said)
     return pclose(pipe);
 }
 
-struct Cut {
+struct FontCut {
     const char* path;
     std::u16string text;
 };
 
 TEST(TTRealFonts, SubsetsPassTheSanitizerAndKeepTheOutlines)
 {
-    Cut cuts[] = {
+    FontCut cuts[] = {
         {kDejaVuSans, u"abc"},
         {kDejaVuSans, u"àèéöü Ω"},
         {kLiberationSerif, u"Hello, world"},
@@ -149,7 +141,7 @@ TEST(TTRealFonts, SubsetsPassTheSanitizerAndKeepTheOutlines)
         {kDroidFallback, u"中文字"},
         {kOpenSymbol, u"\u2192\u221E"},
     };
-    for (const Cut& cut : cuts) {
+    for (const FontCut& cut : cuts) {
         TTFontSource source;
         ASSERT_TRUE(source.Load(cut.path));
         FreeTypeFace original(source.file);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tt_written_bytes.h"
 #include "foundation/LByteOrder.h"
 #include "pdf/TTFont.h"
 #include "tt_font_builder.h"
@@ -51,12 +52,7 @@ std::string Summary(const std::vector<unsigned char>& file)
     return out + "file " + std::to_string(file.size()) + " " + Hex(Fnv1a(file.data(), file.size()), 16) + "\n";
 }
 
-std::vector<unsigned char> Subset(TTFont& font)
-{
-    LArray<unsigned char> out;
-    EXPECT_TRUE(font.WriteSubset(out));
-    return std::vector<unsigned char>(out.GetConstData(), out.GetConstData() + out.GetCount());
-}
+using pdftest::Subset;
 
 struct MadeUp {
     const char* name;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tt_written_bytes.h"
 #include "foundation/LByteOrder.h"
 #include "pdf/TTFont.h"
 #include "pdf/TTSfnt.h"
@@ -40,12 +41,7 @@ const Entry* Find(const std::vector<Entry>& entries, const char (&tag)[5])
     return nullptr;
 }
 
-Bytes Subset(TTFont& font)
-{
-    LArray<unsigned char> out;
-    EXPECT_TRUE(font.WriteSubset(out));
-    return Bytes(out.GetConstData(), out.GetConstData() + out.GetCount());
-}
+using pdftest::Subset;
 
 // The new loca's offsets as stored.
 std::vector<uint32_t> StoredLoca(const Bytes& file)

@@ -56,7 +56,8 @@ std::vector<Batch> Enumerate(PATHOBJ* ppo, std::vector<POINTFIX>* points)
     return batches;
 }
 
-constexpr FLONG B = PD_BEGINSUBPATH, E = PD_ENDSUBPATH, R = PD_RESETSTYLE, C = PD_CLOSEFIGURE, Z = PD_BEZIERS;
+// PD_BEGINSUBPATH, PD_ENDSUBPATH, PD_RESETSTYLE, PD_CLOSEFIGURE, PD_BEZIERS.
+constexpr FLONG BS = PD_BEGINSUBPATH, ES = PD_ENDSUBPATH, RS = PD_RESETSTYLE, CF = PD_CLOSEFIGURE, BZ = PD_BEZIERS;
 
 struct LimitCase {
     ULONG limit;
@@ -68,16 +69,16 @@ struct LimitCase {
 TEST(PathEnumeration, BatchesUnderEachLimitDropNothing)
 {
     const LimitCase cases[] = {
-        {0, {{B | R, 4, true}, {Z, 6, true}, {E | C, 1, true}, {B | Z | E, 7, true}, {B | R | E, 1, false}}},
+        {0, {{BS | RS, 4, true}, {BZ, 6, true}, {ES | CF, 1, true}, {BS | BZ | ES, 7, true}, {BS | RS | ES, 1, false}}},
         {1,
-         {{B | R, 2, true}, {0, 1, true}, {0, 1, true}, {Z, 3, true}, {Z, 3, true}, {E | C, 1, true},
-          {B | Z, 4, true}, {Z | E, 3, true}, {B | R | E, 1, false}}},
+         {{BS | RS, 2, true}, {0, 1, true}, {0, 1, true}, {BZ, 3, true}, {BZ, 3, true}, {ES | CF, 1, true},
+          {BS | BZ, 4, true}, {BZ | ES, 3, true}, {BS | RS | ES, 1, false}}},
         {2,
-         {{B | R, 2, true}, {0, 2, true}, {Z, 3, true}, {Z, 3, true}, {E | C, 1, true}, {B | Z, 4, true},
-          {Z | E, 3, true}, {B | R | E, 1, false}}},
+         {{BS | RS, 2, true}, {0, 2, true}, {BZ, 3, true}, {BZ, 3, true}, {ES | CF, 1, true}, {BS | BZ, 4, true},
+          {BZ | ES, 3, true}, {BS | RS | ES, 1, false}}},
         {3,
-         {{B | R, 3, true}, {0, 1, true}, {Z, 3, true}, {Z, 3, true}, {E | C, 1, true}, {B | Z, 4, true},
-          {Z | E, 3, true}, {B | R | E, 1, false}}},
+         {{BS | RS, 3, true}, {0, 1, true}, {BZ, 3, true}, {BZ, 3, true}, {ES | CF, 1, true}, {BS | BZ, 4, true},
+          {BZ | ES, 3, true}, {BS | RS | ES, 1, false}}},
     };
     PATHOBJ* ppo = SamplePath().Create();
     ASSERT_NE(ppo, nullptr);
@@ -192,9 +193,9 @@ TEST(PathBuilder, SegmentAfterCloseStartsAFigureAtTheStart)
     PATHOBJ* ppo = b.Create();
     PATHDATA pd;
     EXPECT_TRUE(PATHOBJ_bEnum(ppo, &pd));
-    EXPECT_EQ(pd.flags, B | R | E | C);
+    EXPECT_EQ(pd.flags, BS | RS | ES | CF);
     EXPECT_FALSE(PATHOBJ_bEnum(ppo, &pd));
-    EXPECT_EQ(pd.flags, B | E);
+    EXPECT_EQ(pd.flags, BS | ES);
     ASSERT_EQ(pd.count, 2u);
     EXPECT_EQ(pd.pptfx[0].x, P(1).x);
     EXPECT_EQ(pd.pptfx[1].x, P(3).x);

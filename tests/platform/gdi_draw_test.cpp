@@ -12,7 +12,7 @@ using namespace gdi_test;
 
 namespace {
 
-BITMAPV4HEADER Header(LONG width, LONG height, WORD bits, DWORD compression)
+BITMAPV4HEADER V4Header(LONG width, LONG height, WORD bits, DWORD compression)
 {
     BITMAPV4HEADER header = {};
     header.bV4Size = sizeof(header);
@@ -80,7 +80,7 @@ TEST(GdiDraw, DibTransfersKeepPixelsInEachFormatAndRowOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.bits << " bits, height " << c.height);
-        BITMAPV4HEADER header = Header(3, c.height, c.bits, c.compression);
+        BITMAPV4HEADER header = V4Header(3, c.height, c.bits, c.compression);
         header.bV4RedMask = c.masks[0], header.bV4GreenMask = c.masks[1], header.bV4BlueMask = c.masks[2];
         header.bV4AlphaMask = c.masks[3];
         const size_t stride = ((3 * c.bits + 31) / 32) * 4;

@@ -3,23 +3,14 @@
 
 #include <string>
 
+#include "gdi_font_support.h"
 #include "gdi_font_faces.h"
 #include "winplat/gdi.h"
 #include "winplat/gdi_font.h"
 
 namespace {
 
-LOGFONTW Logical(const char16_t* face, LONG height = -20, LONG weight = FW_NORMAL, BYTE italic = 0)
-{
-    LOGFONTW font = {};
-    font.lfHeight = height;
-    font.lfWeight = weight;
-    font.lfItalic = italic;
-    font.lfCharSet = DEFAULT_CHARSET;
-    for (int i = 0; face[i] && i < LF_FACESIZE - 1; ++i)
-        font.lfFaceName[i] = face[i];
-    return font;
-}
+using gdi_test::Logical;
 
 std::u16string FaceOf(const LOGFONTW& logical)
 {

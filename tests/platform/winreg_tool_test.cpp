@@ -13,7 +13,7 @@
 namespace {
 
 const char kKeyArg[] = "'HKCU\\Software\\Wendrak Software\\Tool'";
-const WCHAR kKey[] = u"Software\\Wendrak Software\\Tool";
+const WCHAR kToolKey[] = u"Software\\Wendrak Software\\Tool";
 
 int Winreg(const std::string& arguments, std::string* output = nullptr)
 {
@@ -28,7 +28,7 @@ std::vector<BYTE> ReadValue(const WCHAR* name, DWORD* type)
 {
     std::vector<BYTE> bytes;
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kToolKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
         rtest::ReadBytes(key, name, type, &bytes);
         RegCloseKey(key);
     }
@@ -101,7 +101,7 @@ TEST(WinregTool, RefusesBadInputAndUnconfirmedChanges)
     ASSERT_EQ(Winreg("add 'HKCU\\Software\\Wendrak Software\\Tool\\Sub' /v x /d y"), 0);
     ASSERT_EQ(Winreg(std::string("delete ") + kKeyArg + " /f"), 0);
     HKEY key = nullptr;
-    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kToolKey, 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
 }
 
 TEST(WinregTool, HelpShowsTheUsageOnTheStandardOutput)
@@ -119,7 +119,7 @@ TEST(WinregTool, HelpShowsTheUsageOnTheStandardOutput)
 
 TEST(WinregTool, ExportsARegistryEditorText)
 {
-    HKEY key = rtest::CreateKey(HKEY_CURRENT_USER, kKey);
+    HKEY key = rtest::CreateKey(HKEY_CURRENT_USER, kToolKey);
     ASSERT_EQ(rtest::SetBytes(key, u"Path", REG_SZ, rtest::TextBytes(u"C:\\a \"b\"", true)), ERROR_SUCCESS);
     ASSERT_EQ(rtest::SetBytes(key, u"Raw", REG_SZ, rtest::TextBytes(u"ab", false)), ERROR_SUCCESS);
     ASSERT_EQ(rtest::SetBytes(key, u"PaperSize", REG_DWORD, {5, 0, 0, 0}), ERROR_SUCCESS);

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "host/print/PrintImageReader.h"
+#include "print/bmp_fixture.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string Fixture(const std::string& name) { return std::string(VELLUM_SOURCE_DIR) + "/tests/imaging/bmp/" + name; }
 
 std::string Magick(const std::string& arguments, int* status)
 {
@@ -115,7 +115,7 @@ TEST(PrintImageReader, ReadsEveryBmpLayoutInItsOwnFormatAsImageMagickReadsIt)
         SCOPED_TRACE(c.file);
         UnidrvImage image;
         std::string error;
-        ASSERT_TRUE(ReadPrintImageFile(Fixture(c.file), &image, &error)) << error;
+        ASSERT_TRUE(ReadPrintImageFile(vtest::BmpFixture(c.file), &image, &error)) << error;
         EXPECT_EQ(image.format, c.format);
         EXPECT_EQ(image.alpha, c.alpha);
         EXPECT_EQ(image.stride % 4, 0);
@@ -123,7 +123,7 @@ TEST(PrintImageReader, ReadsEveryBmpLayoutInItsOwnFormatAsImageMagickReadsIt)
         if (c.format <= BMF_8BPP)
             EXPECT_EQ(image.palette.size(), size_t(1) << UnidrvImage::BitsOf(c.format));
         // 5- and 6-bit channels: ImageMagick repeats the high bits.
-        ExpectAsImageMagick(image, Fixture(c.file), c.format == BMF_16BPP ? 1 : 0);
+        ExpectAsImageMagick(image, vtest::BmpFixture(c.file), c.format == BMF_16BPP ? 1 : 0);
     }
 }
 
@@ -253,7 +253,7 @@ TEST(PrintImageReader, RefusesTheNamedRowsOfTheFixtures)
         SCOPED_TRACE(name);
         UnidrvImage image;
         std::string error;
-        EXPECT_FALSE(ReadPrintImageFile(Fixture(name), &image, &error));
+        EXPECT_FALSE(ReadPrintImageFile(vtest::BmpFixture(name), &image, &error));
         EXPECT_NE(error.find(name), std::string::npos) << error;
     }
 }

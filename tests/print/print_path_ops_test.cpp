@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string ErrorOf(const std::string& drawing)
+std::string PathOpError(const std::string& drawing)
 {
     PrintJob job;
     std::string error;
@@ -48,7 +48,7 @@ TEST(PrintPathOps, WrongFieldsAreRefusedWithWhatIsWrong)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.drawing);
-        const std::string error = ErrorOf(c.drawing);
+        const std::string error = PathOpError(c.drawing);
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
 }

@@ -7,21 +7,21 @@
 #include <string>
 
 #include "host/print/PrintJobReader.h"
+#include "print/bmp_fixture.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string Fixture(const std::string& name) { return std::string(VELLUM_SOURCE_DIR) + "/tests/imaging/bmp/" + name; }
 
 // The job's error ("" when it reads), its images named relative to the
 // fixtures' folder.
-std::string ErrorOf(const std::string& drawing, PrintJob* job = nullptr)
+std::string RasterOpError(const std::string& drawing, PrintJob* job = nullptr)
 {
     PrintJob local;
     std::string error;
     const std::string text = "{\"pages\": [{\"drawing\": [" + drawing + "]}]}";
-    return ParsePrintJob(text, Fixture("job.json"), job ? job : &local, &error) ? "" : error;
+    return ParsePrintJob(text, vtest::BmpFixture("job.json"), job ? job : &local, &error) ? "" : error;
 }
 
 TEST(PrintRasterOps, WrongFieldsAreRefusedWithWhatIsWrong)
@@ -85,7 +85,7 @@ TEST(PrintRasterOps, WrongFieldsAreRefusedWithWhatIsWrong)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.drawing);
-        const std::string error = ErrorOf(c.drawing);
+        const std::string error = RasterOpError(c.drawing);
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_NE(error.find("page 1, drawing 1 ("), std::string::npos) << error;
     }
@@ -94,7 +94,7 @@ TEST(PrintRasterOps, WrongFieldsAreRefusedWithWhatIsWrong)
 TEST(PrintRasterOps, AnOperationBecomesItsDrawingCall)
 {
     PrintJob job;
-    ASSERT_EQ(ErrorOf(R"({"op": "copy-bits", "image": "pal8_full_5x4.bmp", "x": 10, "y": 20, "source": [1, 1, 3, 2]},
+    ASSERT_EQ(RasterOpError(R"({"op": "copy-bits", "image": "pal8_full_5x4.bmp", "x": 10, "y": 20, "source": [1, 1, 3, 2]},
         {"op": "bit-blt", "image": "im_24_9x6.bmp", "x": 1, "y": 2, "rop": "PATINVERT",
          "brush": {"hatch": "cross", "colour": "#FF0000"}},
         {"op": "stretch-blt", "image": "rle4_11x3.bmp", "x": 0, "y": 0, "width": 10, "height": 20, "rop": 102},

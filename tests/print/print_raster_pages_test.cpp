@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "print/ppm_page.h"
 #include "print/print_fixture.h"
 
 namespace {
@@ -30,24 +31,8 @@ struct Share {
     bool ink = false;
 };
 
-struct Page {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    const unsigned char* At(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
-};
-
-bool ReadPpm(const std::string& path, Page* page)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    if (!(file >> magic >> page->width >> page->height >> maxval) || magic != "P6" || maxval != 255)
-        return false;
-    file.get();
-    page->rgb.resize(size_t(page->width) * page->height * 3);
-    file.read(reinterpret_cast<char*>(page->rgb.data()), std::streamsize(page->rgb.size()));
-    return file.gcount() == std::streamsize(page->rgb.size());
-}
+using vtest::PpmPage;
+using vtest::ReadPpm;
 
 class PrintRasterPages : public vtest::PrintTest
 {
@@ -80,7 +65,7 @@ protected:
     int prints_ = 0;
 
     // The job's A7 page printed (vector, or --raster) and rendered at 288 dpi.
-    void PrintAndRender(const std::string& drawing, bool raster, Page* page, std::string* imagesList)
+    void PrintAndRender(const std::string& drawing, bool raster, PpmPage* page, std::string* imagesList)
     {
         // A file of its own for each print: the plug-in never writes over one.
         const std::string pdf = dir_.Join("page" + std::to_string(++prints_) + ".pdf");
@@ -186,7 +171,7 @@ void PrintRasterPages::Check(const Job& job, bool vectorShares)
     {
         for (bool raster : {false, true}) {
             SCOPED_TRACE(std::string(job.name) + (raster ? ", --raster" : ", vector"));
-            Page page;
+            PpmPage page;
             std::string images;
             PrintAndRender(job.drawing, raster, &page, &images);
             if (HasFatalFailure())
@@ -243,7 +228,7 @@ TEST_F(PrintRasterPages, HatchAndPatternBrushesReachTheVectorPage)
 // the fill's size, not the clip's.
 TEST_F(PrintRasterPages, ABandImageUnderAPathClipIsTheDrawingsSize)
 {
-    Page page;
+    PpmPage page;
     std::string images;
     PrintAndRender(R"({"op": "fill-path", "path": [["rect", 80, 90, 20, 20]], "brush": {"hatch": "horizontal",
                        "colour": "#FF00FF"}, "clip": {"path": [["move", 10, 10], ["line", 200, 10], ["line", 200, 280],

@@ -8,39 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "print/ppm_page.h"
 #include "print/print_fixture.h"
 
 namespace {
 
-struct Page {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    bool Inked(int x, int y) const
-    {
-        const unsigned char* c = &rgb[(size_t(y) * width + x) * 3];
-        return c[0] < 128 && c[1] < 128 && c[2] < 128;
-    }
-};
-
-bool ReadPpm(const std::string& path, Page* page)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    if (!(file >> magic >> page->width >> page->height >> maxval) || magic != "P6" || maxval != 255)
-        return false;
-    file.get();
-    page->rgb.resize(size_t(page->width) * page->height * 3);
-    file.read(reinterpret_cast<char*>(page->rgb.data()), std::streamsize(page->rgb.size()));
-    return file.gcount() == std::streamsize(page->rgb.size());
-}
+using vtest::PpmPage;
+using vtest::ReadPpm;
 
 // The rows and the columns of an area (device pixels) that hold ink.
 struct Ink {
     std::vector<bool> rows, columns;
 };
 
-Ink InkOf(const Page& page, int left, int top, int right, int bottom)
+Ink InkOf(const PpmPage& page, int left, int top, int right, int bottom)
 {
     Ink ink;
     ink.rows.assign(size_t(bottom - top), false);
@@ -112,7 +93,7 @@ class PrintTextBandClips : public vtest::PrintTest
 protected:
     // One page a case, printed (vector, or --raster); each page rendered at
     // 288 dpi and its text read back.
-    void PrintAndRender(bool raster, std::vector<Page>* pages, std::vector<std::string>* texts)
+    void PrintAndRender(bool raster, std::vector<PpmPage>* pages, std::vector<std::string>* texts)
     {
         std::string job = "{\"document\": \"Clips\", \"pages\": [";
         for (const Case& c : kCases) {
@@ -149,7 +130,7 @@ protected:
 
 TEST_F(PrintTextBandClips, TheVectorPageShowsTheRunAsTheBandRasterDoes)
 {
-    std::vector<Page> vectors, rasters;
+    std::vector<PpmPage> vectors, rasters;
     std::vector<std::string> texts, rasterTexts;
     PrintAndRender(false, &vectors, &texts);
     PrintAndRender(true, &rasters, &rasterTexts);

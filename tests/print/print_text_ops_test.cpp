@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string ErrorOf(const std::string& op)
+std::string TextOpError(const std::string& op)
 {
     PrintJob job;
     std::string error;
@@ -82,7 +82,7 @@ TEST(PrintTextOps, WrongRunsAreRefusedNamingPageAndOperation)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.op);
-        const std::string error = ErrorOf(c.op);
+        const std::string error = TextOpError(c.op);
         EXPECT_EQ(error.rfind("job.json: page 2, drawing 2 (text): ", 0), 0u) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
@@ -141,9 +141,9 @@ TEST(PrintTextOps, AFaceCountsUtf16UnitsNotBytes)
     std::string face;
     for (int i = 0; i < 31; ++i)
         face += "é";
-    EXPECT_EQ(ErrorOf(Text(R"("text": "Hi", "font": {"face": ")" + face + R"(", "size": 12}, "colour": "#000000")")),
+    EXPECT_EQ(TextOpError(Text(R"("text": "Hi", "font": {"face": ")" + face + R"(", "size": 12}, "colour": "#000000")")),
               "");
-    EXPECT_NE(ErrorOf(Text(R"("text": "Hi", "font": {"face": ")" + face + R"(é", "size": 12}, "colour": "#000000")"))
+    EXPECT_NE(TextOpError(Text(R"("text": "Hi", "font": {"face": ")" + face + R"(é", "size": 12}, "colour": "#000000")"))
                   .find("at most 31 characters"),
               std::string::npos);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "printui/devmode_parts.h"
 #include "host/printui/PrintUiCommonProp.h"
 #include "host/printui/PrintUiDevMode.h"
 #include "host/printui/PrintUiDevicePages.h"
@@ -18,8 +19,9 @@
 
 namespace {
 
-constexpr DWORD kUiSignature = 0x574E4453;      // "WNDS"
-constexpr DWORD kRenderSignature = 0x4D534654;  // the rendering plug-in's
+using vtest::kRenderSignature;
+using vtest::kUiSignature;
+using vtest::PartBytes;
 
 struct Plugins {
     PrintUiPlugin ui;
@@ -41,16 +43,6 @@ struct Plugins {
                 {"vellumui", [u](DWORD mode, POEMDMPARAM p) { return u->DevMode(mode, p); }}};
     }
 };
-
-std::vector<BYTE> PartBytes(const DEVMODEW* dm, DWORD signature)
-{
-    DWORD size = 0;
-    const OEM_DMEXTRAHEADER* part = FindPrintUiDevModePart(dm, signature, &size);
-    if (!part)
-        return {};
-    const BYTE* bytes = reinterpret_cast<const BYTE*>(part);
-    return std::vector<BYTE>(bytes, bytes + size);
-}
 
 TEST(PrintUiPlugin, LoadsThePluginAndUnloadsItWhole)
 {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "printui/devmode_parts.h"
 #include "host/printui/PrintUiDevMode.h"
 #include "host/printui/PrintUiDocumentDefaults.h"
 #include "host/printui/PrintUiPlugin.h"
@@ -14,16 +15,9 @@
 
 namespace {
 
-constexpr DWORD kUiSignature = 0x574E4453;      // "WNDS"
-constexpr DWORD kRenderSignature = 0x4D534654;  // the rendering plug-in's
-
-std::vector<BYTE> PartBytes(const DEVMODEW* dm, DWORD signature)
-{
-    DWORD size = 0;
-    const OEM_DMEXTRAHEADER* part = FindPrintUiDevModePart(dm, signature, &size);
-    const BYTE* bytes = reinterpret_cast<const BYTE*>(part);
-    return part ? std::vector<BYTE>(bytes, bytes + size) : std::vector<BYTE>();
-}
+using vtest::kRenderSignature;
+using vtest::kUiSignature;
+using vtest::PartBytes;
 
 std::u16string Setting(const WCHAR* name)
 {

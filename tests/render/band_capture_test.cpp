@@ -189,14 +189,12 @@ public:
     DEVOBJ devobj{};
 };
 
-using Band = vtest::SolidBand;
-
 TEST(Capture, APageOfMoreRowsThanTheDeviceDeclaredStillGrows)
 {
     BandFeed feed;
     feed.pdev->SetPageRows(10);
-    Band first(101, 10, 0x11);
-    Band more(101, 5, 0x22);
+    vtest::SolidBand first(101, 10, 0x11);
+    vtest::SolidBand more(101, 5, 0x22);
     ASSERT_TRUE(feed.Hand(first.bits.data(), &first.header, false));
     EXPECT_EQ(feed.pdev->GetCaptureBufferSize(), 3040u) << "sized for the declared rows";
     ASSERT_TRUE(feed.Hand(more.bits.data(), &more.header, false));
@@ -210,8 +208,8 @@ TEST(Capture, APageOfMoreRowsThanTheDeviceDeclaredStillGrows)
 TEST(Capture, ABandOfWidth101AndHeight10Adds10RowsOf304Bytes)
 {
     BandFeed feed;
-    Band first(101, 10, 0x11);
-    Band second(101, 7, 0x22);
+    vtest::SolidBand first(101, 10, 0x11);
+    vtest::SolidBand second(101, 7, 0x22);
     ASSERT_TRUE(feed.Hand(first.bits.data(), &first.header, false));
     EXPECT_EQ(feed.pdev->GetCaptureRows(), 10u);
     EXPECT_EQ(feed.pdev->GetCaptureBytes(), 3040u);
@@ -227,11 +225,11 @@ TEST(Capture, ABandOfWidth101AndHeight10Adds10RowsOf304Bytes)
 TEST(Capture, ABlankBandIsStoredWhiteAndUnidrvsBitsAreLeftAlone)
 {
     BandFeed feed;
-    Band drawn(101, 10, 0x33);
-    Band blank(101, 5, 0x44);  // whatever a blank band's bits hold
+    vtest::SolidBand drawn(101, 10, 0x33);
+    vtest::SolidBand blank(101, 5, 0x44);  // whatever a blank band's bits hold
     ASSERT_TRUE(feed.Hand(drawn.bits.data(), &drawn.header, false));
     ASSERT_TRUE(feed.Hand(blank.bits.data(), &blank.header, true));
-    Band withoutBits(101, 2, 0);
+    vtest::SolidBand withoutBits(101, 2, 0);
     ASSERT_TRUE(feed.Hand(nullptr, &withoutBits.header, true)) << "a blank band's bits are not read";
     std::vector<BYTE> expected(3040, 0x33);
     expected.insert(expected.end(), 5 * 304 + 2 * 304, 0xFF);
@@ -243,8 +241,8 @@ TEST(Capture, ABlankBandIsStoredWhiteAndUnidrvsBitsAreLeftAlone)
 TEST(Capture, TheFirstBandAfterThePageEndsStartsANewPage)
 {
     BandFeed feed;
-    Band first(101, 10, 0x11);
-    Band next(61, 4, 0x55);
+    vtest::SolidBand first(101, 10, 0x11);
+    vtest::SolidBand next(61, 4, 0x55);
     ASSERT_TRUE(feed.Hand(first.bits.data(), &first.header, false));
     feed.pdev->EndCapturedPage();
     ASSERT_TRUE(feed.Hand(next.bits.data(), &next.header, false));
@@ -257,29 +255,29 @@ TEST(Capture, TheFirstBandAfterThePageEndsStartsANewPage)
 
 struct RejectCase {
     const char* name;
-    void (*spoil)(Band* band);
+    void (*spoil)(vtest::SolidBand* band);
     bool nullBits;
 };
 
 TEST(Capture, ABandThatDoesNotDescribeThePageLosesThePage)
 {
     const RejectCase cases[] = {
-        {"8 bits", [](Band* b) { b->header.biBitCount = 8; }, false},
-        {"32 bits", [](Band* b) { b->header.biBitCount = 32; }, false},
-        {"no rows", [](Band* b) { b->header.biHeight = 0; }, false},
-        {"top-down rows", [](Band* b) { b->header.biHeight = -10; }, false},
-        {"another width", [](Band* b) { b->header.biWidth = 100; }, false},
-        {"a width of 2^31 - 1", [](Band* b) { b->header.biWidth = 0x7FFFFFFF; }, false},
-        {"one byte short", [](Band* b) { b->header.biSizeImage -= 1; }, false},
-        {"rows beyond its bytes", [](Band* b) { b->header.biHeight = 0x7FFFFFFF; }, false},
-        {"no bits", [](Band*) {}, true},
+        {"8 bits", [](vtest::SolidBand* b) { b->header.biBitCount = 8; }, false},
+        {"32 bits", [](vtest::SolidBand* b) { b->header.biBitCount = 32; }, false},
+        {"no rows", [](vtest::SolidBand* b) { b->header.biHeight = 0; }, false},
+        {"top-down rows", [](vtest::SolidBand* b) { b->header.biHeight = -10; }, false},
+        {"another width", [](vtest::SolidBand* b) { b->header.biWidth = 100; }, false},
+        {"a width of 2^31 - 1", [](vtest::SolidBand* b) { b->header.biWidth = 0x7FFFFFFF; }, false},
+        {"one byte short", [](vtest::SolidBand* b) { b->header.biSizeImage -= 1; }, false},
+        {"rows beyond its bytes", [](vtest::SolidBand* b) { b->header.biHeight = 0x7FFFFFFF; }, false},
+        {"no bits", [](vtest::SolidBand*) {}, true},
     };
     for (const RejectCase& c : cases) {
         SCOPED_TRACE(c.name);
         BandFeed feed;
-        Band first(101, 10, 0x11);
-        Band bad(101, 10, 0x22);
-        Band after(101, 10, 0x33);
+        vtest::SolidBand first(101, 10, 0x11);
+        vtest::SolidBand bad(101, 10, 0x22);
+        vtest::SolidBand after(101, 10, 0x33);
         c.spoil(&bad);
         ASSERT_TRUE(feed.Hand(first.bits.data(), &first.header, false));
         // Rejected bands are still consumed: Unidrv has nothing to print.
@@ -299,14 +297,14 @@ TEST(Capture, ABandThatDoesNotDescribeThePageLosesThePage)
 TEST(Capture, AFirstBandThatDoesNotDescribeAPageLosesIt)
 {
     const RejectCase cases[] = {
-        {"no width", [](Band* b) { b->header.biWidth = 0; }, false},
-        {"a negative width", [](Band* b) { b->header.biWidth = -101; }, false},
-        {"16 bits", [](Band* b) { b->header.biBitCount = 16; }, false},
+        {"no width", [](vtest::SolidBand* b) { b->header.biWidth = 0; }, false},
+        {"a negative width", [](vtest::SolidBand* b) { b->header.biWidth = -101; }, false},
+        {"16 bits", [](vtest::SolidBand* b) { b->header.biBitCount = 16; }, false},
     };
     for (const RejectCase& c : cases) {
         SCOPED_TRACE(c.name);
         BandFeed feed;
-        Band first(101, 10, 0x11);
+        vtest::SolidBand first(101, 10, 0x11);
         c.spoil(&first);
         EXPECT_TRUE(feed.Hand(first.bits.data(), &first.header, false));
         EXPECT_TRUE(feed.pdev->IsCaptureStarted());
@@ -322,9 +320,9 @@ TEST(Capture, AFirstBandThatDoesNotDescribeAPageLosesIt)
 TEST(Capture, OnlyRowsTimesStrideBytesAreTakenFromALargerBand)
 {
     BandFeed feed;
-    Band first(101, 10, 0x11);
+    vtest::SolidBand first(101, 10, 0x11);
     first.header.biSizeImage = 5000;  // more than the band's 3040 bytes
-    Band second(101, 1, 0x22);
+    vtest::SolidBand second(101, 1, 0x22);
     ASSERT_TRUE(feed.Hand(first.bits.data(), &first.header, false));
     ASSERT_TRUE(feed.Hand(second.bits.data(), &second.header, false));
     std::vector<BYTE> expected(3040, 0x11);
@@ -336,8 +334,8 @@ TEST(Capture, OnlyRowsTimesStrideBytesAreTakenFromALargerBand)
 TEST(Capture, APageTheBufferCannotGrowForIsNotCaptured)
 {
     BandFeed feed;  // no reserved buffer
-    Band small(101, 10, 0x11);
-    Band large(101, 5000, 0x22);  // the buffer would grow to twice 1,523,040 bytes
+    vtest::SolidBand small(101, 10, 0x11);
+    vtest::SolidBand large(101, 5000, 0x22);  // the buffer would grow to twice 1,523,040 bytes
     ASSERT_TRUE(feed.Hand(small.bits.data(), &small.header, false));
     {
         vtest::ForcedMemory scarce(vtest::kScarceMemory, vtest::kScarceMemory);
@@ -358,7 +356,7 @@ TEST(Capture, APageTheBufferCannotGrowForIsNotCaptured)
 TEST(Capture, FreeingTheBufferLosesAPageStillBeingCaptured)
 {
     BandFeed feed;
-    Band band(101, 10, 0x11);
+    vtest::SolidBand band(101, 10, 0x11);
     ASSERT_TRUE(feed.Hand(band.bits.data(), &band.header, false));
     feed.pdev->FreeCaptureBuffer();
     EXPECT_EQ(feed.pdev->GetCaptureBufferSize(), 0u);
@@ -368,7 +366,7 @@ TEST(Capture, FreeingTheBufferLosesAPageStillBeingCaptured)
 TEST(Capture, ImageProcessingWithoutAPerDeviceObjectFailsCleanly)
 {
     COemUni2* plugin = new COemUni2;
-    Band band(101, 10, 0x11);
+    vtest::SolidBand band(101, 10, 0x11);
     IPPARAMS params{};
     params.dwSize = sizeof params;
     DEVOBJ devobj{};

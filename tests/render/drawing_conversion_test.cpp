@@ -10,6 +10,7 @@
 #include "imaging/LGdiplusSession.h"
 #include "render_plugin/OemDrawingValues.h"
 #include "render_plugin/OemPathConversion.h"
+#include "render/drawing_units.h"
 #include "winplat/engine.h"
 #include "winplat/engine_build.h"
 #include "winplat/testing.h"
@@ -20,7 +21,7 @@ using winplat::engine::PathBuilder;
 using winplat::test::CountLiveEngineObjects;
 using winplat::test::EngineObjectKind;
 
-POINTFIX Fix(LONG x, LONG y) { return POINTFIX{LTOFX(x), LTOFX(y)}; }
+using vtest::Fix;
 
 // A path's points as "type(x,y)" words: GDI+ types 0 start, 1 line,
 // 3 Bézier, +128 when the point closes its figure.

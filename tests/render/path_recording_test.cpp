@@ -14,6 +14,7 @@
 #include "pdf/pdf_support.h"
 #include "render/content_pieces.h"
 #include "render_plugin/OemPathRecording.h"
+#include "render/drawing_units.h"
 #include "winplat/engine.h"
 #include "winplat/engine_build.h"
 #include "winplat/testing.h"
@@ -24,7 +25,7 @@ using vtest::ContentPieces;
 using vtest::KindOf;
 using winplat::engine::PathBuilder;
 
-POINTFIX Fix(LONG x, LONG y) { return POINTFIX{LTOFX(x), LTOFX(y)}; }
+using vtest::Fix;
 
 // The engine objects of one drawing, freed together.
 struct Objects {

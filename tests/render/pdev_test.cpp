@@ -105,6 +105,7 @@ void ExpectDeviceDeclared(const DeviceContext& d)
     ExpectOnlyChanged(d.devInfo, {FIELD(DEVINFO, flGraphicsCaps), FIELD(DEVINFO, flGraphicsCaps2),
                                   FIELD(DEVINFO, cFonts), FIELD(DEVINFO, iDitherFormat),
                                   FIELD(DEVINFO, hpalDefault)});
+#undef FIELD
 }
 
 struct OrientationCase {

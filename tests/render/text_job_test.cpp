@@ -12,13 +12,13 @@
 #include "pdf/pdf_support.h"
 #include "host/unidrv/UnidrvPageProgram.h"
 #include "render/render_fixture.h"
+#include "render/drawing_units.h"
 #include "winplat/engine.h"
 #include "winplat/engine_build.h"
 
 namespace {
 
-// 12 points at 288 dpi.
-constexpr FLOATL kTwelvePoints = 48.0f / 2048;
+using vtest::kTwelvePoints;
 
 struct FontSpec {
     const char16_t* face;

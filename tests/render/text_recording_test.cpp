@@ -12,6 +12,7 @@
 #include "pdf/pdf_support.h"
 #include "render_plugin/OemPendingText.h"
 #include "render_plugin/OemTextRecording.h"
+#include "render/drawing_units.h"
 #include "winplat/engine.h"
 #include "winplat/engine_build.h"
 #include "winplat/testing.h"
@@ -20,8 +21,7 @@ namespace {
 
 using winplat::engine::PathBuilder;
 
-// The transform of a 12-point font at 288 dpi: 48 device units an em.
-constexpr FLOATL kTwelvePoints = 48.0f / 2048;
+using vtest::kTwelvePoints;
 
 struct Font {
     FONTOBJ* pfo;
