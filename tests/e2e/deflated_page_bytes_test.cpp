@@ -84,7 +84,7 @@ struct BandCase {
     uint64_t hash;
 };
 
-const BandCase kCases[] = {
+const BandCase kBandCases[] = {
     {"DefaultBands", 0, 182453, 12168054782824953321ull},
     {"HundredRowBands", 100, 455311, 5384568390041740766ull},
 };
@@ -140,7 +140,7 @@ TEST_P(DeflatedPageBytes, StayByteForByte)
     EXPECT_EQ(pdftest::Fnv1a(file), c.hash) << std::hex << pdftest::Fnv1a(file);
 }
 
-INSTANTIATE_TEST_SUITE_P(Jobs, DeflatedPageBytes, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Jobs, DeflatedPageBytes, testing::ValuesIn(kBandCases),
                          [](const testing::TestParamInfo<BandCase>& info) { return info.param.name; });
 
 }  // namespace
