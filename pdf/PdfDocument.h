@@ -146,6 +146,8 @@ public:
     LResult Compress(const void* bytes, uint64_t size, LArray<unsigned char>& out);
     // As Compress, of the size bytes input gives a piece at a time.
     LResult CompressFrom(ZlibInput& input, uint64_t size, LArray<unsigned char>& out);
+    // The loaded zlib module, made on the first call; null without one.
+    ZlibModule* GetLoadedZlib();
 
     // "q" / "Q" as content pieces of their own. A path piece still open is
     // written first, with its painting operator, so that it is neither lost

@@ -184,30 +184,32 @@ void PdfDocument::WriteReservedClip(int32_t number, const LGraphicsPath* clip)
     strokePending = false;
 }
 
-LResult PdfDocument::Compress(const void* bytes, uint64_t size, LArray<unsigned char>& out)
+ZlibModule* PdfDocument::GetLoadedZlib()
 {
     if (!zlibLookedUp) {
         zlibLookedUp = true;
         if (IsZlibAvailable())
             zlib.Reset(new (std::nothrow) ZlibModule);
     }
-    if (!zlib.IsSet() || !zlib.Get()->IsLoaded())
+    return zlib.IsSet() && zlib.Get()->IsLoaded() ? zlib.Get() : nullptr;
+}
+
+LResult PdfDocument::Compress(const void* bytes, uint64_t size, LArray<unsigned char>& out)
+{
+    ZlibModule* module = GetLoadedZlib();
+    if (!module)
         return LResult::kFailed;
     LNullProgress progress;
-    return zlib.Get()->Deflate(bytes, size, &progress, out);
+    return module->Deflate(bytes, size, &progress, out);
 }
 
 LResult PdfDocument::CompressFrom(ZlibInput& input, uint64_t size, LArray<unsigned char>& out)
 {
-    if (!zlibLookedUp) {
-        zlibLookedUp = true;
-        if (IsZlibAvailable())
-            zlib.Reset(new (std::nothrow) ZlibModule);
-    }
-    if (!zlib.IsSet() || !zlib.Get()->IsLoaded())
+    ZlibModule* module = GetLoadedZlib();
+    if (!module)
         return LResult::kFailed;
     LNullProgress progress;
-    return zlib.Get()->DeflateFrom(input, size, &progress, out);
+    return module->DeflateFrom(input, size, &progress, out);
 }
 
 void PdfDocument::WriteUnwrittenObjects()

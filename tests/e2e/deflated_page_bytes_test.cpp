@@ -5,7 +5,6 @@
 // deflated every piece afresh), and every deflated piece is zlib's own
 // level-9 deflate of its bytes.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <ostream>
@@ -66,17 +65,6 @@ std::string PolygonJob()
     return R"({"pages": [)" + page + ", " + page + "]}";
 }
 
-std::string DeflatedByZlib(const std::string& bytes)
-{
-    uLongf size = compressBound(bytes.size());
-    std::string out(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-                  bytes.size(), 9) != Z_OK)
-        return "";
-    out.resize(size);
-    return out;
-}
-
 struct BandCase {
     const char* name;
     LONG bandHeight;
@@ -129,7 +117,7 @@ TEST_P(DeflatedPageBytes, StayByteForByte)
         const std::string packed = pdftest::StreamData(file, number);
         std::string piece;
         ASSERT_TRUE(pdftest::Inflate(packed, &piece));
-        EXPECT_TRUE(packed == DeflatedByZlib(piece)) << "piece " << piece.substr(0, 80);
+        EXPECT_TRUE(packed == pdftest::DeflatedByZlib(piece)) << "piece " << piece.substr(0, 80);
         ++pieces;
     }
     EXPECT_GT(pieces, 400);

@@ -4,7 +4,6 @@
 // many times in a document, through the host's zlib and through DLLs that
 // lack deflateInit2_ or deflateReset.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -75,18 +74,6 @@ std::vector<FileStream> StreamsOf(const std::string& file)
     return streams;
 }
 
-// zlib's own deflate of the bytes at level 9, as compress2 makes it.
-std::string DeflatedByZlib(const std::string& bytes)
-{
-    uLongf size = compressBound(bytes.size());
-    std::string out(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-                  bytes.size(), 9) != Z_OK)
-        return "";
-    out.resize(size);
-    return out;
-}
-
 std::vector<FileStream> WriteAndRead(const std::string& name)
 {
     OutputFile out = pdftest::MakeOutputFile(name);
@@ -126,7 +113,7 @@ TEST(DocumentDeflateBytes, EveryPieceIsZlibsOwnLevel9DeflateWhateverTheDllOffers
             std::string inflated;
             ASSERT_TRUE(pdftest::Inflate(deflated[i].data, &inflated));
             EXPECT_EQ(inflated, plain[i].data);
-            EXPECT_TRUE(deflated[i].data == DeflatedByZlib(inflated))
+            EXPECT_TRUE(deflated[i].data == pdftest::DeflatedByZlib(inflated))
                 << "piece of " << inflated.size() << " bytes deflated to other bytes";
         }
     }

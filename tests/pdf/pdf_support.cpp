@@ -343,6 +343,17 @@ std::u16string HostZlibWindowsPath()
     return WindowsPathOfHost(host);
 }
 
+std::string DeflatedByZlib(const std::string& bytes)
+{
+    uLongf size = compressBound(bytes.size());
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                  bytes.size(), 9) != Z_OK)
+        return "";
+    out.resize(size);
+    return out;
+}
+
 uint64_t Fnv1a(const std::string& bytes)
 {
     uint64_t hash = 14695981039346656037ull;

@@ -81,6 +81,8 @@ std::vector<std::string> PageContentPieces(const std::string& file);
 // Inflates zlib-format bytes with the host's zlib; false when they are not
 // a whole zlib stream.
 bool Inflate(const std::string& packed, std::string* out);
+// zlib's own deflate of the bytes at level 9, as compress2 makes it.
+std::string DeflatedByZlib(const std::string& bytes);
 
 // The host's libz as a Windows path ("Z:\...\libz.so.1"), found from the
 // zlib linked into the test.
