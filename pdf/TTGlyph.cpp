@@ -11,20 +11,25 @@ bool TTGlyph::ReadHeader(LMemoryReadStream& stream, int16_t& numberOfContours)
     return true;
 }
 
+uint64_t TTGlyph::ArgumentBytes(uint16_t flags)
+{
+    uint64_t bytes = (flags & kArg1And2AreWords) ? 4 : 2;
+    if (flags & kWeHaveAScale)
+        bytes += 2;
+    else if (flags & kWeHaveAnXAndYScale)
+        bytes += 4;
+    else if (flags & kWeHaveATwoByTwo)
+        bytes += 8;
+    return bytes;
+}
+
 bool TTGlyph::ReadComponent(LMemoryReadStream& stream, uint16_t& glyphIndex, bool& more)
 {
     more = false;
     uint16_t flags = 0;
     if (!stream.ReadU16BE(flags) || !stream.ReadU16BE(glyphIndex))
         return false;
-    int64_t skip = (flags & kArg1And2AreWords) ? 4 : 2;
-    if (flags & kWeHaveAScale)
-        skip += 2;
-    else if (flags & kWeHaveAnXAndYScale)
-        skip += 4;
-    else if (flags & kWeHaveATwoByTwo)
-        skip += 8;
-    stream.GetReader().Skip(skip);  // stops at the end of the glyph
+    stream.GetReader().Skip(static_cast<int64_t>(ArgumentBytes(flags)));  // stops at the end of the glyph
     more = (flags & kMoreComponents) != 0;
     return true;
 }
@@ -37,13 +42,7 @@ bool TTGlyph::ReadComponentAt(const unsigned char* glyph, uint64_t size, uint64_
         return false;
     uint16_t flags = LLoadBE16(glyph + offset);
     glyphIndex = LLoadBE16(glyph + offset + 2);
-    uint64_t skip = (flags & kArg1And2AreWords) ? 4 : 2;
-    if (flags & kWeHaveAScale)
-        skip += 2;
-    else if (flags & kWeHaveAnXAndYScale)
-        skip += 4;
-    else if (flags & kWeHaveATwoByTwo)
-        skip += 8;
+    const uint64_t skip = ArgumentBytes(flags);
     offset += 4;
     offset = size - offset < skip ? size : offset + skip;
     more = (flags & kMoreComponents) != 0;

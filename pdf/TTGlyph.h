@@ -27,4 +27,7 @@ struct TTGlyph {
     // which moves past it (to size at most).
     static bool ReadComponentAt(const unsigned char* glyph, uint64_t size, uint64_t& offset, uint16_t& glyphIndex,
                                 bool& more);
+    // The bytes of a component's arguments and transform after its flags
+    // and glyph index.
+    static uint64_t ArgumentBytes(uint16_t flags);
 };
