@@ -6,6 +6,7 @@
 #include "foundation/LProgress.h"
 #include "foundation/LStrFunctions.h"
 #include "foundation/LSubRangeProgress.h"
+#include "winplat/errors.h"
 
 namespace {
 
@@ -36,6 +37,26 @@ LResult CopyBytes(LProgress& progress, LFile& source, LFile& target)
     return LResult::kDone;
 }
 
+// Makes a fresh file in folder for the bytes of a copy, named as
+// GetTempFileNameW names its files ("cpy" and hex digits), new and
+// unshared, in one open: taken names move on to the next number.
+bool CreatePartial(const WCHAR* folder, WCHAR* partial, LFile& target)
+{
+    static volatile LONG next = static_cast<LONG>(GetTickCount() + GetCurrentProcessId() * 40503u);
+    for (unsigned tries = 0; tries < 0xFFFF; ++tries) {
+        UINT number = static_cast<UINT>(InterlockedExchangeAdd(&next, 1)) & 0xFFFF;
+        if (number == 0)
+            continue;
+        if (GetTempFileNameW(folder, u"cpy", number, partial) == 0)
+            return false;
+        if (target.CreateNew(partial))
+            return true;
+        if (GetLastError() != ERROR_FILE_EXISTS)
+            return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 LResult LFile::CopyFileWithProgress(LProgress& progress, const LCopyRequest& request)
@@ -55,13 +76,9 @@ LResult LFile::CopyFileWithProgress(LProgress& progress, const LCopyRequest& req
     // The bytes go to a fresh name beside the target and replace it only
     // when whole, so that a failed copy leaves an existing file as it was.
     WCHAR partial[kLNameSize];
-    if (GetTempFileNameW(folder[0] != 0 ? folder : u".", u"cpy", 0, partial) == 0)
+    LFile target;
+    if (!CreatePartial(folder[0] != 0 ? folder : u".", partial, target))
         return LResult::kFailed;
-    LFile target(partial, kOpenBudget);
-    if (!target.IsOpen()) {
-        DeleteFile(partial);
-        return LResult::kFailed;
-    }
 
     LResult result = CopyBytes(progress, source, target);
     if (result == LResult::kDone) {

@@ -34,14 +34,15 @@ DWORD GetFileAttributesW(LPCWSTR path)
 {
     std::string host;
     bool names_folder = false;
-    DWORD error = winplat::MapPathArgument(path, &host, &names_folder);
+    winplat::PathLook look;
+    DWORD error = winplat::MapPathArgument(path, &host, &names_folder, &look);
     // The name itself first: only a link needs a second look, at what it
     // leads to.
     struct stat link;
     struct stat st;
     bool is_link = false;
     if (error == ERROR_SUCCESS) {
-        if (lstat(host.c_str(), &link) != 0)
+        if (winplat::StatMapped(host, look, false, &link) != 0)
             error = errno == ENOENT ? winplat::MissingPathError(host) : winplat::Win32ErrorFromErrno(errno);
         else if (!(is_link = S_ISLNK(link.st_mode)))
             st = link;

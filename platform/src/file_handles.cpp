@@ -88,13 +88,25 @@ DWORD RefusalOfExisting(const OpenRequest& request, const struct stat& st)
 
 // Opens or creates the host file. On success *created tells whether this
 // call made it.
-DWORD OpenOrCreate(const OpenRequest& request, int* fd, bool* created)
+DWORD OpenOrCreate(const OpenRequest& request, const PathLook& look, int* fd, bool* created)
 {
+    // A new name asks for no look first: the exclusive create answers
+    // whether it was free. Whatever else it meets is settled below.
+    if (request.disposition == CREATE_NEW && look.state != PathLook::kFound) {
+        FolderNameChange change(request.host);
+        *fd = OpenHost(request, O_CREAT | O_EXCL);
+        if (*fd >= 0) {
+            change.Added();
+            *created = true;
+            return ERROR_SUCCESS;
+        }
+    }
     // A file can vanish or appear between the look and the open; a few
     // rounds settle it.
     for (int round = 0; round < 4; ++round) {
         struct stat st;
-        if (stat(request.host.c_str(), &st) == 0) {
+        // The first look is the one the path's mapping took, where it tells.
+        if ((round == 0 ? StatMapped(request.host, look, true, &st) : stat(request.host.c_str(), &st)) == 0) {
             DWORD refusal = RefusalOfExisting(request, st);
             if (refusal != ERROR_SUCCESS)
                 return refusal;
@@ -224,7 +236,8 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTE
         return INVALID_HANDLE_VALUE;
     }
     bool names_folder = false;
-    DWORD error = winplat::MapPathArgument(path, &request.host, &names_folder);
+    winplat::PathLook look;
+    DWORD error = winplat::MapPathArgument(path, &request.host, &names_folder, &look);
     if (error == ERROR_SUCCESS && names_folder) {
         struct stat st;
         error = stat(request.host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? ERROR_ACCESS_DENIED : ERROR_INVALID_NAME;
@@ -237,7 +250,7 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTE
     auto guard = winplat::LockShareModes();
     int fd = -1;
     bool created = false;
-    error = winplat::OpenOrCreate(request, &fd, &created);
+    error = winplat::OpenOrCreate(request, look, &fd, &created);
     if (error != ERROR_SUCCESS) {
         SetLastError(error);
         return INVALID_HANDLE_VALUE;
@@ -253,6 +266,7 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTE
         SetLastError(winplat::Win32ErrorFromErrno(errno));
         return INVALID_HANDLE_VALUE;
     }
+    file->SetRegular(S_ISREG(st.st_mode));
     // The claim comes before any change, so that a refused open truncates
     // nothing.
     error = file->Claim().Claim(fd, st, request.rights, share);

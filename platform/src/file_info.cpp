@@ -1,12 +1,29 @@
 // Attributes and times of host files as Windows reports them.
 #include "file_info.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "file_time_ticks.h"
 
 namespace winplat {
+namespace {
+
+constexpr struct timespec kNoBirth = {0, -1};
+
+struct timespec Timespec(const struct statx_timestamp& t)
+{
+    struct timespec time;
+    time.tv_sec = t.tv_sec;
+    time.tv_nsec = t.tv_nsec;
+    return time;
+}
+
+struct timespec BirthOf(const struct statx& sx) { return sx.stx_mask & STATX_BTIME ? Timespec(sx.stx_btime) : kNoBirth; }
+
+}  // namespace
 
 DWORD AttributesFromHost(const struct stat& st, const FileRecord& record)
 {
@@ -30,27 +47,60 @@ DWORD AttributesOfHostPath(const std::string& host, const struct stat& st, const
     return attributes;
 }
 
-FileTimes TimesFromHost(int fd, const std::string& host, const struct stat& st, const FileRecord& record)
+FileTimes TimesFromStatus(const struct stat& st, const FileRecord& record, const struct timespec& birth)
 {
     FileTimes times;
     times.last_access = TicksFromTimespec(st.st_atim);
     times.last_write = TicksFromTimespec(st.st_mtim);
     if (record.creation) {
         times.creation = record.creation;
-        return times;
-    }
-    struct statx sx;
-    int r = fd >= 0 ? statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &sx) : statx(AT_FDCWD, host.c_str(), 0, STATX_BTIME, &sx);
-    if (r == 0 && (sx.stx_mask & STATX_BTIME)) {
-        struct timespec birth;
-        birth.tv_sec = sx.stx_btime.tv_sec;
-        birth.tv_nsec = sx.stx_btime.tv_nsec;
+    } else if (birth.tv_nsec >= 0) {
         times.creation = TicksFromTimespec(birth);
     } else {
         ULONGLONG change = TicksFromTimespec(st.st_ctim);
         times.creation = change < times.last_write ? change : times.last_write;
     }
     return times;
+}
+
+FileTimes TimesFromHost(int fd, const std::string& host, const struct stat& st, const FileRecord& record)
+{
+    struct timespec birth = kNoBirth;
+    if (!record.creation) {
+        struct statx sx;
+        int r = fd >= 0 ? statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &sx)
+                        : statx(AT_FDCWD, host.c_str(), 0, STATX_BTIME, &sx);
+        if (r == 0)
+            birth = BirthOf(sx);
+    }
+    return TimesFromStatus(st, record, birth);
+}
+
+bool StatWithBirth(const std::string& host, bool follow, struct stat* st, struct timespec* birth)
+{
+    struct statx sx;
+    if (statx(AT_FDCWD, host.c_str(), follow ? 0 : AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
+        if (errno != ENOSYS)
+            return false;
+        *birth = kNoBirth;  // a host without statx
+        return (follow ? stat(host.c_str(), st) : lstat(host.c_str(), st)) == 0;
+    }
+    *st = {};
+    st->st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    st->st_ino = sx.stx_ino;
+    st->st_mode = sx.stx_mode;
+    st->st_nlink = sx.stx_nlink;
+    st->st_uid = sx.stx_uid;
+    st->st_gid = sx.stx_gid;
+    st->st_rdev = makedev(sx.stx_rdev_major, sx.stx_rdev_minor);
+    st->st_size = static_cast<off_t>(sx.stx_size);
+    st->st_blksize = static_cast<blksize_t>(sx.stx_blksize);
+    st->st_blocks = static_cast<blkcnt_t>(sx.stx_blocks);
+    st->st_atim = Timespec(sx.stx_atime);
+    st->st_mtim = Timespec(sx.stx_mtime);
+    st->st_ctim = Timespec(sx.stx_ctime);
+    *birth = BirthOf(sx);
+    return true;
 }
 
 }  // namespace winplat

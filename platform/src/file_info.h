@@ -28,4 +28,13 @@ struct FileTimes {
 // modification times.
 FileTimes TimesFromHost(int fd, const std::string& host, const struct stat& st, const FileRecord& record);
 
+// The status of a host path (of a final link itself unless follow) and its
+// birth time, in one look; the birth time's tv_nsec is -1 where the file
+// system keeps none. False, with errno set, when the path cannot be looked
+// at.
+bool StatWithBirth(const std::string& host, bool follow, struct stat* st, struct timespec* birth);
+
+// TimesFromHost for a status and birth time already at hand.
+FileTimes TimesFromStatus(const struct stat& st, const FileRecord& record, const struct timespec& birth);
+
 }  // namespace winplat

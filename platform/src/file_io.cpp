@@ -32,10 +32,12 @@ bool OverlappedOffset(int fd, const OVERLAPPED* overlapped, off_t* offset)
 }
 
 // Moves count bytes with the host call, retrying interrupted and partial
-// transfers; stops at the end of the file. Returns the bytes moved and
-// leaves errno set when it stopped on an error (else 0).
+// transfers; stops at the end of the file. A short read of a regular file
+// has met its end already (only pipes and devices hand out less on their
+// own), so that read is the last. Returns the bytes moved and leaves errno
+// set when it stopped on an error (else 0).
 template <typename Step>
-DWORD TransferAll(DWORD count, Step step)
+DWORD TransferAll(DWORD count, bool short_read_ends, Step step)
 {
     DWORD done = 0;
     while (done < count) {
@@ -48,6 +50,8 @@ DWORD TransferAll(DWORD count, Step step)
         if (n == 0)
             break;
         done += static_cast<DWORD>(n);
+        if (short_read_ends && done < count)
+            break;
     }
     errno = 0;
     return done;
@@ -118,7 +122,7 @@ BOOL Transfer(Direction direction, HANDLE handle, char* bytes, DWORD count, LPDW
         return ReportResult(Win32ErrorFromErrno(errno));
     DWORD allowed;
     DWORD fault = reading ? ReadAllowance(count, &allowed) : WriteAllowance(count, &allowed);
-    DWORD done = TransferAll(allowed, [&](DWORD at, DWORD n) -> ssize_t {
+    DWORD done = TransferAll(allowed, reading && file->IsRegular(), [&](DWORD at, DWORD n) -> ssize_t {
         if (reading)
             return overlapped ? pread(fd, bytes + at, n, offset + at) : read(fd, bytes + at, n);
         return overlapped ? pwrite(fd, bytes + at, n, offset + at) : write(fd, bytes + at, n);

@@ -25,11 +25,15 @@ public:
     bool CanWrite() const;
     const std::string& HostPath() const { return host_; }
     ShareClaim& Claim() { return claim_; }
+    // Whether the file is a regular one (told once it is open).
+    bool IsRegular() const { return regular_; }
+    void SetRegular(bool regular) { regular_ = regular; }
 
 private:
     int fd_;
     DWORD rights_;
     std::string host_;
+    bool regular_ = false;
     ShareClaim claim_;
 };
 

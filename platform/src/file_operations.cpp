@@ -63,9 +63,9 @@ private:
 
 bool IsReadOnlyFile(const struct stat& st) { return S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR); }
 
-DWORD LstatArgument(const std::string& host, struct stat* st)
+DWORD LstatArgument(const std::string& host, const PathLook& look, struct stat* st)
 {
-    if (lstat(host.c_str(), st) == 0)
+    if (StatMapped(host, look, false, st) == 0)
         return ERROR_SUCCESS;
     return errno == ENOENT ? MissingPathError(host) : Win32ErrorFromErrno(errno);
 }
@@ -142,15 +142,17 @@ DWORD MoveFile(LPCWSTR existing, LPCWSTR target, DWORD flags)
         return ERROR_INVALID_PARAMETER;
     std::string from;
     std::string to;
-    DWORD error = MapPathArgument(existing, &from);
+    PathLook from_look;
+    PathLook to_look;
+    DWORD error = MapPathArgument(existing, &from, nullptr, &from_look);
     if (error == ERROR_SUCCESS)
-        error = MapPathArgument(target, &to);
+        error = MapPathArgument(target, &to, nullptr, &to_look);
     if (error != ERROR_SUCCESS)
         return error;
 
     auto guard = LockShareModes();
     struct stat source;
-    error = LstatArgument(from, &source);
+    error = LstatArgument(from, from_look, &source);
     if (error != ERROR_SUCCESS)
         return error;
     DeleteAccess source_access;
@@ -160,7 +162,7 @@ DWORD MoveFile(LPCWSTR existing, LPCWSTR target, DWORD flags)
 
     bool replace = (flags & MOVEFILE_REPLACE_EXISTING) != 0;
     struct stat old_target;
-    bool replaces = lstat(to.c_str(), &old_target) == 0;
+    bool replaces = StatMapped(to, to_look, false, &old_target) == 0;
     DeleteAccess target_access;
     if (replaces) {
         if (old_target.st_dev == source.st_dev && old_target.st_ino == source.st_ino) {
@@ -179,11 +181,13 @@ DWORD MoveFile(LPCWSTR existing, LPCWSTR target, DWORD flags)
             return error;
     } else if (errno != ENOENT) {
         return Win32ErrorFromErrno(errno);
-    } else if (MissingPathError(to) == ERROR_PATH_NOT_FOUND) {
-        return ERROR_PATH_NOT_FOUND;
     }
 
     error = Rename(from, to, replace);
+    // The target's folder is looked for only when the rename did not find
+    // its way.
+    if (error == ERROR_FILE_NOT_FOUND && MissingPathError(to) == ERROR_PATH_NOT_FOUND)
+        return ERROR_PATH_NOT_FOUND;
     if (error == ERROR_NOT_SAME_DEVICE && (flags & MOVEFILE_COPY_ALLOWED) && S_ISREG(source.st_mode)) {
         // The copy opens both files itself; the share lock stays held.
         source_access.Release();
@@ -222,7 +226,7 @@ bool DescribeOpenFile(HANDLE handle, FILETIME* written, DWORD* attributes)
     if (!file || fstat(file->Descriptor(), &st) != 0)
         return false;
     FileRecord record = ReadFileRecord(file->Descriptor(), file->HostPath(), st);
-    *written = FileTimeFromTicks(TimesFromHost(file->Descriptor(), file->HostPath(), st, record).last_write);
+    *written = FileTimeFromTicks(TicksFromTimespec(st.st_mtim));
     *attributes = AttributesFromHost(st, record);
     return true;
 }
@@ -236,6 +240,9 @@ bool CopyData(HANDLE from, HANDLE to)
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
     }
+    // A short block from a regular file was its last.
+    std::shared_ptr<FileObject> source = LookupFile(from);
+    bool regular = source && source->IsRegular();
     bool ok = true;
     for (;;) {
         DWORD got = 0;
@@ -250,6 +257,8 @@ bool CopyData(HANDLE from, HANDLE to)
             ok = false;
             break;
         }
+        if (regular && got < kBlock)
+            break;
     }
     delete[] block;
     return ok;
@@ -262,14 +271,15 @@ BOOL DeleteFileW(LPCWSTR path)
 {
     std::string host;
     bool names_folder = false;
-    DWORD error = winplat::MapPathArgument(path, &host, &names_folder);
+    winplat::PathLook look;
+    DWORD error = winplat::MapPathArgument(path, &host, &names_folder, &look);
     if (error != ERROR_SUCCESS) {
         SetLastError(error);
         return FALSE;
     }
     auto guard = winplat::LockShareModes();
     struct stat st;
-    error = winplat::LstatArgument(host, &st);
+    error = winplat::LstatArgument(host, look, &st);
     if (error == ERROR_SUCCESS && (S_ISDIR(st.st_mode) || winplat::IsReadOnlyFile(st)))
         error = ERROR_ACCESS_DENIED;
     else if (error == ERROR_SUCCESS && names_folder)

@@ -6,7 +6,7 @@
 
 namespace winplat {
 
-DWORD MapPathArgument(LPCWSTR path, std::string* host, bool* ends_in_separator)
+DWORD MapPathArgument(LPCWSTR path, std::string* host, bool* ends_in_separator, PathLook* look)
 {
     if (!path)
         return ERROR_INVALID_PARAMETER;
@@ -16,7 +16,7 @@ DWORD MapPathArgument(LPCWSTR path, std::string* host, bool* ends_in_separator)
             ++n;
         *ends_in_separator = n > 0 && IsPathSeparator(path[n - 1]);
     }
-    return MapWindowsPath(path, host);
+    return MapWindowsPath(path, host, look);
 }
 
 }  // namespace winplat

@@ -11,6 +11,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 #include "file_errors.h"
 #include "path_map.h"
@@ -33,6 +35,48 @@ static_assert(sizeof(StoredRecord) == 16, "stored record layout");
 
 std::atomic<bool> g_force_store{false};
 std::atomic<unsigned> g_store_counter{0};
+
+// Devices seen to keep user extended attributes. On those, a file or
+// folder keeps its record in the attribute and never in the store, so the
+// store is neither read nor cleaned for them. (Other kinds of file can take
+// no user attributes anywhere and keep theirs in the store.)
+struct AttributeDevices {
+    std::mutex lock;
+    std::set<dev_t> keeping;
+};
+
+AttributeDevices& Devices()
+{
+    static AttributeDevices* devices = new AttributeDevices;  // outlives every static destructor
+    return *devices;
+}
+
+bool TakesAttributes(const struct stat& st) { return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode); }
+
+void NoteKeepsAttributes(dev_t device)
+{
+    AttributeDevices& devices = Devices();
+    std::lock_guard<std::mutex> guard(devices.lock);
+    devices.keeping.insert(device);
+}
+
+// Whether a record of this file can only be in its extended attribute.
+bool RecordIsInAttribute(const struct stat& st)
+{
+    if (g_force_store || !TakesAttributes(st))
+        return false;
+    AttributeDevices& devices = Devices();
+    std::lock_guard<std::mutex> guard(devices.lock);
+    return devices.keeping.count(st.st_dev) != 0;
+}
+
+// Whether a failed attribute change means that this file cannot have one
+// (a file system without them, a kind of file without user attributes), so
+// that its record goes to the store instead.
+bool CannotHaveAttribute(int error, const struct stat& st)
+{
+    return error == ENOTSUP || error == EOPNOTSUPP || (error == EPERM && !TakesAttributes(st));
+}
 
 std::string StoreFolder() { return PlatformRoot() + "/attributes"; }
 
@@ -117,8 +161,10 @@ FileRecord ReadFileRecord(int fd, const std::string& host, const struct stat& st
     if (!g_force_store) {
         ssize_t n = fd >= 0 ? fgetxattr(fd, kAttributeName, &stored, sizeof stored)
                             : getxattr(host.c_str(), kAttributeName, &stored, sizeof stored);
-        if (Decode(stored, n, &record))
+        if (Decode(stored, n, &record) || (n < 0 && errno == ENODATA && TakesAttributes(st))) {
+            NoteKeepsAttributes(st.st_dev);
             return record;
+        }
     }
     int store = open(StorePath(st).c_str(), O_RDONLY | O_CLOEXEC);
     if (store >= 0) {
@@ -149,13 +195,22 @@ DWORD WriteFileRecord(int fd, const std::string& host, const struct stat& st, co
         }
         if (r == 0) {
             ForgetFileRecord(st);  // a record stored aside earlier is stale now
+            NoteKeepsAttributes(st.st_dev);
             return ERROR_SUCCESS;
         }
+        // A file that could have the attribute but may not be changed is
+        // refused, as Windows refuses a file without write access.
+        if (!CannotHaveAttribute(errno, st))
+            return Win32ErrorFromErrno(errno);
     }
     return WriteStore(st, record);
 }
 
-void ForgetFileRecord(const struct stat& st) { unlink(StorePath(st).c_str()); }
+void ForgetFileRecord(const struct stat& st)
+{
+    if (!RecordIsInAttribute(st))
+        unlink(StorePath(st).c_str());
+}
 
 namespace test {
 

@@ -23,7 +23,13 @@ constexpr DWORD kDeleteRights = DELETE;
 constexpr DWORD kDataRights = kReadRights | kWriteRights | kDeleteRights;
 
 // The lock bytes between processes: a right held, or a share bit withheld.
-enum LockByte { kHoldRead, kHoldWrite, kHoldDelete, kDenyRead, kDenyWrite, kDenyDelete, kLockBytes };
+// Each right's byte lies three before the byte of its share bit. In this
+// order the usual claims are one run of bytes, set by one call: reading
+// shared for reading (read, deny write, deny delete) and reading and
+// writing unshared or shared for reading.
+enum LockByte { kHoldDelete, kHoldWrite, kHoldRead, kDenyDelete, kDenyWrite, kDenyRead, kLockBytes };
+static_assert(kDenyDelete == kHoldDelete + 3 && kDenyWrite == kHoldWrite + 3 && kDenyRead == kHoldRead + 3,
+              "a right's byte lies three before its share bit's");
 constexpr off_t kLockBase = INT64_MAX - 64;
 
 struct Claimant {
@@ -100,9 +106,13 @@ bool OthersHoldAny(int fd, int byte, int count)
 // lock fd makes the claim hold within the process only.
 bool ClaimAcrossProcesses(int fd, DWORD rights, DWORD share)
 {
-    bool bytes[kLockBytes] = {(rights & kReadRights) != 0,      (rights & kWriteRights) != 0,
-                              (rights & kDeleteRights) != 0,    !(share & FILE_SHARE_READ),
-                              !(share & FILE_SHARE_WRITE),      !(share & FILE_SHARE_DELETE)};
+    bool bytes[kLockBytes];
+    bytes[kHoldRead] = (rights & kReadRights) != 0;
+    bytes[kHoldWrite] = (rights & kWriteRights) != 0;
+    bytes[kHoldDelete] = (rights & kDeleteRights) != 0;
+    bytes[kDenyRead] = !(share & FILE_SHARE_READ);
+    bytes[kDenyWrite] = !(share & FILE_SHARE_WRITE);
+    bytes[kDenyDelete] = !(share & FILE_SHARE_DELETE);
     // Adjacent bytes are set by one call.
     for (int b = 0; b < kLockBytes;) {
         if (!bytes[b]) {

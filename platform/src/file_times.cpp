@@ -38,14 +38,16 @@ BOOL GetFileTime(HANDLE handle, LPFILETIME creation, LPFILETIME last_access, LPF
         SetLastError(winplat::Win32ErrorFromErrno(errno));
         return FALSE;
     }
-    winplat::FileRecord record = winplat::ReadFileRecord(file->Descriptor(), file->HostPath(), st);
-    winplat::FileTimes times = winplat::TimesFromHost(file->Descriptor(), file->HostPath(), st, record);
-    if (creation)
-        *creation = winplat::FileTimeFromTicks(times.creation);
+    // Only the creation time needs the record and the birth time.
+    if (creation) {
+        winplat::FileRecord record = winplat::ReadFileRecord(file->Descriptor(), file->HostPath(), st);
+        *creation = winplat::FileTimeFromTicks(
+            winplat::TimesFromHost(file->Descriptor(), file->HostPath(), st, record).creation);
+    }
     if (last_access)
-        *last_access = winplat::FileTimeFromTicks(times.last_access);
+        *last_access = winplat::FileTimeFromTicks(winplat::TicksFromTimespec(st.st_atim));
     if (last_write)
-        *last_write = winplat::FileTimeFromTicks(times.last_write);
+        *last_write = winplat::FileTimeFromTicks(winplat::TicksFromTimespec(st.st_mtim));
     return TRUE;
 }
 

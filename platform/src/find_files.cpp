@@ -92,18 +92,21 @@ bool MakeEntry(const std::string& host, const std::u16string& name, WIN32_FIND_D
     // The entry itself first: only a link needs a second look, at what it
     // leads to (a dangling link shows as itself).
     struct stat link;
-    if (lstat(host.c_str(), &link) != 0)
+    struct timespec birth;
+    if (!StatWithBirth(host, false, &link, &birth))
         return false;
     struct stat st = link;
     bool is_link = S_ISLNK(link.st_mode);
-    if (is_link && stat(host.c_str(), &st) != 0)
-        st = link;
+    if (is_link && !StatWithBirth(host, true, &st, &birth)) {
+        st = link;  // dangling: its times are the link's, without a birth time
+        birth = {0, -1};
+    }
     *data = WIN32_FIND_DATAW();
     FileRecord record = ReadFileRecord(-1, host, st);
     data->dwFileAttributes = AttributesFromHost(st, record);
     if (is_link)
         data->dwFileAttributes = (data->dwFileAttributes & ~FILE_ATTRIBUTE_NORMAL) | FILE_ATTRIBUTE_REPARSE_POINT;
-    FileTimes times = TimesFromHost(-1, host, st, record);
+    FileTimes times = TimesFromStatus(st, record, birth);
     data->ftCreationTime = FileTimeFromTicks(times.creation);
     data->ftLastAccessTime = FileTimeFromTicks(times.last_access);
     data->ftLastWriteTime = FileTimeFromTicks(times.last_write);

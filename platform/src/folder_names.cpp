@@ -209,12 +209,19 @@ void ApplyToNames(Listing* listing, const std::string& name, bool added)
 
 }  // namespace
 
-bool FindNameNoCase(const std::string& folder, const std::u16string& name, std::string* found)
+bool FindNameNoCase(const std::string& folder, const std::u16string& name, std::string* found, bool* listed,
+                    const struct stat* folder_status)
 {
+    bool unused;
+    if (!listed)
+        listed = &unused;
+    *listed = false;
     Listings& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     struct stat st;
-    if (stat(folder.c_str(), &st) != 0) {
+    if (folder_status && S_ISDIR(folder_status->st_mode))
+        st = *folder_status;
+    else if (stat(folder.c_str(), &st) != 0) {
         state.folders.erase(folder);
         return false;
     }
@@ -229,6 +236,7 @@ bool FindNameNoCase(const std::string& folder, const std::u16string& name, std::
         }
         kept = state.folders.find(folder);
     }
+    *listed = true;
     auto match = kept->second.names.find(Folded(name));
     if (match == kept->second.names.end() || match->second.empty())
         return false;

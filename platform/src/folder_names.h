@@ -15,14 +15,19 @@
 // to date by our own changes is read again at least once a second, which
 // bounds how long a change by another process that lands in the moment of
 // one of ours can stay unseen.
+#include <sys/stat.h>
+
 #include <string>
 
 namespace winplat {
 
 // The host name of the entry of `folder` that matches `name` without regard
 // to case (the first in the folder's order when several do). False when none
-// does or the folder cannot be read.
-bool FindNameNoCase(const std::string& folder, const std::u16string& name, std::string* found);
+// does or the folder cannot be read; *listed, when asked for, tells whether
+// the folder's names were at hand. folder_status, when given, is the
+// folder's status just taken, which then stands for the look at it.
+bool FindNameNoCase(const std::string& folder, const std::u16string& name, std::string* found,
+                    bool* listed = nullptr, const struct stat* folder_status = nullptr);
 
 // Whether changes to `folder` always move the times of a folder that was
 // looked at just before (kept listings then need no wait to be trusted).

@@ -1,6 +1,7 @@
 // Windows paths mapped onto the host's file system.
 #include "path_map.h"
 
+#include <errno.h>
 #include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -58,6 +59,14 @@ CurrentDirectoryState& CurrentState()
 {
     static CurrentDirectoryState state;
     return state;
+}
+
+// Appends one component to a host path ("/" is the only one ending in "/").
+void AppendHostName(std::string* path, const std::string& name)
+{
+    if (*path != "/")
+        path->push_back('/');
+    path->append(name);
 }
 
 // The host name of `name` inside `folder`: the exact name when it exists,
@@ -163,8 +172,12 @@ DWORD NormalizeWindowsPath(const WCHAR* path, std::u16string* full)
     return ERROR_SUCCESS;
 }
 
-DWORD MapWindowsPath(const WCHAR* path, std::string* host)
+DWORD MapWindowsPath(const WCHAR* path, std::string* host, PathLook* look)
 {
+    PathLook unused;
+    if (!look)
+        look = &unused;
+    look->state = PathLook::kUnknown;
     std::u16string full;
     DWORD e = NormalizeWindowsPath(path, &full);
     if (e != ERROR_SUCCESS)
@@ -178,6 +191,41 @@ DWORD MapWindowsPath(const WCHAR* path, std::string* host)
         return ERROR_PATH_NOT_FOUND;
     std::vector<std::u16string> parts;
     AppendComponents(full.c_str() + 2, &parts);
+    if (parts.empty()) {
+        *host = folder;
+        return ERROR_SUCCESS;
+    }
+    // The path as spelled, looked at whole: when it exists, so does each
+    // component as spelled, and that spelling is what each match would give.
+    // When only its last component is missing, that one alone is matched.
+    // One or two looks then stand for one per component.
+    std::string spelled = folder;
+    size_t parent_size = 0;
+    for (const std::u16string& name : parts) {
+        parent_size = spelled.size();
+        AppendHostName(&spelled, ToUtf8(name));
+    }
+    if (lstat(spelled.c_str(), &look->status) == 0) {
+        look->state = PathLook::kFound;
+        *host = spelled;
+        return ERROR_SUCCESS;
+    }
+    if (errno == ENOENT) {
+        std::string parent = spelled.substr(0, parent_size);
+        struct stat st;
+        if (parts.size() == 1 || lstat(parent.c_str(), &st) == 0) {
+            std::string matched;
+            bool listed = false;
+            if (!FindNameNoCase(parent, parts.back(), &matched, &listed, parts.size() == 1 ? nullptr : &st)) {
+                matched = ToUtf8(parts.back());
+                if (listed)
+                    look->state = PathLook::kMissing;
+            }
+            *host = parent;
+            AppendHostName(host, matched);
+            return ERROR_SUCCESS;
+        }
+    }
     // Below a component that does not exist nothing can: the rest keeps its
     // spelling without looking.
     bool exists = true;
@@ -187,10 +235,23 @@ DWORD MapWindowsPath(const WCHAR* path, std::string* host)
             exists = MatchComponent(folder, name, &matched);
         else
             matched = ToUtf8(name);
-        folder = folder == "/" ? "/" + matched : folder + "/" + matched;
+        AppendHostName(&folder, matched);
     }
     *host = folder;
     return ERROR_SUCCESS;
+}
+
+int StatMapped(const std::string& host, const PathLook& look, bool follow, struct stat* st)
+{
+    if (look.state == PathLook::kMissing) {
+        errno = ENOENT;
+        return -1;
+    }
+    if (look.state == PathLook::kFound && !(follow && S_ISLNK(look.status.st_mode))) {
+        *st = look.status;
+        return 0;
+    }
+    return follow ? stat(host.c_str(), st) : lstat(host.c_str(), st);
 }
 
 std::u16string WindowsPathFromHost(const std::string& host)

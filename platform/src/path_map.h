@@ -5,6 +5,8 @@
 // are dropped, as Windows does. Each component that exists is matched
 // without regard to the case of its ASCII letters; a component that does not
 // exist keeps the spelling it was given, so that it can be created.
+#include <sys/stat.h>
+
 #include <string>
 
 #include "winplat/types.h"
@@ -35,7 +37,20 @@ std::string DriveCRoot();
 // host path. Returns ERROR_SUCCESS, ERROR_INVALID_NAME (a character Windows
 // refuses in names, or an empty path), ERROR_PATH_NOT_FOUND (a drive that
 // does not exist) or ERROR_BAD_PATHNAME (a network path).
-DWORD MapWindowsPath(const WCHAR* path, std::string* host);
+DWORD MapWindowsPath(const WCHAR* path, std::string* host, struct PathLook* look = nullptr);
+
+// What mapping a path saw of the host path it answered, for a caller that
+// would look at it next: its status (lstat) when it was seen whole, or that
+// it is missing (no entry of its folder matches its last component, and its
+// folder exists). kUnknown when mapping did not look at it as a whole.
+struct PathLook {
+    enum State { kUnknown, kFound, kMissing } state = kUnknown;
+    struct stat status;
+};
+
+// lstat (or stat, when follow) of a mapped host path, answered from what
+// mapping saw of it where that tells, else by looking. 0, or -1 with errno.
+int StatMapped(const std::string& host, const PathLook& look, bool follow, struct stat* st);
 
 // The normalised absolute Windows form of a path ("C:\a\b"), without
 // looking at the host. Same errors as MapWindowsPath.

@@ -114,6 +114,18 @@ TEST_P(FileAttributes, AttributesFollowARenameAndGoWithTheFile)
     EXPECT_EQ(GetFileAttributesW(u"C:\\b.txt"), FILE_ATTRIBUTE_NORMAL);
 }
 
+// A device takes no user extended attributes on any file system: its
+// record is kept in the store either way.
+TEST_P(FileAttributes, ADeviceKeepsItsRecordInTheStore)
+{
+    ASSERT_TRUE(SetFileAttributesW(u"Z:\\dev\\null", FILE_ATTRIBUTE_HIDDEN)) << GetLastError();
+    EXPECT_EQ(GetFileAttributesW(u"Z:\\dev\\null"), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ(StoreEntries(), 1u);
+    ASSERT_TRUE(SetFileAttributesW(u"Z:\\dev\\null", FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(GetFileAttributesW(u"Z:\\dev\\null"), static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(StoreEntries(), 0u);
+}
+
 TEST_P(FileAttributes, MissingPathsAreNamedAsOnWindows)
 {
     EXPECT_EQ(GetFileAttributesW(u"C:\\missing.txt"), INVALID_FILE_ATTRIBUTES);
