@@ -93,7 +93,7 @@ DWORD OpenOrCreate(const OpenRequest& request, const PathLook& look, int* fd, bo
     // A new name asks for no look first: the exclusive create answers
     // whether it was free. Whatever else it meets is settled below.
     if (request.disposition == CREATE_NEW && look.state != PathLook::kFound) {
-        FolderNameChange change(request.host);
+        FolderNameChange change(request.host, look.FolderStatus());
         *fd = OpenHost(request, O_CREAT | O_EXCL);
         if (*fd >= 0) {
             change.Added();
@@ -123,7 +123,8 @@ DWORD OpenOrCreate(const OpenRequest& request, const PathLook& look, int* fd, bo
             return Win32ErrorFromErrno(errno);
         if (request.disposition == OPEN_EXISTING || request.disposition == TRUNCATE_EXISTING)
             return MissingPathError(request.host);
-        FolderNameChange change(request.host);
+        FolderNameChange change(request.host, round == 0 && request.disposition != CREATE_NEW ? look.FolderStatus()
+                                                                                               : nullptr);
         *fd = OpenHost(request, O_CREAT | O_EXCL);
         if (*fd >= 0) {
             change.Added();
@@ -192,9 +193,9 @@ FileObject::~FileObject()
 {
     {
         auto guard = LockShareModes();
-        claim_.Release();
+        claim_.ReleaseBeforeClose();
+        close(fd_);
     }
-    close(fd_);
     --g_open_files;
 }
 

@@ -36,7 +36,7 @@ public:
 
     void Release()
     {
-        claim_.Release();
+        claim_.ReleaseBeforeClose();
         if (fd_ >= 0)
             close(fd_);
         fd_ = -1;
@@ -98,18 +98,19 @@ DWORD RenameHost(const std::string& from, const std::string& to, bool replace)
     return errno == EEXIST ? ERROR_ALREADY_EXISTS : Win32ErrorFromErrno(errno);
 }
 
-DWORD Rename(const std::string& from, const std::string& to, bool replace)
+// to_folder, when given, is a look at the target's folder taken just before.
+DWORD Rename(const std::string& from, const std::string& to, bool replace, const struct stat* to_folder = nullptr)
 {
     std::string folder = HostParent(from);
     if (folder == HostParent(to)) {
-        FolderNameChange change(from, to.substr(to.find_last_of('/') + 1));
+        FolderNameChange change(from, to.substr(to.find_last_of('/') + 1), to_folder);
         DWORD error = RenameHost(from, to, replace);
         if (error == ERROR_SUCCESS)
             change.Renamed();
         return error;
     }
     FolderNameChange gone(from);
-    FolderNameChange made(to);
+    FolderNameChange made(to, to_folder);
     DWORD error = RenameHost(from, to, replace);
     if (error == ERROR_SUCCESS) {
         gone.Removed();
@@ -183,7 +184,7 @@ DWORD MoveFile(LPCWSTR existing, LPCWSTR target, DWORD flags)
         return Win32ErrorFromErrno(errno);
     }
 
-    error = Rename(from, to, replace);
+    error = Rename(from, to, replace, to_look.FolderStatus());
     // The target's folder is looked for only when the rename did not find
     // its way.
     if (error == ERROR_FILE_NOT_FOUND && MissingPathError(to) == ERROR_PATH_NOT_FOUND)

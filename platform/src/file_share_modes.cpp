@@ -223,12 +223,16 @@ void ShareClaim::DeleteOnLastRelease(const std::string& host)
     entry.delete_path = host;
 }
 
-void ShareClaim::Release()
+void ShareClaim::Release() { Drop(true); }
+
+void ShareClaim::ReleaseBeforeClose() { Drop(false); }
+
+void ShareClaim::Drop(bool unlock)
 {
     if (!held_)
         return;
     held_ = false;
-    if (fd_ >= 0)
+    if (unlock && fd_ >= 0)
         UnlockBytes(fd_);
     ShareTable& table = Table();
     auto key = std::make_pair(device_, inode_);

@@ -48,10 +48,16 @@ public:
     // this process is released (or when the process exits).
     void DeleteOnLastRelease(const std::string& host);
 
-    // Gives the claim up; its locks between processes go when fd is closed.
+    // Gives the claim up, its locks between processes too.
     void Release();
+    // Gives the claim up for a descriptor that the caller closes next, still
+    // holding LockShareModes(): the close itself drops the locks between
+    // processes.
+    void ReleaseBeforeClose();
 
 private:
+    void Drop(bool unlock);
+
     bool held_ = false;
     dev_t device_ = 0;
     ino_t inode_ = 0;

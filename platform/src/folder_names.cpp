@@ -252,13 +252,14 @@ bool HasFineFolderTimes(const std::string& folder)
     return stat(folder.c_str(), &st) == 0 && HasFineTimes(state, st.st_dev);
 }
 
-FolderNameChange::FolderNameChange(const std::string& host, const std::string& new_name)
-    : FolderNameChange(host)
+FolderNameChange::FolderNameChange(const std::string& host, const std::string& new_name,
+                                   const struct stat* folder_status)
+    : FolderNameChange(host, folder_status)
 {
     new_name_ = new_name;
 }
 
-FolderNameChange::FolderNameChange(const std::string& host)
+FolderNameChange::FolderNameChange(const std::string& host, const struct stat* folder_status)
 {
     SplitHostPath(host, &folder_, &name_);
     Listings& state = State();
@@ -267,7 +268,12 @@ FolderNameChange::FolderNameChange(const std::string& host)
     if (kept == state.folders.end())
         return;
     struct stat st;
-    if (stat(folder_.c_str(), &st) == 0 && IsTrusted(state, kept->second, FolderLook::Of(st)))
+    bool looked = folder_status && S_ISDIR(folder_status->st_mode);
+    if (looked)
+        st = *folder_status;
+    else
+        looked = stat(folder_.c_str(), &st) == 0;
+    if (looked && IsTrusted(state, kept->second, FolderLook::Of(st)))
         kept_ = true;
     else
         state.folders.erase(kept);

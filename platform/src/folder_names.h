@@ -41,9 +41,11 @@ bool HasFineFolderTimes(const std::string& folder);
 class FolderNameChange
 {
 public:
-    explicit FolderNameChange(const std::string& host);
+    // folder_status, when given, is a look at the folder taken just before,
+    // which then stands for the change's own look.
+    explicit FolderNameChange(const std::string& host, const struct stat* folder_status = nullptr);
     // A rename within one folder: one look before, one after.
-    FolderNameChange(const std::string& host, const std::string& new_name);
+    FolderNameChange(const std::string& host, const std::string& new_name, const struct stat* folder_status = nullptr);
 
     // The entry at `host` was made, or removed, or renamed to `new_name`.
     void Added() { Apply(true); }

@@ -178,6 +178,7 @@ DWORD MapWindowsPath(const WCHAR* path, std::string* host, PathLook* look)
     if (!look)
         look = &unused;
     look->state = PathLook::kUnknown;
+    look->folder_known = false;
     std::u16string full;
     DWORD e = NormalizeWindowsPath(path, &full);
     if (e != ERROR_SUCCESS)
@@ -220,6 +221,10 @@ DWORD MapWindowsPath(const WCHAR* path, std::string* host, PathLook* look)
                 matched = ToUtf8(parts.back());
                 if (listed)
                     look->state = PathLook::kMissing;
+                if (listed && parts.size() > 1 && S_ISDIR(st.st_mode)) {
+                    look->folder_known = true;
+                    look->folder_status = st;
+                }
             }
             *host = parent;
             AppendHostName(host, matched);

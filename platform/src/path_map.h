@@ -43,9 +43,16 @@ DWORD MapWindowsPath(const WCHAR* path, std::string* host, struct PathLook* look
 // would look at it next: its status (lstat) when it was seen whole, or that
 // it is missing (no entry of its folder matches its last component, and its
 // folder exists). kUnknown when mapping did not look at it as a whole.
+// When the path was seen missing, its folder's status at that look is kept
+// too (folder_known), for a change in that folder that would look at it
+// next.
 struct PathLook {
     enum State { kUnknown, kFound, kMissing } state = kUnknown;
     struct stat status;
+    bool folder_known = false;
+    struct stat folder_status;
+
+    const struct stat* FolderStatus() const { return folder_known ? &folder_status : nullptr; }
 };
 
 // lstat (or stat, when follow) of a mapped host path, answered from what
