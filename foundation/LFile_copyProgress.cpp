@@ -73,25 +73,29 @@ LResult LFile::CopyFileWithProgress(LProgress& progress, const LCopyRequest& req
     LFileReader source(request.from, kOpenBudget);
     if (!source.IsOpen())
         return LResult::kFailed;
-    // The bytes go to a fresh name beside the target and replace it only
-    // when whole, so that a failed copy leaves an existing file as it was.
-    WCHAR partial[kLNameSize];
+    // A target that is not there yet is written in place, and deleted when
+    // the copy fails. Over any other the bytes go to a fresh name beside it
+    // and replace it only when whole, so that a failed copy leaves an
+    // existing file as it was.
     LFile target;
-    if (!CreatePartial(folder[0] != 0 ? folder : u".", partial, target))
+    WCHAR partial[kLNameSize];
+    bool inPlace = target.CreateNew(request.to);
+    if (!inPlace && !CreatePartial(folder[0] != 0 ? folder : u".", partial, target))
         return LResult::kFailed;
+    const WCHAR* made = inPlace ? request.to : partial;
 
     LResult result = CopyBytes(progress, source, target);
     if (result == LResult::kDone) {
-        FILETIME written;
-        if (source.GetLastWriteTime(written))
-            target.SetLastWriteTime(written);
+        FILETIME time;
+        if (source.GetLastWriteTime(time))
+            target.SetLastWriteTime(time);
     }
     target.Close();
     source.Close();
-    if (result == LResult::kDone && !MoveFile(partial, request.to, kOpenBudget))
+    if (result == LResult::kDone && !inPlace && !MoveFile(partial, request.to, kOpenBudget))
         result = LResult::kFailed;
     if (result != LResult::kDone) {
-        DeleteFile(partial);
+        DeleteFile(made);
         return result;
     }
     progress.SetProgress(1.0);

@@ -201,6 +201,11 @@ TEST(CopyWithProgress, FailuresAndCancellationLeaveNoTarget)
     cancel.cancelAfter = 2;
     EXPECT_EQ(LFile::CopyFileWithProgress(cancel, {u"C:\\big.bin", u"C:\\partial.bin"}), LResult::kCancelled);
     EXPECT_FALSE(Exists(u"C:\\partial.bin"));
+    winplat::test::FailFileWritesAfter(40000);
+    CopyProgress failing;
+    EXPECT_EQ(LFile::CopyFileWithProgress(failing, {u"C:\\big.bin", u"C:\\partial.bin"}), LResult::kFailed);
+    winplat::test::ClearFileFaults();
+    EXPECT_FALSE(Exists(u"C:\\partial.bin"));
 
     CopyProgress progress;
     EXPECT_EQ(LFile::CopyFileWithProgress(progress, {u"C:\\big.bin", u"C:\\no folder\\x.bin"}), LResult::kFailed);
