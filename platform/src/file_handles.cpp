@@ -267,7 +267,7 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTE
         SetLastError(winplat::Win32ErrorFromErrno(errno));
         return INVALID_HANDLE_VALUE;
     }
-    file->SetRegular(S_ISREG(st.st_mode));
+    file->SetOpenedStatus(st);
     // The claim comes before any change, so that a refused open truncates
     // nothing.
     error = file->Claim().Claim(fd, st, request.rights, share);

@@ -1,5 +1,7 @@
 #pragma once
 // The kernel object behind a file handle from CreateFileW.
+#include <sys/stat.h>
+
 #include <memory>
 #include <string>
 
@@ -25,15 +27,16 @@ public:
     bool CanWrite() const;
     const std::string& HostPath() const { return host_; }
     ShareClaim& Claim() { return claim_; }
-    // Whether the file is a regular one (told once it is open).
-    bool IsRegular() const { return regular_; }
-    void SetRegular(bool regular) { regular_ = regular; }
+    // The file's status when it was opened (told once it is open).
+    const struct stat& OpenedStatus() const { return opened_; }
+    void SetOpenedStatus(const struct stat& st) { opened_ = st; }
+    bool IsRegular() const { return S_ISREG(opened_.st_mode); }
 
 private:
     int fd_;
     DWORD rights_;
     std::string host_;
-    bool regular_ = false;
+    struct stat opened_ = {};
     ShareClaim claim_;
 };
 

@@ -218,14 +218,15 @@ DWORD MoveFile(LPCWSTR existing, LPCWSTR target, DWORD flags)
     return ERROR_SUCCESS;
 }
 
-// The last-write time and attributes of an open file, read through its
-// descriptor rather than by its name again.
+// The last-write time and attributes of a file just opened, as its open
+// found it, its record read through the descriptor rather than by its name
+// again.
 bool DescribeOpenFile(HANDLE handle, FILETIME* written, DWORD* attributes)
 {
     std::shared_ptr<FileObject> file = LookupFile(handle);
-    struct stat st;
-    if (!file || fstat(file->Descriptor(), &st) != 0)
+    if (!file)
         return false;
+    const struct stat& st = file->OpenedStatus();
     FileRecord record = ReadFileRecord(file->Descriptor(), file->HostPath(), st);
     *written = FileTimeFromTicks(TicksFromTimespec(st.st_mtim));
     *attributes = AttributesFromHost(st, record);
