@@ -3,8 +3,11 @@
 // has no place for (hidden, system, archive, ...; read-only too for a
 // folder) and a creation time set by SetFileTime. The record lives in the
 // user extended attribute "user.winplat.attributes" where the host file
-// system has them, else in a small store under $WINPLAT_ROOT/attributes
-// keyed by device and inode.
+// system has them, else (and for kinds of file that take no user
+// attributes, such as devices) in a small store under
+// $WINPLAT_ROOT/attributes keyed by device and inode. A file that could have
+// the attribute but may not have it changed is refused, as Windows refuses
+// a file without write access.
 #include <sys/stat.h>
 
 #include <string>
