@@ -11,10 +11,12 @@
 
 #include <atomic>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <set>
 
 #include "file_errors.h"
+#include "folder_names.h"
 #include "path_map.h"
 #include "winplat/errors.h"
 #include "winplat/testing.h"
@@ -68,6 +70,61 @@ bool RecordIsInAttribute(const struct stat& st)
     AttributeDevices& devices = Devices();
     std::lock_guard<std::mutex> guard(devices.lock);
     return devices.keeping.count(st.st_dev) != 0;
+}
+
+// Records read from extended attributes, kept with the change time of the
+// file they were read for. Changing a user attribute moves a file's change
+// time, and on a file system with fine times a change after a look always
+// moves it past what the look saw: the same change time then shows the same
+// record. Elsewhere nothing is kept. Changes through the platform drop what
+// is kept of the file.
+constexpr size_t kMostKeptRecords = 4096;
+
+struct KeptRecord {
+    long long changed;
+    FileRecord record;
+};
+
+struct KeptRecords {
+    std::mutex lock;
+    std::map<std::pair<dev_t, ino_t>, KeptRecord> files;
+};
+
+KeptRecords& Kept()
+{
+    static KeptRecords* kept = new KeptRecords;  // outlives every static destructor
+    return *kept;
+}
+
+long long ChangeTime(const struct stat& st) { return st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec; }
+
+bool FindKeptRecord(const struct stat& st, FileRecord* record)
+{
+    KeptRecords& kept = Kept();
+    std::lock_guard<std::mutex> guard(kept.lock);
+    auto found = kept.files.find(std::make_pair(st.st_dev, st.st_ino));
+    if (found == kept.files.end() || found->second.changed != ChangeTime(st))
+        return false;
+    *record = found->second.record;
+    return true;
+}
+
+void KeepRecord(const struct stat& st, const FileRecord& record)
+{
+    if (!HasFineTimesOnDevice(st.st_dev))
+        return;
+    KeptRecords& kept = Kept();
+    std::lock_guard<std::mutex> guard(kept.lock);
+    if (kept.files.size() >= kMostKeptRecords)
+        kept.files.clear();
+    kept.files[std::make_pair(st.st_dev, st.st_ino)] = KeptRecord{ChangeTime(st), record};
+}
+
+void DropKeptRecord(const struct stat& st)
+{
+    KeptRecords& kept = Kept();
+    std::lock_guard<std::mutex> guard(kept.lock);
+    kept.files.erase(std::make_pair(st.st_dev, st.st_ino));
 }
 
 // Whether a failed attribute change means that this file cannot have one
@@ -159,10 +216,14 @@ FileRecord ReadFileRecord(int fd, const std::string& host, const struct stat& st
     FileRecord record;
     StoredRecord stored;
     if (!g_force_store) {
+        if (TakesAttributes(st) && FindKeptRecord(st, &record))
+            return record;
         ssize_t n = fd >= 0 ? fgetxattr(fd, kAttributeName, &stored, sizeof stored)
                             : getxattr(host.c_str(), kAttributeName, &stored, sizeof stored);
         if (Decode(stored, n, &record) || (n < 0 && errno == ENODATA && TakesAttributes(st))) {
             NoteKeepsAttributes(st.st_dev);
+            if (TakesAttributes(st))
+                KeepRecord(st, record);
             return record;
         }
     }
@@ -178,6 +239,7 @@ FileRecord ReadFileRecord(int fd, const std::string& host, const struct stat& st
 
 DWORD WriteFileRecord(int fd, const std::string& host, const struct stat& st, const FileRecord& record)
 {
+    DropKeptRecord(st);
     if (!g_force_store) {
         int r;
         if (record.IsEmpty()) {
@@ -208,6 +270,7 @@ DWORD WriteFileRecord(int fd, const std::string& host, const struct stat& st, co
 
 void ForgetFileRecord(const struct stat& st)
 {
+    DropKeptRecord(st);
     if (!RecordIsInAttribute(st))
         unlink(StorePath(st).c_str());
 }

@@ -252,6 +252,13 @@ bool HasFineFolderTimes(const std::string& folder)
     return stat(folder.c_str(), &st) == 0 && HasFineTimes(state, st.st_dev);
 }
 
+bool HasFineTimesOnDevice(dev_t device)
+{
+    Listings& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    return HasFineTimes(state, device);
+}
+
 FolderNameChange::FolderNameChange(const std::string& host, const std::string& new_name,
                                    const struct stat* folder_status)
     : FolderNameChange(host, folder_status)

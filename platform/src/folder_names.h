@@ -32,6 +32,9 @@ bool FindNameNoCase(const std::string& folder, const std::u16string& name, std::
 // Whether changes to `folder` always move the times of a folder that was
 // looked at just before (kept listings then need no wait to be trusted).
 bool HasFineFolderTimes(const std::string& folder);
+// The same for a device: whether a change made after a look at any file on
+// it always moves the file's change time past what the look saw.
+bool HasFineTimesOnDevice(dev_t device);
 
 // A change of one entry made through the platform layer: made before the
 // change (it looks at the folder when a listing of it is kept), told after a

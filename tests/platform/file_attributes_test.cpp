@@ -114,6 +114,28 @@ TEST_P(FileAttributes, AttributesFollowARenameAndGoWithTheFile)
     EXPECT_EQ(GetFileAttributesW(u"C:\\b.txt"), FILE_ATTRIBUTE_NORMAL);
 }
 
+// A record changed beside the platform (another process, host code) is what
+// the next look answers, however often the file was looked at before.
+TEST_P(FileAttributes, ARecordChangedOnTheHostIsSeenAtOnce)
+{
+    if (GetParam())
+        GTEST_SKIP() << "the host changes the extended attribute";
+    ASSERT_TRUE(WriteText(u"C:\\seen.txt", "x"));
+    ASSERT_TRUE(SetFileAttributesW(u"C:\\seen.txt", FILE_ATTRIBUTE_HIDDEN));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(GetFileAttributesW(u"C:\\seen.txt"), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
+    const uint32_t record[4] = {1, FILE_ATTRIBUTE_SYSTEM, 0, 0};  // version, attributes, creation
+    ASSERT_EQ(setxattr(Host(u"C:\\seen.txt").c_str(), "user.winplat.attributes", record, sizeof record, 0), 0);
+    EXPECT_EQ(GetFileAttributesW(u"C:\\seen.txt"), static_cast<DWORD>(FILE_ATTRIBUTE_SYSTEM));
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(u"C:\\seen.txt", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(data.dwFileAttributes, static_cast<DWORD>(FILE_ATTRIBUTE_SYSTEM));
+    FindClose(find);
+    ASSERT_EQ(removexattr(Host(u"C:\\seen.txt").c_str(), "user.winplat.attributes"), 0);
+    EXPECT_EQ(GetFileAttributesW(u"C:\\seen.txt"), static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL));
+}
+
 // A device takes no user extended attributes on any file system: its
 // record is kept in the store either way.
 TEST_P(FileAttributes, ADeviceKeepsItsRecordInTheStore)
