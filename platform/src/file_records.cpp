@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -80,10 +81,22 @@ bool RecordIsInAttribute(const struct stat& st)
 // is kept of the file.
 constexpr size_t kMostKeptRecords = 4096;
 
+// How long a record carried over a folder's own changes goes unread.
+constexpr long long kCarriedLifetime = 1000000000LL;
+
 struct KeptRecord {
     long long changed;
     FileRecord record;
+    long long read_at;  // the monotonic clock at the last reading
+    bool carried;
 };
+
+long long MonotonicNow()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
 
 struct KeptRecords {
     std::mutex lock;
@@ -105,6 +118,8 @@ bool FindKeptRecord(const struct stat& st, FileRecord* record)
     auto found = kept.files.find(std::make_pair(st.st_dev, st.st_ino));
     if (found == kept.files.end() || found->second.changed != ChangeTime(st))
         return false;
+    if (found->second.carried && MonotonicNow() - found->second.read_at > kCarriedLifetime)
+        return false;
     *record = found->second.record;
     return true;
 }
@@ -117,7 +132,7 @@ void KeepRecord(const struct stat& st, const FileRecord& record)
     std::lock_guard<std::mutex> guard(kept.lock);
     if (kept.files.size() >= kMostKeptRecords)
         kept.files.clear();
-    kept.files[std::make_pair(st.st_dev, st.st_ino)] = KeptRecord{ChangeTime(st), record};
+    kept.files[std::make_pair(st.st_dev, st.st_ino)] = KeptRecord{ChangeTime(st), record, MonotonicNow(), false};
 }
 
 void DropKeptRecord(const struct stat& st)
@@ -273,6 +288,19 @@ void ForgetFileRecord(const struct stat& st)
     DropKeptRecord(st);
     if (!RecordIsInAttribute(st))
         unlink(StorePath(st).c_str());
+}
+
+void CarryFolderRecord(const struct stat& before, const struct stat& after)
+{
+    if (before.st_dev != after.st_dev || before.st_ino != after.st_ino)
+        return;
+    KeptRecords& kept = Kept();
+    std::lock_guard<std::mutex> guard(kept.lock);
+    auto found = kept.files.find(std::make_pair(after.st_dev, after.st_ino));
+    if (found == kept.files.end() || found->second.changed != ChangeTime(before))
+        return;
+    found->second.changed = ChangeTime(after);
+    found->second.carried = true;
 }
 
 namespace test {

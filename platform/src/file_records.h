@@ -41,4 +41,11 @@ DWORD WriteFileRecord(int fd, const std::string& host, const struct stat& st, co
 // later file with the same inode number starts without it.
 void ForgetFileRecord(const struct stat& st);
 
+// A change of an entry of a folder, made through the platform, took the
+// folder from status `before` to `after`, the folder being as last seen
+// before it. A record kept for the folder at `before` is kept at `after`
+// too, for at most a second from its last reading, which bounds how long
+// a change by another process in the moment of ours can stay unseen.
+void CarryFolderRecord(const struct stat& before, const struct stat& after);
+
 }  // namespace winplat

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "file_errors.h"
+#include "file_records.h"
 #include "path_map.h"
 #include "text_utf.h"
 #include "winplat/crt.h"
@@ -280,9 +281,10 @@ FolderNameChange::FolderNameChange(const std::string& host, const struct stat* f
         st = *folder_status;
     else
         looked = stat(folder_.c_str(), &st) == 0;
-    if (looked && IsTrusted(state, kept->second, FolderLook::Of(st)))
+    if (looked && IsTrusted(state, kept->second, FolderLook::Of(st))) {
         kept_ = true;
-    else
+        before_ = st;
+    } else
         state.folders.erase(kept);
 }
 
@@ -309,6 +311,8 @@ void FolderNameChange::Apply(bool added)
     listing.look = FolderLook::Of(st);
     listing.looked_at = looked_at;
     listing.own_updates = true;
+    // The folder's own record did not change with its entries.
+    CarryFolderRecord(before_, st);
 }
 
 namespace test {

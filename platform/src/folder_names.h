@@ -62,6 +62,7 @@ private:
     std::string name_;
     std::string new_name_;
     bool kept_ = false;
+    struct stat before_ = {};  // the folder as the look before the change saw it
 };
 
 }  // namespace winplat

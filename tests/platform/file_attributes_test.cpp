@@ -136,6 +136,30 @@ TEST_P(FileAttributes, ARecordChangedOnTheHostIsSeenAtOnce)
     EXPECT_EQ(GetFileAttributesW(u"C:\\seen.txt"), static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL));
 }
 
+// A folder's record is kept across the files made in it, and a change of
+// the record on the host is still seen at the next look.
+TEST_P(FileAttributes, AFolderRecordChangedOnTheHostIsSeenBetweenOurChanges)
+{
+    if (GetParam())
+        GTEST_SKIP() << "the host changes the extended attribute";
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\Kept", nullptr));
+    ASSERT_TRUE(SetFileAttributesW(u"C:\\Kept", FILE_ATTRIBUTE_HIDDEN));
+    const DWORD hidden = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN;
+    ASSERT_EQ(GetFileAttributesW(u"C:\\Kept"), hidden);
+    ASSERT_TRUE(WriteText(u"C:\\Kept\\one.txt", "1"));
+    EXPECT_EQ(GetFileAttributesW(u"C:\\Kept"), hidden);
+    const uint32_t record[4] = {1, FILE_ATTRIBUTE_SYSTEM, 0, 0};  // version, attributes, creation
+    // Changed on the host, then one of our own changes before any look.
+    ASSERT_EQ(setxattr(Host(u"C:\\Kept").c_str(), "user.winplat.attributes", record, sizeof record, 0), 0);
+    ASSERT_TRUE(WriteText(u"C:\\Kept\\two.txt", "2"));
+    const DWORD system = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM;
+    EXPECT_EQ(GetFileAttributesW(u"C:\\Kept"), system);
+    ASSERT_TRUE(DeleteFileW(u"C:\\Kept\\one.txt"));
+    EXPECT_EQ(GetFileAttributesW(u"C:\\Kept"), system);
+    ASSERT_EQ(removexattr(Host(u"C:\\Kept").c_str(), "user.winplat.attributes"), 0);
+    EXPECT_EQ(GetFileAttributesW(u"C:\\Kept"), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+}
+
 // A device takes no user extended attributes on any file system: its
 // record is kept in the store either way.
 TEST_P(FileAttributes, ADeviceKeepsItsRecordInTheStore)
