@@ -23,13 +23,22 @@ constexpr DWORD kDeleteRights = DELETE;
 constexpr DWORD kDataRights = kReadRights | kWriteRights | kDeleteRights;
 
 // The lock bytes between processes: a right held, or a share bit withheld.
-// Each right's byte lies three before the byte of its share bit. In this
-// order the usual claims are one run of bytes, set by one call: reading
-// shared for reading (read, deny write, deny delete) and reading and
-// writing unshared or shared for reading.
-enum LockByte { kHoldDelete, kHoldWrite, kHoldRead, kDenyDelete, kDenyWrite, kDenyRead, kLockBytes };
-static_assert(kDenyDelete == kHoldDelete + 3 && kDenyWrite == kHoldWrite + 3 && kDenyRead == kHoldRead + 3,
-              "a right's byte lies three before its share bit's");
+// In this order the usual claims are each one run of bytes, set by one
+// call: reading shared for reading or for both, writing unshared, reading
+// and writing unshared or shared for reading, deleting shared with all.
+enum LockByte { kHoldDelete, kHoldRead, kDenyDelete, kDenyWrite, kHoldWrite, kDenyRead, kLockBytes };
+
+// The byte that meets a byte: a right and the withheld share bit of its kind.
+constexpr int kOpposed[kLockBytes] = {kDenyDelete, kDenyRead, kHoldDelete, kHoldWrite, kDenyWrite, kHoldRead};
+
+constexpr bool PairsEachByte()
+{
+    for (int b = 0; b < kLockBytes; ++b)
+        if (kOpposed[b] == b || kOpposed[kOpposed[b]] != b)
+            return false;
+    return true;
+}
+static_assert(PairsEachByte(), "each byte meets one other, which meets it");
 constexpr off_t kLockBase = INT64_MAX - 64;
 
 struct Claimant {
@@ -134,18 +143,16 @@ bool ClaimAcrossProcesses(int fd, DWORD rights, DWORD share)
     // no other open holds any of them; only a hit needs the byte-by-byte look.
     int first = kLockBytes;
     int last = -1;
-    for (int b = 0; b < 3; ++b) {
-        for (int opposed : {bytes[b] ? b + 3 : -1, bytes[b + 3] ? b : -1}) {
-            if (opposed < 0)
-                continue;
-            first = opposed < first ? opposed : first;
-            last = opposed > last ? opposed : last;
-        }
+    for (int b = 0; b < kLockBytes; ++b) {
+        if (!bytes[b])
+            continue;
+        first = kOpposed[b] < first ? kOpposed[b] : first;
+        last = kOpposed[b] > last ? kOpposed[b] : last;
     }
     if (last < 0 || !OthersHoldAny(fd, first, last - first + 1))
         return true;
-    for (int b = 0; b < 3; ++b) {
-        if ((bytes[b] && OthersHold(fd, b + 3)) || (bytes[b + 3] && OthersHold(fd, b))) {
+    for (int b = 0; b < kLockBytes; ++b) {
+        if (bytes[b] && OthersHold(fd, kOpposed[b])) {
             UnlockBytes(fd);
             return false;
         }

@@ -28,35 +28,36 @@ struct ShareCase {
     bool allowed;
 };
 
+const ShareCase kShareCases[] = {
+    // Readers that share reading.
+    {GENERIC_READ, R, GENERIC_READ, R, true},
+    {GENERIC_READ, R, GENERIC_READ, 0, false},  // the second would deny the first's reading
+    // Writing needs the first to share writing, and the second to share
+    // the first's reading.
+    {GENERIC_READ, R, GENERIC_WRITE, R | W, false},
+    {GENERIC_READ, R | W, GENERIC_WRITE, R | W, true},
+    {GENERIC_READ, R | W, GENERIC_WRITE, W, false},
+    {GENERIC_WRITE, 0, GENERIC_READ, R | W | D, false},
+    {GENERIC_READ | GENERIC_WRITE, 0, GENERIC_READ, R | W | D, false},
+    {GENERIC_WRITE, R, GENERIC_READ, R | W, true},
+    // Appending is writing.
+    {FILE_APPEND_DATA, R, GENERIC_READ, R, false},
+    {FILE_APPEND_DATA, R, GENERIC_READ, R | W, true},
+    // Delete access against FILE_SHARE_DELETE.
+    {GENERIC_READ, R, DELETE, R | W | D, false},
+    {GENERIC_READ, R | D, DELETE, R | W | D, true},
+    {DELETE, R | W | D, GENERIC_READ, R | W, false},
+    // Opens that ask only for attributes take no part.
+    {FILE_READ_ATTRIBUTES, 0, GENERIC_WRITE, 0, true},
+    {GENERIC_WRITE, 0, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0, true},
+};
+
 }  // namespace
 
 TEST(FileShareModes, SecondOpenAgainstTheFirst)
 {
-    const ShareCase cases[] = {
-        // Readers that share reading.
-        {GENERIC_READ, R, GENERIC_READ, R, true},
-        {GENERIC_READ, R, GENERIC_READ, 0, false},  // the second would deny the first's reading
-        // Writing needs the first to share writing, and the second to share
-        // the first's reading.
-        {GENERIC_READ, R, GENERIC_WRITE, R | W, false},
-        {GENERIC_READ, R | W, GENERIC_WRITE, R | W, true},
-        {GENERIC_READ, R | W, GENERIC_WRITE, W, false},
-        {GENERIC_WRITE, 0, GENERIC_READ, R | W | D, false},
-        {GENERIC_READ | GENERIC_WRITE, 0, GENERIC_READ, R | W | D, false},
-        {GENERIC_WRITE, R, GENERIC_READ, R | W, true},
-        // Appending is writing.
-        {FILE_APPEND_DATA, R, GENERIC_READ, R, false},
-        {FILE_APPEND_DATA, R, GENERIC_READ, R | W, true},
-        // Delete access against FILE_SHARE_DELETE.
-        {GENERIC_READ, R, DELETE, R | W | D, false},
-        {GENERIC_READ, R | D, DELETE, R | W | D, true},
-        {DELETE, R | W | D, GENERIC_READ, R | W, false},
-        // Opens that ask only for attributes take no part.
-        {FILE_READ_ATTRIBUTES, 0, GENERIC_WRITE, 0, true},
-        {GENERIC_WRITE, 0, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0, true},
-    };
     ASSERT_TRUE(WriteText(u"C:\\shared.txt", "data"));
-    for (const ShareCase& c : cases) {
+    for (const ShareCase& c : kShareCases) {
         HANDLE first = Open(u"C:\\shared.txt", c.first_access, c.first_share, OPEN_EXISTING);
         ASSERT_NE(first, INVALID_HANDLE_VALUE);
         SetLastError(0);
@@ -123,6 +124,43 @@ TEST(FileShareModes, RetryWithBackOffUnderTheFakeClock)
     EXPECT_EQ(winplat::test::TakeRecordedSleeps(), (std::vector<DWORD>{2, 4, 8, 16}));
     CloseHandle(holder);
     winplat::test::UseFakeClock(false);
+}
+
+// The same table with the first open held by another process, where only
+// the locks between processes can tell.
+TEST(FileShareModes, SecondOpenAgainstAFirstInAnotherProcess)
+{
+    ASSERT_TRUE(WriteText(u"C:\\across.txt", "data"));
+    for (const ShareCase& c : kShareCases) {
+        int ready[2];
+        int release[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(release), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            HANDLE held = Open(u"C:\\across.txt", c.first_access, c.first_share, OPEN_EXISTING);
+            char answer = held != INVALID_HANDLE_VALUE ? 'y' : 'n';
+            (void)!write(ready[1], &answer, 1);
+            char go;
+            (void)!read(release[0], &go, 1);
+            _exit(0);
+        }
+        char answer = 0;
+        ASSERT_EQ(read(ready[0], &answer, 1), 1);
+        ASSERT_EQ(answer, 'y');
+        HANDLE second = Open(u"C:\\across.txt", c.second_access, c.second_share, OPEN_EXISTING);
+        EXPECT_EQ(second != INVALID_HANDLE_VALUE, c.allowed)
+            << std::hex << c.first_access << "/" << c.first_share << " then " << c.second_access << "/"
+            << c.second_share;
+        if (second != INVALID_HANDLE_VALUE)
+            CloseHandle(second);
+        ASSERT_EQ(write(release[1], "g", 1), 1);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        for (int fd : {ready[0], ready[1], release[0], release[1]})
+            close(fd);
+    }
 }
 
 // Another process holds the file open without sharing until told to let go.
