@@ -126,40 +126,71 @@ TEST(FileShareModes, RetryWithBackOffUnderTheFakeClock)
     winplat::test::UseFakeClock(false);
 }
 
+namespace {
+
+// Another process that opens a file and holds it open until let go.
+class HeldElsewhere
+{
+public:
+    HeldElsewhere(const char16_t* path, DWORD access, DWORD share)
+    {
+        if (pipe(ready_) != 0 || pipe(release_) != 0)
+            return;
+        child_ = fork();
+        if (child_ == 0) {
+            HANDLE held = Open(path, access, share, OPEN_EXISTING);
+            char answer = held != INVALID_HANDLE_VALUE ? 'y' : 'n';
+            (void)!write(ready_[1], &answer, 1);
+            char go;
+            (void)!read(release_[0], &go, 1);
+            _exit(0);
+        }
+        char answer = 0;
+        opened_ = child_ > 0 && read(ready_[0], &answer, 1) == 1 && answer == 'y';
+    }
+    ~HeldElsewhere() { LetGo(); }
+
+    bool Opened() const { return opened_; }
+
+    // Tells the holder to close and waits for it to end.
+    void LetGo()
+    {
+        if (child_ > 0) {
+            (void)!write(release_[1], "g", 1);
+            int status = 0;
+            waitpid(child_, &status, 0);
+            child_ = -1;
+        }
+        for (int* fd : {&ready_[0], &ready_[1], &release_[0], &release_[1]}) {
+            if (*fd >= 0)
+                close(*fd);
+            *fd = -1;
+        }
+    }
+
+private:
+    int ready_[2] = {-1, -1};
+    int release_[2] = {-1, -1};
+    pid_t child_ = -1;
+    bool opened_ = false;
+};
+
+}  // namespace
+
 // The same table with the first open held by another process, where only
 // the locks between processes can tell.
 TEST(FileShareModes, SecondOpenAgainstAFirstInAnotherProcess)
 {
     ASSERT_TRUE(WriteText(u"C:\\across.txt", "data"));
     for (const ShareCase& c : kShareCases) {
-        int ready[2];
-        int release[2];
-        ASSERT_EQ(pipe(ready), 0);
-        ASSERT_EQ(pipe(release), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            HANDLE held = Open(u"C:\\across.txt", c.first_access, c.first_share, OPEN_EXISTING);
-            char answer = held != INVALID_HANDLE_VALUE ? 'y' : 'n';
-            (void)!write(ready[1], &answer, 1);
-            char go;
-            (void)!read(release[0], &go, 1);
-            _exit(0);
-        }
-        char answer = 0;
-        ASSERT_EQ(read(ready[0], &answer, 1), 1);
-        ASSERT_EQ(answer, 'y');
+        HeldElsewhere first(u"C:\\across.txt", c.first_access, c.first_share);
+        ASSERT_TRUE(first.Opened());
         HANDLE second = Open(u"C:\\across.txt", c.second_access, c.second_share, OPEN_EXISTING);
         EXPECT_EQ(second != INVALID_HANDLE_VALUE, c.allowed)
             << std::hex << c.first_access << "/" << c.first_share << " then " << c.second_access << "/"
             << c.second_share;
         if (second != INVALID_HANDLE_VALUE)
             CloseHandle(second);
-        ASSERT_EQ(write(release[1], "g", 1), 1);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        for (int fd : {ready[0], ready[1], release[0], release[1]})
-            close(fd);
     }
 }
 
@@ -167,23 +198,8 @@ TEST(FileShareModes, SecondOpenAgainstAFirstInAnotherProcess)
 TEST(FileShareModes, HoldsBetweenProcesses)
 {
     ASSERT_TRUE(WriteText(u"C:\\cross.txt", "held"));
-    int ready[2];
-    int release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        HANDLE held = Open(u"C:\\cross.txt", GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING);
-        char answer = held != INVALID_HANDLE_VALUE ? 'y' : 'n';
-        (void)!write(ready[1], &answer, 1);
-        char go;
-        (void)!read(release[0], &go, 1);
-        _exit(0);
-    }
-    char answer = 0;
-    ASSERT_EQ(read(ready[0], &answer, 1), 1);
-    ASSERT_EQ(answer, 'y');
+    HeldElsewhere holder(u"C:\\cross.txt", GENERIC_READ | GENERIC_WRITE, 0);
+    ASSERT_TRUE(holder.Opened());
 
     EXPECT_EQ(Open(u"C:\\cross.txt", GENERIC_READ, R | W | D, OPEN_EXISTING), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
@@ -195,14 +211,10 @@ TEST(FileShareModes, HoldsBetweenProcesses)
     EXPECT_NE(attributes_only, INVALID_HANDLE_VALUE);
     CloseHandle(attributes_only);
 
-    ASSERT_EQ(write(release[1], "g", 1), 1);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    holder.LetGo();
     HANDLE after = Open(u"C:\\cross.txt", GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING);
     EXPECT_NE(after, INVALID_HANDLE_VALUE) << "the holder's exit releases the file";
     CloseHandle(after);
     EXPECT_TRUE(DeleteFileW(u"C:\\cross.txt"));
     EXPECT_FALSE(Exists(u"C:\\cross.txt"));
-    for (int fd : {ready[0], ready[1], release[0], release[1]})
-        close(fd);
 }
