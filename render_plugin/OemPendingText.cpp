@@ -33,18 +33,21 @@ void FlushPendingTextTo(PdfDocument& document)
     if (!g_pending.pending)
         return;
     document.DrawTextLines(g_pending.text.GetText(), g_pending.x, g_pending.y, static_cast<float>(g_pending.angle));
+    // A fitted scale is the held run's alone: every other run prints at
+    // its own width.
+    document.SetHorizontalScale(1.0);
     g_pending.pending = false;
     g_pending.text.Assign(u"");
 }
 
 void FitPendingTextToRect(PdfDocument& document, const WCHAR* text, const RECTL& bounds)
 {
-    // The margin as the single-precision value it has always been.
-    const double margin = static_cast<double>(0.95f);
+    // The run's own width at full scale, unrounded: a short run would
+    // otherwise be fitted to a width a point off.
     document.SetWordSpacing(0);
-    document.SetHorizontalScale(margin);
-    int32_t width = document.MeasureTextWidth(text);
-    if (width == 0)
+    document.SetHorizontalScale(1.0);
+    double width = document.GetTextWidth(text);
+    if (!(width > 0))
         return;
     double scale = ((bounds.right - bounds.left) / 4.0) / width * 0.95;
     if (scale > 0)

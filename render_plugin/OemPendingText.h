@@ -32,6 +32,7 @@ void FlushPendingText();
 // The same into a given document (the text hook's own).
 void FlushPendingTextTo(PdfDocument& document);
 // The document's word spacing 0 and its horizontal scale fitted so that
-// text spans bounds' width (device units) with a margin of 0.95: the scale
-// stays for all later text of the document until the next fit.
+// text, measured in the current font at full width, spans bounds' width
+// (device units) with a margin of 0.95. The scale is for the held run only:
+// drawing the held run puts it back to 1.
 void FitPendingTextToRect(PdfDocument& document, const WCHAR* text, const RECTL& bounds);

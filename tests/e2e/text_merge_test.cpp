@@ -5,9 +5,13 @@
 // the next run, the end of the page and of the document) and what does not
 // (a glyph-index run), read back with pdftotext and qpdf.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "e2e/text_band_ink.h"
 #include "e2e/text_pdf_support.h"
 #include "host/print/PrintJobReader.h"
 #include "host/print/PrintSettings.h"
@@ -112,10 +116,120 @@ TEST_F(TextMerge, AHeldRunEndsLeftOfItsSuccessorOnlyWhenMerging)
                 EXPECT_NEAR(h->xMax, 100 + 27.336, 0.01) << "unmerged Hello runs into World";
             }
             // The run on the next line is not fitted to anything: it is
-            // drawn with the scale of the last fit, Hello's, when merging,
-            // and at its own width (42.024 points) when not.
-            const double helloScale = (h->xMax - h->xMin) / 27.336;
-            EXPECT_NEAR((another->xMax - another->xMin) / 42.024, merge ? helloScale : 1.0, 0.002);
+            // drawn at its own width (42.024 points), merged or not; the
+            // fitted scale was Hello's alone.
+            EXPECT_NEAR((another->xMax - another->xMin) / 42.024, 1.0, 0.002);
+        }
+    }
+}
+
+// A held run is fitted with its own width, in its own font at full width:
+// it ends 5% short of the bounds it is squeezed into, whatever the font of
+// its successor; the successor and the runs after it print at full width.
+TEST_F(TextMerge, AFittedRunTakesItsOwnWidthAndKeepsItsScaleToItself)
+{
+    pdftest::ExpectReadersPresent();
+    struct Case {
+        const char* name;
+        TextOp held;
+        double heldWidth;  // "Hello " at 12 points, unscaled
+        double heldWord;   // "Hello"
+    };
+    TextOp timesBold = kHello;
+    timesBold.face = "Times New Roman";
+    timesBold.weight = 700;
+    const Case cases[] = {
+        {"Arial", kHello, 30.672, 27.336},
+        {"Times New Roman bold before Arial", timesBold, 30.336, 27.336},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextOp after = TextAt("Printed at its own width", 100, 130);
+        const std::string pdf = PrintPdf("Report.pdf", {{texttest::ToJson(c.held), texttest::ToJson(kWorld),
+                                                         texttest::ToJson(after)}});
+        std::vector<texttest::Word> words = texttest::WordBoxes(pdf);
+        const texttest::Word* h = Find(words, "Hello");
+        const texttest::Word* w = Find(words, "World");
+        const texttest::Word* printed = Find(words, "Printed");
+        ASSERT_TRUE(h && w && printed);
+        // Squeezed to end 5 device units before World: 22.75 points, less
+        // the margin of 5%.
+        const double bounds = (124 * 4 - 5 - 100 * 4) / 4.0;
+        const double scale = (h->xMax - h->xMin) / c.heldWord;
+        std::printf("%s: held run %.3f pt in bounds of %.3f pt (scale %.4f)\n", c.name, c.heldWidth * scale, bounds,
+                    scale);
+        EXPECT_NEAR(c.heldWidth * scale, bounds * 0.95, 0.05);
+        // "World" (31.332 points) and "Printed" (38.016) at full width.
+        EXPECT_NEAR(w->xMax - w->xMin, 31.332, 0.05);
+        EXPECT_NEAR(printed->xMax - printed->xMin, 38.016, 0.05);
+    }
+}
+
+// A line of five held runs as a viewer prints one: the second starts
+// inside the first's closing space, so the first is fitted; the others
+// follow half a point apart. Against the bands of the same job, in bands
+// of a tenth of the page and of 100 rows: every run starts within a point
+// of where the bands draw it, every run after the fitted one has all its
+// ink within a point of theirs, and the fitted one spans its bounds less
+// the margin.
+TEST(TextMergeLine, HeldRunsLieWhereTheBandsDrawThem)
+{
+    pdftest::ExpectReadersPresent();
+    // Widths at 12 points (Helvetica's, which the bands' face shares).
+    struct Word {
+        const char* text;
+        double width;
+    };
+    const Word words[] = {{"Quarterly ", 52.680}, {"results ", 38.676}, {"of ", 13.344}, {"the ", 20.016},
+                          {"region", 33.348}};
+    std::vector<double> starts;
+    std::vector<std::string> drawing;
+    double x = 100;
+    const double top = 103;
+    for (size_t i = 0; i < 5; ++i) {
+        starts.push_back(x);
+        drawing.push_back(texttest::ToJson(TextAt(words[i].text, x, top)));
+        // Into the first's space by 2 points; later half a point apart.
+        x += words[i].width + (i == 0 ? -2 : 0.5);
+    }
+    for (LONG bandHeight : {0, 100}) {
+        SCOPED_TRACE(bandHeight);
+        vtest::TempDir dir;
+        inktest::Printed printed;
+        inktest::PrintJobText(texttest::Job("Line.pdf", {drawing}), dir.Path(), "line", bandHeight, &printed);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        EXPECT_EQ(texttest::TextLines(printed.pdf), (std::vector<std::string>{"Quarterly results of the region"}));
+        for (size_t i = 0; i < 5; ++i) {
+            const int left = static_cast<int>(starts[i] * inktest::kPoint);
+            const int right = i + 1 < 5 ? static_cast<int>(starts[i + 1] * inktest::kPoint) : left + 60 * inktest::kPoint;
+            const inktest::Box box{left, static_cast<int>((top - 2) * inktest::kPoint), right,
+                                   static_cast<int>((top + 16) * inktest::kPoint)};
+            int vFirst = 0, vLast = 0, bFirst = 0, bLast = 0;
+            inktest::InkColumns(printed.vector, box, &vFirst, &vLast);
+            inktest::InkColumns(printed.bands, box, &bFirst, &bLast);
+            const inktest::InkApart vector = inktest::CompareInk(printed.vector, printed.bands, box, inktest::kPoint);
+            const inktest::InkApart bands = inktest::CompareInk(printed.bands, printed.vector, box, inktest::kPoint);
+            std::printf("bands %ld, run %zu \"%s\": ink starts %+.2f pt, ends %+.2f pt from the bands'; ink apart "
+                        "%zu of %zu and %zu of %zu\n",
+                        static_cast<long>(bandHeight), i + 1, words[i].text, (vFirst - bFirst) / 4.0,
+                        (vLast - bLast) / 4.0, vector.apart, vector.ink, bands.apart, bands.ink);
+            ASSERT_GE(vFirst, 0);
+            ASSERT_GE(bFirst, 0);
+            EXPECT_LE(std::abs(vFirst - bFirst), inktest::kPoint) << "run " << i + 1;
+            if (i == 0) {
+                // Squeezed into the bounds that end 5 device units before
+                // the next run, less 5%.
+                const double bounds = (std::lround(starts[1] * 4) - 5 - std::lround(starts[0] * 4)) / 4.0;
+                const double ink = (vLast - vFirst) / 4.0, bandInk = (bLast - bFirst) / 4.0;
+                std::printf("  fitted run: its ink %.2f pt against the bands' %.2f pt; bounds %.2f pt\n", ink,
+                            bandInk, bounds);
+                EXPECT_NEAR(ink / bandInk, bounds * 0.95 / words[0].width, 0.03);
+                continue;
+            }
+            EXPECT_LE(std::abs(vLast - bLast), inktest::kPoint) << "run " << i + 1;
+            EXPECT_EQ(vector.apart, 0u) << "run " << i + 1;
+            EXPECT_EQ(bands.apart, 0u) << "run " << i + 1;
         }
     }
 }

@@ -182,12 +182,10 @@ TEST_F(TextRecording, MergingHelloAndWorld)
     Font font;
     TextRun hello(u"Hello", 100, 150, RECTL{100, 100, 400, 160});
     TextRun world(u"World", 380, 150, RECTL{380, 100, 700, 160});
-    // Hello is to end at 375: (275 / 4) / width x 0.95, the width measured
-    // at the margin's scale of 0.95.
+    // Hello is to end at 375: (275 / 4) / width x 0.95, the width Hello's
+    // own at full scale.
     document->SelectFont(FontAttributes(u"Arial", 12, 0));
-    document->SetHorizontalScale(0.949999988079071);
-    int32_t width = document->MeasureTextWidth(u"Hello");
-    document->SetHorizontalScale(1);
+    double width = document->GetTextWidth(u"Hello");
     double scale = (275 / 4.0) / width * 0.95;
     Record(hello, font, true);
     EXPECT_TRUE(OemGetPendingRun().pending);
@@ -201,8 +199,8 @@ TEST_F(TextRecording, MergingHelloAndWorld)
     snprintf(expected, sizeof expected, "Hello@%f", scale * 100);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], expected);
-    // World keeps the last fit's scale.
-    EXPECT_EQ(shown[1], std::string("World@") + (expected + 6));
+    // The fit was Hello's alone: World prints at full width.
+    EXPECT_EQ(shown[1], "World@100.000000");
 }
 
 TEST_F(TextRecording, MergingAnotherLineDrawsTheHeldRunAsItWas)
