@@ -1,8 +1,10 @@
-// The text hook. A run without a font, glyphs or background width is
-// dropped, and so is a run without Unicode text while recording: neither
-// reaches Unidrv. A Unicode run is recorded as PDF text and passed on; a
-// glyph-index run is recorded as glyph outlines, passed on, and recorded
-// from the band when its colours have no vector form.
+// The text hook. A run without a font or glyphs is dropped and does not
+// reach Unidrv; a run of glyphs is drawn whatever its width (combining
+// marks alone have none). A Unicode run is recorded as PDF text and passed
+// on; a glyph-index run is recorded as glyph outlines, passed on, and
+// recorded from the band when its colours have no vector form. A run of
+// characters handed without its Unicode text is passed on and recorded
+// from the band.
 #include "pdf/PdfDriverWriter.h"
 #include "render_plugin/OemBandFallback.h"
 #include "render_plugin/OemHooks.h"
@@ -17,7 +19,7 @@ BOOL OemTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
     OemPdev* pdev = OemPdev::FromSurface(pso);
     if (!pdev)
         return FALSE;
-    if (!pfo || !pstro || pstro->cGlyphs == 0 || pstro->rclBkGround.right - pstro->rclBkGround.left < 1)
+    if (!pfo || !pstro || pstro->cGlyphs == 0)
         return TRUE;
     PdfDriverWriter* document = OemGetRecordingDocument();
     auto passOn = [&]() {
@@ -28,18 +30,20 @@ BOOL OemTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
         passOn();
         return TRUE;
     }
-    if (!pstro->pwszOrg)
-        return TRUE;
     const LONG bandTop = pdev->GetBandTop();
-    if (pstro->flAccel & SO_GLYPHINDEX_TEXTOUT) {
-        bool recorded = OemRecordGlyphOutlines(*document, bandTop, pstro, pfo, pco, prclOpaque, pboFore, pboOpaque, mix);
+    const bool glyphIndexes = (pstro->flAccel & SO_GLYPHINDEX_TEXTOUT) != 0;
+    if (glyphIndexes || !pstro->pwszOrg) {
+        // Outlines need no text; characters without their text can only
+        // be taken from the band.
+        bool recorded = glyphIndexes && OemRecordGlyphOutlines(*document, bandTop, pstro, pfo, pco, prclOpaque,
+                                                               pboFore, pboOpaque, mix);
         BOOL result = passOn();
         if (result && result != static_cast<BOOL>(DDI_ERROR) && !recorded && pco && OemGetRecordingDocument())
             CopySurfaceRectToPdf(pso, &pco->rclBounds, bandTop);
         return TRUE;
     }
     OemRecordTextRun(*document, bandTop, pso->sizlBitmap.cx, pso->sizlBitmap.cy, pstro, pfo, pco, prclOpaque, pboFore, pboOpaque,
-                     OemJob::IsMergeOn());
+                     OemJob::IsMergeOn(), prclExtra);
     passOn();
     return TRUE;
 }

@@ -165,6 +165,52 @@ TEST_F(TextHookEdges, ARunTheEngineCannotDescribeRecordsNothingButIsPassedOn)
     }
 }
 
+// A run handed without its Unicode text, by glyphs alone, in a real face:
+// Unidrv draws it, and the page takes it from the band, merged or not, as
+// characters or as glyph indexes; the runs around it are text as usual.
+TEST_F(TextHookEdges, ARunWithoutItsTextIsDrawnByUnidrvAndKeptFromTheBand)
+{
+    pdftest::ExpectReadersPresent();
+    LOGFONTW logFont{};
+    logFont.lfHeight = -96;  // 24 points
+    logFont.lfWeight = 400;
+    std::u16string face = u"Arial";
+    face.copy(logFont.lfFaceName, face.size());
+    const std::u16string text = u"HHHH";
+    for (FLONG accel : {FLONG{0}, FLONG{SO_GLYPHINDEX_TEXTOUT}}) {
+        for (const char16_t* document : {u"Edges", u"Edges.pdf"}) {
+            SCOPED_TRACE(std::string(accel ? "glyph indexes" : "characters") + (document[5] ? ", merged" : ""));
+            host.GetCallLog().Clear();
+            const std::string pdf = Print(document, [&] {
+                Good(u"Before", 400);
+                FONTOBJ* font = winplat::engine::CreateFontObjForLogFont(logFont);
+                ASSERT_TRUE(font);
+                winplat::engine::TextRunLayout layout;
+                ASSERT_TRUE(winplat::engine::LayOutTextRun(font, text.c_str(), static_cast<ULONG>(text.size()),
+                                                           POINTL{400, 160}, &layout));
+                STROBJ* run = winplat::engine::CreateStrObj(layout.glyphs.data(), static_cast<ULONG>(text.size()),
+                                                            nullptr, layout.background, accel);
+                ASSERT_TRUE(run);
+                TextOut(run, font);
+                winplat::engine::DeleteStrObj(run);
+                winplat::engine::DeleteFontObj(font);
+                Good(u"After", 800);
+            });
+            EXPECT_EQ(PassedOn(), 3u);
+            EXPECT_EQ(texttest::TextLines(pdf), (std::vector<std::string>{"Before", "After"}));
+            // The four H of 24 points from (100, 40) on, in the page's first
+            // band: their stems are ink.
+            pdftest::Raster page = pdftest::RenderFirstPage(pdf);
+            size_t ink = 0;
+            for (int x = 100; x < 170; ++x) {
+                for (int y = 40; y < 65; ++y)
+                    ink += (page.Pixel(x, y) & 0x808080) == 0;  // dark
+            }
+            EXPECT_GT(ink, 100u) << "the run without text is on the page";
+        }
+    }
+}
+
 // A run's opaque rectangle is filled under it, merged or not: white text
 // on red stays readable, and the red reaches across the whole rectangle.
 TEST_F(TextHookEdges, TheOpaqueRectangleLiesUnderItsRun)
