@@ -149,10 +149,18 @@ void PdfDocument::AppendGlyphText(LStringA& content, TTFont& font, const WCHAR* 
     chunk[used++] = '<';
     uint64_t count = glyphs.GetCount();
     for (uint64_t i = 0; text[i]; ++i) {
-        // Units past the indices GDI gave count as glyphs the font lacks.
-        unsigned short glyph = i < count ? *glyphs.GetAt(i) : 0xFFFF;
-        if (glyph == 0xFFFF)
+        // Units past the indices GDI gave have no glyph. A character the
+        // font lacks in a block it claims is shown as the font's missing
+        // glyph, as GDI draws it, and keeps its ToUnicode entry; those of
+        // other blocks never reach here (outlines). Half of a surrogate
+        // pair has no entry of its own and is left out.
+        if (i >= count)
             continue;
+        unsigned short glyph = *glyphs.GetAt(i);
+        if (glyph == 0xFFFF && (text[i] & 0xF800) == 0xD800)
+            continue;
+        if (glyph == 0xFFFF)
+            glyph = 0;
         font.MarkGlyphUsed(glyph, text[i]);
         static const char kHex[] = "0123456789abcdef";
         chunk[used++] = kHex[(glyph >> 12) & 15];
