@@ -2,6 +2,7 @@
 // glyph outlines.
 #include "render_plugin/OemTextRecording.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "foundation/LNumeric.h"
@@ -36,6 +37,22 @@ void RecordUnderline(PdfDocument& document, const Colour& colour, int32_t x, LON
     double thickness = 0;
     document.GetUnderlineMetrics(&thickness);
     document.StrokePathWithColour(colour, line, static_cast<float>(thickness), nullptr);
+}
+
+// The bars handed with a turned run (band device units, up to the first
+// empty rectangle), filled in the run's colour.
+void RecordExtraRects(PdfDocument& document, const Colour& colour, const RECTL* rects, LONG bandTop)
+{
+    for (; rects && !(rects->left == 0 && rects->top == 0 && rects->right == 0 && rects->bottom == 0); ++rects) {
+        if (rects->right <= rects->left || rects->bottom <= rects->top)
+            continue;
+        LGraphicsPath bar;
+        bar.AddRectangle(static_cast<float>(rects->left) / kUnitsPerPoint,
+                         static_cast<float>(rects->top + bandTop) / kUnitsPerPoint,
+                         static_cast<float>(rects->right - rects->left) / kUnitsPerPoint,
+                         static_cast<float>(rects->bottom - rects->top) / kUnitsPerPoint);
+        document.FillPathWithColour(colour, bar);
+    }
 }
 
 // The run's opaque rectangle (band device units) filled in the opaque
@@ -110,7 +127,7 @@ float GetTextSize(FONTOBJ* pfo)
 }
 
 void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG bandHeight, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
-                      RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, bool merge)
+                      RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, bool merge, const RECTL* prclExtra)
 {
     RECTL bounds = pstro->rclBkGround;
     RECTL pageBounds = {bounds.left, bounds.top + bandTop, bounds.right, bounds.bottom + bandTop};
@@ -211,8 +228,13 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
     closeReserved();
 
     IFIMETRICS* ifi = FONTOBJ_pifi(pfo);
-    if (ifi && (ifi->fsSelection & FM_SEL_UNDERSCORE))
-        RecordUnderline(document, colour, x, pageBounds.right, pageBounds.bottom / kUnitsPerPoint);
+    if (ifi && (ifi->fsSelection & FM_SEL_UNDERSCORE)) {
+        // A bar along the background's bottom fits an upright run only.
+        if (std::fabs(angle) > FLT_MIN)
+            RecordExtraRects(document, colour, prclExtra, bandTop);
+        else
+            RecordUnderline(document, colour, x, pageBounds.right, pageBounds.bottom / kUnitsPerPoint);
+    }
 }
 
 bool OemRecordGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,

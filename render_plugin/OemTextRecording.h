@@ -31,9 +31,13 @@ float GetTextSize(FONTOBJ* pfo);
 // (OemCrossingRuns.h: that band's clip is taken into the run's), or
 // when its first glyph or its font's metrics cannot be had (the run still
 // goes to Unidrv). An opaque rectangle given with its brush is filled
-// first, at once, in merge mode too.
+// first, at once, in merge mode too. An upright underlined run gets a bar
+// under its background; a turned one the bars the engine hands with it
+// (prclExtra, ended by an empty rectangle; at other angles than quarter
+// turns they come as a path of their own, which the path hook records).
 void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG bandHeight, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
-                      RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, bool merge);
+                      RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, bool merge,
+                      const RECTL* prclExtra = nullptr);
 // The outline path of a glyph-index run: true when it was recorded as
 // vectors; false when a mix or brush has no vector colour or the clip
 // cannot be had (the band fallback then records it).
