@@ -1,0 +1,156 @@
+// Text that once went astray on the vector page, printed in bands of a
+// tenth of the page and of 100 rows and compared with the bands of the same
+// job: the ink of either lies within a point of the other's, and pdftotext
+// and MuPDF give the run's text back.
+//
+// - A run after a fitted one in merge mode prints at its own width, not at
+//   the fitted run's.
+// - A run of combining marks alone has no advance, yet is drawn and kept.
+// - A character that a face lacks, though it claims its block, is written
+//   as the face's missing glyph, as the bands draw it, and read back.
+// - A turned, underlined run gets the turned bar only.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "e2e/text_band_ink.h"
+#include "e2e/text_pdf_support.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using texttest::TextOp;
+
+TextOp TextRun(const std::string& text, double x, double y, const std::string& face = "Arial", double size = 12)
+{
+    TextOp op;
+    op.text = text;
+    op.x = x;
+    op.y = y;
+    op.face = face;
+    op.size = size;
+    return op;
+}
+
+struct Case {
+    const char* name;
+    std::string document;
+    std::vector<TextOp> runs;
+    std::vector<std::string> fonts;  // the job's font files, in tests/e2e
+    // What pdftotext and MuPDF read, white space left out.
+    std::string text;
+    // The part of the page compared, in points; all of it when empty.
+    inktest::Box box;
+};
+
+std::string JobText(const Case& c)
+{
+    std::vector<std::string> drawing;
+    for (const TextOp& op : c.runs)
+        drawing.push_back(texttest::ToJson(op));
+    std::string job = texttest::Job(c.document, {drawing});
+    if (c.fonts.empty())
+        return job;
+    std::string fonts = "{\"fonts\": [";
+    for (size_t i = 0; i < c.fonts.size(); ++i)
+        fonts += (i ? ", " : "") + texttest::Quoted(std::string(VELLUM_SOURCE_DIR) + "/tests/e2e/" + c.fonts[i]);
+    return fonts + "], " + job.substr(1);
+}
+
+// The characters MuPDF reads, white space left out.
+std::string MuPdfText(const std::string& pdf)
+{
+    pdftest::ToolRun text = pdftest::RunCommand("mutool draw -q -F txt -o - '" + pdf + "'");
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    return texttest::WithoutSpaces(text.out);
+}
+
+std::string PopplerText(const std::string& pdf)
+{
+    std::string all;
+    for (const std::string& line : texttest::TextLines(pdf, true))
+        all += line;
+    return texttest::WithoutSpaces(all);
+}
+
+// Ink of one raster more than a point from the other's, as a share of its
+// ink in the box.
+double ApartPercent(const char* label, const paritytest::Raster& a, const paritytest::Raster& b,
+                    const inktest::Box& box)
+{
+    inktest::InkApart ink = inktest::CompareInk(a, b, box, inktest::kPoint);
+    const double percent = ink.ink ? 100.0 * static_cast<double>(ink.apart) / static_cast<double>(ink.ink) : 0;
+    std::printf("  %s: %zu of %zu ink pixels (%.3f%%) more than 1 pt from the other's\n", label, ink.apart, ink.ink,
+                percent);
+    return percent;
+}
+
+TEST(TextBandMatch, EachRunIsWhereTheBandsDrawItAndReadsBack)
+{
+    pdftest::ExpectReadersPresent();
+    const Case cases[] = {
+        {"a run after a fitted one",
+         "Fitted.pdf",
+         {TextRun("Hello ", 100, 103), TextRun("World", 124, 103), TextRun("A whole line of text after the fitted run", 100, 133),
+          [] {
+              TextOp op = TextRun("Bold runs are their own width too", 100, 178);
+              op.weight = 700;
+              return op;
+          }()},
+         {},
+         "HelloWorldAwholelineoftextafterthefittedrunBoldrunsaretheirownwidthtoo",
+         {90 * inktest::kPoint, 128 * inktest::kPoint, 400 * inktest::kPoint, 195 * inktest::kPoint}},
+        {"combining marks alone",
+         "Greek",
+         {TextRun(u8"\u1f00\u03bb\u03b7\u03b8", 100, 207), TextRun(u8"\u0342\u0345", 140, 207), TextRun(u8"\u20dd", 170, 207),
+          TextRun(u8"\u03b1", 200, 207)},
+         {},
+         u8"\u1f00\u03bb\u03b7\u03b8\u0342\u0345\u20dd\u03b1",
+         {}},
+        {"combining marks alone, merged",
+         "Greek.pdf",
+         {TextRun(u8"\u1f00\u03bb\u03b7\u03b8", 100, 207), TextRun(u8"\u0342\u0345", 140, 207), TextRun(u8"\u03b1", 200, 207)},
+         {},
+         u8"\u1f00\u03bb\u03b7\u03b8\u0342\u0345\u03b1",
+         {}},
+        {"a character the face lacks",
+         "Lacking",
+         {TextRun("ABZ CAB", 100, 307, "VF Spaced", 16)},
+         {"fonts/vf-spaced.ttf"},
+         "ABZCAB",
+         {}},
+        {"a turned underline",
+         "Turned",
+         {[] {
+             TextOp op = TextRun("Turned by 30 degrees, underlined", 150, 622, "Times New Roman", 16);
+             op.escapement = 300;
+             op.underline = true;
+             return op;
+         }()},
+         {},
+         "",
+         {}},
+    };
+    for (const Case& c : cases) {
+        for (LONG bandHeight : {0, 100}) {
+            SCOPED_TRACE(std::string(c.name) + (bandHeight ? ", 100-row bands" : ""));
+            std::printf("%s, %s:\n", c.name, bandHeight ? "100-row bands" : "bands of a tenth");
+            vtest::TempDir dir;
+            inktest::Printed printed;
+            inktest::PrintJobText(JobText(c), dir.Path(), "page", bandHeight, &printed);
+            if (HasFatalFailure())
+                return;
+            if (!c.text.empty()) {
+                EXPECT_EQ(PopplerText(printed.pdf), c.text);
+                EXPECT_EQ(MuPdfText(printed.pdf), c.text);
+            }
+            const inktest::Box box = c.box.right ? c.box : inktest::PageBox(printed.bands);
+            EXPECT_LE(ApartPercent("vector against bands", printed.vector, printed.bands, box), 0.5);
+            EXPECT_LE(ApartPercent("bands against vector", printed.bands, printed.vector, box), 0.5);
+        }
+    }
+}
+
+}  // namespace
