@@ -8,7 +8,8 @@
 // - A run of combining marks alone has no advance, yet is drawn and kept.
 // - A character that a face lacks, though it claims its block, is written
 //   as the face's missing glyph, as the bands draw it, and read back.
-// - A turned, underlined run gets the turned bar only.
+// - A turned, underlined run gets the turned bar only; at quarter turns
+//   too.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -129,6 +130,23 @@ TEST(TextBandMatch, EachRunIsWhereTheBandsDrawItAndReadsBack)
              op.underline = true;
              return op;
          }()},
+         {},
+         "",
+         {}},
+        {"underlined runs at quarter turns",
+         "Quarters",
+         {[] {
+              TextOp op = TextRun("Upward, underlined", 100, 707, "Arial", 14);
+              op.escapement = 900;
+              op.underline = true;
+              return op;
+          }(),
+          [] {
+              TextOp op = TextRun("Upside down, underlined", 400, 757, "Courier New", 12);
+              op.escapement = 1800;
+              op.underline = true;
+              return op;
+          }()},
          {},
          "",
          {}},
