@@ -146,6 +146,19 @@ inline void InkColumns(const Raster& r, const Box& box, int* first, int* last)
     }
 }
 
+// The characters MuPDF reads, white space left out.
+inline std::string MuPdfText(const std::string& pdf)
+{
+    pdftest::ToolRun text = pdftest::RunCommand("mutool draw -q -F txt -o - '" + pdf + "'");
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    std::string out;
+    for (char c : text.out) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\f')
+            out += c;
+    }
+    return out;
+}
+
 // The whole page.
 inline Box PageBox(const Raster& r) { return Box{0, 0, r.width, r.height}; }
 

@@ -60,14 +60,6 @@ std::string JobText(const Case& c)
     return fonts + "], " + job.substr(1);
 }
 
-// The characters MuPDF reads, white space left out.
-std::string MuPdfText(const std::string& pdf)
-{
-    pdftest::ToolRun text = pdftest::RunCommand("mutool draw -q -F txt -o - '" + pdf + "'");
-    EXPECT_EQ(text.exitCode, 0) << text.err;
-    return texttest::WithoutSpaces(text.out);
-}
-
 std::string PopplerText(const std::string& pdf)
 {
     std::string all;
@@ -162,7 +154,7 @@ TEST(TextBandMatch, EachRunIsWhereTheBandsDrawItAndReadsBack)
                 return;
             if (!c.text.empty()) {
                 EXPECT_EQ(PopplerText(printed.pdf), c.text);
-                EXPECT_EQ(MuPdfText(printed.pdf), c.text);
+                EXPECT_EQ(inktest::MuPdfText(printed.pdf), c.text);
             }
             const inktest::Box box = c.box.right ? c.box : inktest::PageBox(printed.bands);
             EXPECT_LE(ApartPercent("vector against bands", printed.vector, printed.bands, box), 0.5);

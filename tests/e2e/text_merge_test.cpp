@@ -165,6 +165,63 @@ TEST_F(TextMerge, AFittedRunTakesItsOwnWidthAndKeepsItsScaleToItself)
     }
 }
 
+// The ink columns of a box of points in both rasters, the offsets printed.
+struct Columns {
+    int vFirst = -1, vLast = -1, bFirst = -1, bLast = -1;
+};
+Columns ColumnsOf(const inktest::Printed& printed, const char* label, double left, double top, double right)
+{
+    const inktest::Box box{static_cast<int>(left * inktest::kPoint), static_cast<int>((top - 2) * inktest::kPoint),
+                           static_cast<int>(right * inktest::kPoint), static_cast<int>((top + 16) * inktest::kPoint)};
+    Columns c;
+    inktest::InkColumns(printed.vector, box, &c.vFirst, &c.vLast);
+    inktest::InkColumns(printed.bands, box, &c.bFirst, &c.bLast);
+    std::printf("  %s: ink starts %+.2f pt, ends %+.2f pt from the bands'\n", label, (c.vFirst - c.bFirst) / 4.0,
+                (c.vLast - c.bLast) / 4.0);
+    return c;
+}
+
+// Hello, then World starting inside it, then a line below, against the
+// bands of the same job: Hello starts where the bands start it and is
+// squeezed by its fitted scale; World and the line below print at full
+// width where the bands draw them, their text read back by both readers.
+TEST(TextMergeLine, HelloAndWorldLieWhereTheBandsDrawThem)
+{
+    pdftest::ExpectReadersPresent();
+    const std::vector<std::string> drawing = {texttest::ToJson(TextAt("Hello ", 100, 103)),
+                                              texttest::ToJson(TextAt("World", 124, 103)),
+                                              texttest::ToJson(TextAt("Another line", 100, 133))};
+    for (LONG bandHeight : {0, 100}) {
+        SCOPED_TRACE(bandHeight);
+        std::printf("bands %ld:\n", static_cast<long>(bandHeight));
+        vtest::TempDir dir;
+        inktest::Printed printed;
+        inktest::PrintJobText(texttest::Job("Hello.pdf", {drawing}), dir.Path(), "hello", bandHeight, &printed);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        EXPECT_EQ(texttest::TextLines(printed.pdf), (std::vector<std::string>{"Hello World", "Another line"}));
+        EXPECT_EQ(inktest::MuPdfText(printed.pdf), "HelloWorldAnotherline");
+        // Hello alone, left of World's start.
+        const Columns hello = ColumnsOf(printed, "Hello", 95, 103, 124);
+        EXPECT_LE(std::abs(hello.vFirst - hello.bFirst), inktest::kPoint);
+        const double scale = (124 * 4 - 5 - 100 * 4) / 4.0 * 0.95 / 30.672;
+        std::printf("  Hello's ink %.2f pt, the bands' %.2f pt up to World, fitted scale %.4f\n",
+                    (hello.vLast - hello.vFirst) / 4.0, (hello.bLast - hello.bFirst) / 4.0, scale);
+        const Columns world = ColumnsOf(printed, "World", 124, 103, 170);
+        EXPECT_LE(std::abs(world.vLast - world.bLast), inktest::kPoint);
+        const inktest::Box worldBox{124 * inktest::kPoint, 101 * inktest::kPoint, 170 * inktest::kPoint,
+                                    119 * inktest::kPoint};
+        EXPECT_EQ(inktest::CompareInk(printed.vector, printed.bands, worldBox, inktest::kPoint).apart, 0u);
+        const Columns another = ColumnsOf(printed, "Another line", 95, 133, 200);
+        EXPECT_LE(std::abs(another.vFirst - another.bFirst), inktest::kPoint);
+        EXPECT_LE(std::abs(another.vLast - another.bLast), inktest::kPoint);
+        const inktest::Box anotherBox{95 * inktest::kPoint, 131 * inktest::kPoint, 200 * inktest::kPoint,
+                                      149 * inktest::kPoint};
+        EXPECT_EQ(inktest::CompareInk(printed.vector, printed.bands, anotherBox, inktest::kPoint).apart, 0u);
+        EXPECT_EQ(inktest::CompareInk(printed.bands, printed.vector, anotherBox, inktest::kPoint).apart, 0u);
+    }
+}
+
 // A line of five held runs as a viewer prints one: the second starts
 // inside the first's closing space, so the first is fitted; the others
 // follow half a point apart. Against the bands of the same job, in bands
@@ -200,6 +257,7 @@ TEST(TextMergeLine, HeldRunsLieWhereTheBandsDrawThem)
         if (::testing::Test::HasFatalFailure())
             return;
         EXPECT_EQ(texttest::TextLines(printed.pdf), (std::vector<std::string>{"Quarterly results of the region"}));
+        EXPECT_EQ(inktest::MuPdfText(printed.pdf), "Quarterlyresultsoftheregion");
         for (size_t i = 0; i < 5; ++i) {
             const int left = static_cast<int>(starts[i] * inktest::kPoint);
             const int right = i + 1 < 5 ? static_cast<int>(starts[i + 1] * inktest::kPoint) : left + 60 * inktest::kPoint;
