@@ -52,6 +52,12 @@ void FailRegistryValueWrites(DWORD error);
 // case ignored) answers it and creates nothing, as a key the user may not
 // create; 0 lets it work again. One key at a time.
 void FailRegistryKeyCreation(HKEY root, const WCHAR* subkey, DWORD error);
+// The next RegQueryValueExW that is given a data buffer answers `error` and
+// leaves every byte of the buffer it was given at `fill`, as Windows leaves
+// a buffer it could not fill undefined; with ERROR_MORE_DATA the size asked
+// is answered two bytes above the value's, as for a value that grew since
+// its size was read. Once; an error of 0 ends it unused.
+void FailNextRegistryDataRead(DWORD error, BYTE fill);
 // The DACL last applied to root\subkey with RegSetKeySecurity, as the raw
 // ACL bytes; false when none was applied (or the key does not exist).
 bool ReadRecordedKeyDacl(HKEY root, const WCHAR* subkey, std::vector<BYTE>* acl);
