@@ -45,6 +45,22 @@ TEST(TextHelper, ASelectionFromARequestIsThreeTimesItsSize)
     EXPECT_EQ(GetCurrentObject(helper.GetCanvas().GetHdc(), OBJ_FONT), helper.GetFont().GetHandle());
 }
 
+// Heights past the range hold at its ends: the negation of the most
+// negative height once overflowed.
+TEST(TextHelper, ASelectionOfAnAbsurdSizeHoldsTheHeightInRange)
+{
+    const struct {
+        float size;
+        LONG height;
+    } cases[] = {{-1e10f, 2147483647}, {-715827883.0f, 2147483647}, {1e10f, -2147483647}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        PdfTextHelper helper;
+        helper.SetFontSpec(FontAttributes(u"Arial", c.size, 0), 3.0);
+        EXPECT_EQ(Read(helper.GetFont()).lfHeight, c.height);
+    }
+}
+
 TEST(TextHelper, ASelectionFromAGdiFontScalesItsHeight)
 {
     PdfTextHelper helper;
