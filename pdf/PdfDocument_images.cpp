@@ -8,7 +8,7 @@
 #include "foundation/LMemoryWriteStream.h"
 #include "foundation/LStreamInstance.h"
 #include "imaging/LGdiplusImageEncoder.h"
-#include "foundation/LFile.h"
+#include "foundation/LFileReader.h"
 #include "imaging/LPixelIterator.h"
 #include "pdf/PdfBitmapRows.h"
 #include "pdf/JpegScanner.h"
@@ -21,6 +21,15 @@ namespace {
 constexpr char kPlacement[] = "q\r\n1 0 0 %d %d %d cm\r\n%d 0 0 %d 0 0 cm\r\n%s Do\r\nQ\r\n";
 constexpr char kPlacementFloat[] = "q\r\n1 0 0 %d %f %f cm\r\n%f 0 0 %f 0 0 cm\r\n%s Do\r\nQ\r\n";
 constexpr char kFlateFilter[] = " /Filter /FlateDecode";
+// Sharing violations on a JPEG file are retried for this long (ms).
+constexpr DWORD kJpegFileBudget = 2500;
+
+// A placement's lower-left corner, held inside int32 so that positions near
+// its ends cannot overflow.
+int32_t CornerY(int64_t y)
+{
+    return y < INT32_MIN ? INT32_MIN : y > INT32_MAX ? INT32_MAX : static_cast<int32_t>(y);
+}
 
 }  // namespace
 
@@ -86,7 +95,7 @@ void PdfDocument::PlaceJpeg(const uint8_t* bytes, uint64_t count, const JpegFram
     const int32_t usedHeight = height > 0 ? height : info.height;
     if (flip) {
         FlipYToPage(y);
-        y -= usedHeight;
+        y = CornerY(static_cast<int64_t>(y) - usedHeight);
     }
     char name[kLNameSize];
     WriteJpegObject(bytes, count, info, name);
@@ -123,8 +132,8 @@ bool PdfDocument::DrawJpegFile(const WCHAR* path, int32_t x, int32_t y, int32_t 
     const JpegFrameInfo info = JpegScanner::ScanFile(path);
     if (info.components <= 0)
         return false;
-    LFile file;
-    if (!file.OpenRead(path))
+    LFileReader file(path, kJpegFileBudget);
+    if (!file.IsOpen())
         return false;
     const uint64_t size = file.GetSize();
     LArray<unsigned char> bytes;
@@ -197,7 +206,7 @@ void PdfDocument::DrawRgbPixels(const uint8_t* rgb, int32_t x, int32_t y, int32_
     usesImageC = true;
     AddXObjectResource(name, number);
     // The page's height also while a form is recorded.
-    PlaceImage(name, x, pageHeight - y - height, width, height);
+    PlaceImage(name, x, CornerY(static_cast<int64_t>(pageHeight) - y - height), width, height);
 }
 
 void PdfDocument::DrawRgbPixelsOneToOne(const uint8_t* rgb, int32_t x, int32_t y, int32_t pixelWidth,

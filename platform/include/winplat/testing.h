@@ -227,10 +227,13 @@ std::vector<GlyphOutlineRequest> TakeGlyphOutlineRequests();
 // - Reads (ReadFile) likewise after `bytes` more bytes.
 // - Seeks (SetFilePointer, SetFilePointerEx) fail with `error` after `seeks`
 //   more have succeeded, leaving the file pointer where it was.
+// - Opens (CreateFileW) fail with `error` after `opens` more have gone
+//   through, `failures` times in a row; nothing is opened or made for them.
 // ClearFileFaults ends them all.
 void FailFileWritesAfter(ULONGLONG bytes, DWORD error = ERROR_DISK_FULL);
 void FailFileReadsAfter(ULONGLONG bytes, DWORD error = ERROR_READ_FAULT);
 void FailFileSeeksAfter(DWORD seeks, DWORD error = ERROR_SEEK);
+void FailFileOpensAfter(DWORD opens, DWORD failures, DWORD error = ERROR_SHARING_VIOLATION);
 void ClearFileFaults();
 // File handles (from CreateFileW) open now.
 size_t CountOpenFiles();
