@@ -402,6 +402,10 @@ public:
     // The same loop as MeasureWrappedHeight, each line's height measured by
     // GDI with the text helper's font.
     float MeasureWrappedHeightGdi(const WCHAR* text, float width, bool dropLast, float firstIndent, bool wordsOnly);
+    // The width of text as one line in points, measured by GDI: the text
+    // helper's font re-made (int)(font size x 3) high, its width divided by
+    // 3. 0 without an open output file.
+    double MeasureText(const WCHAR* text);
     // Width and top of the last line of the wrapped text (both 0 without an
     // open file).
     void MeasureTextFlow(const WCHAR* text, float width, float* lastLineWidth, float* lastLineTop, float firstIndent,
