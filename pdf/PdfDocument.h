@@ -326,6 +326,10 @@ public:
     // is the lower-left corner in PDF coordinates, not flipped. True when
     // placed.
     bool DrawJpegFile(const WCHAR* path, int32_t x, int32_t y, int32_t width, int32_t height);
+    // A GDI bitmap encoded as JPEG at the document's JPEG quality (80) in a
+    // GDI+ session of the call (EncodeBitmapHandleAsJpeg) and placed as
+    // DrawJpegBytes places JPEG bytes; nothing when it yields no bytes.
+    void DrawBitmapHandle(HBITMAP bitmap, int32_t x, int32_t y, int32_t width, int32_t height);
     // image encoded as JPEG at quality (outside 0..100: 100) in a GDI+
     // session of the call and placed (float positions). The encoder's
     // result when it fails; kFailed without an open page or frame header.

@@ -10,6 +10,7 @@
 #include "imaging/LGdiplusImageEncoder.h"
 #include "foundation/LFileReader.h"
 #include "imaging/LPixelIterator.h"
+#include "pdf/BitmapHandleImages.h"
 #include "pdf/PdfBitmapRows.h"
 #include "pdf/JpegScanner.h"
 #include "pdf/PdfDocument.h"
@@ -143,6 +144,16 @@ bool PdfDocument::DrawJpegFile(const WCHAR* path, int32_t x, int32_t y, int32_t 
         return false;
     PlaceJpeg(bytes.GetData(), size, info, x, y, width, height, false);
     return true;
+}
+
+void PdfDocument::DrawBitmapHandle(HBITMAP bitmap, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    LArray<unsigned char> jpeg;
+    uint64_t count = 0;
+    EncodeBitmapHandleAsJpeg(bitmap, jpegQuality, jpeg, count);
+    if (count == 0)
+        return;
+    DrawJpegBytes(jpeg.GetData(), count, x, y, width, height);
 }
 
 LResult PdfDocument::DrawImageAsJpeg(LProgress& progress, const LImage& image, float x, float y, float width,
