@@ -340,8 +340,18 @@ TEST_F(DrawingConversion, PathObjToPdfPathFixed26WritesWhatTheGraphicsPathHolds)
         {"an open line and curve", open, 0, 0, nullptr, 0},
     };
 
-    vtest::MakeFolders(u"C:\\Out");
-    vtest::PutSetting(u"FileName", u"C:\\Out\\direct.pdf");
+    struct Leftovers {
+        ~Leftovers()
+        {
+            winplat::test::SetEngineBatchLimit(0);
+            OemJob::FinishDocument();
+            DeleteFileW(u"C:\\PathDirect\\direct.pdf");
+            RemoveDirectoryW(u"C:\\PathDirect");
+            SHDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Wendrak Software");
+        }
+    } leftovers;
+    vtest::MakeFolders(u"C:\\PathDirect");
+    vtest::PutSetting(u"FileName", u"C:\\PathDirect\\direct.pdf");
     OemJob::StartJob(u"direct");
     OemJob::CreateDocument();
     PdfDriverWriter* document = OemJob::GetDocument();
@@ -372,7 +382,7 @@ TEST_F(DrawingConversion, PathObjToPdfPathFixed26WritesWhatTheGraphicsPathHolds)
     PathObjToPdfPathFixed26(late, 0, 0);
     winplat::engine::DeletePathObj(late);
 
-    const std::string file = std::string(std::getenv("WINPLAT_ROOT")) + "/drive_c/Out/direct.pdf";
+    const std::string file = std::string(std::getenv("WINPLAT_ROOT")) + "/drive_c/PathDirect/direct.pdf";
     pdftest::ExpectQpdfClean(file);
     const std::vector<std::string> pieces = pdftest::PageContentPieces(pdftest::ReadHostFile(file));
     ASSERT_EQ(pieces.size(), std::size(cases) * std::size(limits) * 2);
@@ -394,8 +404,6 @@ TEST_F(DrawingConversion, PathObjToPdfPathFixed26WritesWhatTheGraphicsPathHolds)
             EXPECT_EQ(direct, graphics);
         }
     }
-    DeleteFileW(u"C:\\Out\\direct.pdf");
-    SHDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Wendrak Software");
 }
 
 // --- ClipObjToGraphicsPath --------------------------------------------------

@@ -180,13 +180,14 @@ TEST(JobLifecycle, ADocumentWithoutEndDocIsFinishedWhenItsDeviceGoes)
     struct Leftovers {
         ~Leftovers()
         {
-            DeleteFileW(u"C:\\Out\\unended.pdf");
+            DeleteFileW(u"C:\\NoEndDoc\\unended.pdf");
+            RemoveDirectoryW(u"C:\\NoEndDoc");
             SHDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Wendrak Software");
         }
     } leftovers;
-    vtest::MakeFolders(u"C:\\Out");
-    vtest::PutSetting(u"FileName", u"C:\\Out\\unended.pdf");
-    const std::string file = std::string(std::getenv("WINPLAT_ROOT")) + "/drive_c/Out/unended.pdf";
+    vtest::MakeFolders(u"C:\\NoEndDoc");
+    vtest::PutSetting(u"FileName", u"C:\\NoEndDoc\\unended.pdf");
+    const std::string file = std::string(std::getenv("WINPLAT_ROOT")) + "/drive_c/NoEndDoc/unended.pdf";
     UnidrvHost host;
     ASSERT_EQ(host.Load(vtest::RenderOptions()), S_OK) << host.GetErrorText();
     ASSERT_TRUE(host.StartDoc(u"Unended", 1));
@@ -213,14 +214,15 @@ TEST(JobLifecycle, UnloadingTheModuleFinishesNoDocument)
         ~Leftovers()
         {
             OemJob::FinishDocument();
-            DeleteFileW(u"C:\\Out\\detach.pdf");
+            DeleteFileW(u"C:\\Detach\\detach.pdf");
+            RemoveDirectoryW(u"C:\\Detach");
             SHDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Wendrak Software");
             SHDeleteKeyW(HKEY_LOCAL_MACHINE, u"Software\\Wendrak Software");
         }
     } leftovers;
     pdftest::RegisterHostZlib();
-    vtest::MakeFolders(u"C:\\Out");
-    vtest::PutSetting(u"FileName", u"C:\\Out\\detach.pdf");
+    vtest::MakeFolders(u"C:\\Detach");
+    vtest::PutSetting(u"FileName", u"C:\\Detach\\detach.pdf");
     OemJob::StartJob(u"detach.pdf");
     OemJob::CreateDocument();
     PdfDriverWriter* document = OemJob::GetDocument();
@@ -241,7 +243,7 @@ TEST(JobLifecycle, UnloadingTheModuleFinishesNoDocument)
     EXPECT_TRUE(OemJob::FinishDocument());
     EXPECT_EQ(winplat::test::CountGdiplusStartups(), startups - 1);
     EXPECT_EQ(winplat::test::CountLoadedModules(), modules - 1);
-    pdftest::ExpectQpdfClean(std::string(std::getenv("WINPLAT_ROOT")) + "/drive_c/Out/detach.pdf");
+    pdftest::ExpectQpdfClean(std::string(std::getenv("WINPLAT_ROOT")) + "/drive_c/Detach/detach.pdf");
 }
 
 }  // namespace

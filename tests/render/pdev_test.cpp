@@ -327,12 +327,13 @@ TEST(DisablePdev, FinishesTheDocumentOfItsDeviceOnly)
         ~Leftovers()
         {
             OemJob::FinishDocument();
-            DeleteFileW(u"C:\\Out\\reset.pdf");
+            DeleteFileW(u"C:\\ResetPdev\\reset.pdf");
+            RemoveDirectoryW(u"C:\\ResetPdev");
             SHDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Wendrak Software");
         }
     } leftovers;
-    vtest::MakeFolders(u"C:\\Out");
-    vtest::PutSetting(u"FileName", u"C:\\Out\\reset.pdf");
+    vtest::MakeFolders(u"C:\\ResetPdev");
+    vtest::PutSetting(u"FileName", u"C:\\ResetPdev\\reset.pdf");
     DeviceContext first, second, other;
     ASSERT_EQ(first.Enable(), S_OK);
     ASSERT_EQ(second.Enable(), S_OK);
@@ -351,7 +352,7 @@ TEST(DisablePdev, FinishesTheDocumentOfItsDeviceOnly)
     EXPECT_EQ(OemJob::GetDocument(), document) << "handed on";
     EXPECT_EQ(second.plugin->DisablePDEV(&second.devobj), S_OK);
     EXPECT_EQ(OemJob::GetDocument(), nullptr);
-    const std::string file = std::string(std::getenv("WINPLAT_ROOT")) + "/drive_c/Out/reset.pdf";
+    const std::string file = std::string(std::getenv("WINPLAT_ROOT")) + "/drive_c/ResetPdev/reset.pdf";
     pdftest::ExpectQpdfClean(file);
     EXPECT_NE(pdftest::ReadHostFile(file).find("/Count 1"), std::string::npos) << "the open page kept";
 }
