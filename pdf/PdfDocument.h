@@ -336,10 +336,11 @@ public:
     LResult DrawImageAsJpeg(LProgress& progress, const LImage& image, float x, float y, float width, float height,
                             int32_t quality);
     // RGB bytes (red first, rows top-down without gaps) as a Flate image
-    // (raw when zlib is missing) placed at (x, page height - y - height),
-    // scaled to width x height. Nothing unless byteCount is exactly
-    // pixelWidth x pixelHeight x 3 and both are above 0. The image object
-    // is written even without an open page (its piece is then dropped).
+    // (raw when zlib is missing) placed at (x, page height - y - height,
+    // held inside int32), scaled to width x height. Nothing unless
+    // byteCount is exactly pixelWidth x pixelHeight x 3 and both are above
+    // 0. The image object is written even without an open page (its piece
+    // is then dropped).
     void DrawRgbPixels(const uint8_t* rgb, int32_t x, int32_t y, int32_t pixelWidth, int32_t pixelHeight,
                        int32_t width, int32_t height, uint64_t byteCount);
     void DrawRgbPixelsOneToOne(const uint8_t* rgb, int32_t x, int32_t y, int32_t pixelWidth, int32_t pixelHeight,

@@ -6,7 +6,8 @@
 // Lifecycle: StartJob (the StartDoc hook, while no document is open) names
 // the output and chooses its kind and the text-run merging; for PDF output
 // the first page start makes the document (CreateDocument), which creates
-// the file at once; the EndDoc hook finishes it (FinishDocument). Between
+// the file at once; the EndDoc hook finishes it (FinishDocument), or, when
+// no EndDoc comes, the DisablePDEV of the device whose page made it. Between
 // them GetDocument answers the document; it is null outside a PDF job and
 // when the document could not be made (the next page start tries again).
 //
