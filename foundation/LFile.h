@@ -253,7 +253,9 @@ public:
     // copy writes beside its target and replaces it only when whole, so a
     // copy that does not end done leaves the target as it was. A folder copy
     // makes its target folder, refuses one inside its source, and stops at
-    // the first entry that does not end done, keeping what it copied.
+    // the first entry that does not end done, keeping what it copied; a
+    // source that is not a folder, and a target folder that cannot be made,
+    // fail.
     static LResult CopyFileWithProgress(LProgress& progress, const LCopyRequest& request);
     static LResult CopyFolderWithProgress(LProgress& progress, const LCopyRequest& request);
 

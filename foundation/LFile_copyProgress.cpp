@@ -104,10 +104,12 @@ LResult LFile::CopyFileWithProgress(LProgress& progress, const LCopyRequest& req
 
 LResult LFile::CopyFolderWithProgress(LProgress& progress, const LCopyRequest& request)
 {
-    if (!Exists(request.from) || IsSameOrInside(request.to, request.from))
+    // A plain file is no folder to copy, and a copy without its target
+    // folder holds nothing: both fail, with nothing made.
+    if (!IsFolder(request.from) || IsSameOrInside(request.to, request.from))
         return LResult::kFailed;
-    if (!IsFolder(request.to))
-        CreateFolderChain(request.to);
+    if (!IsFolder(request.to) && !CreateFolderChain(request.to) && !IsFolder(request.to))
+        return LResult::kFailed;
     uint64_t count = 0;
     for (LFindFiles find(request.from); find.IsValid(); find.Next())
         count += find.IsDotEntry() ? 0 : 1;

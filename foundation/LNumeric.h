@@ -37,6 +37,10 @@ inline int32_t LRoundToInt32(double x)
     return static_cast<int32_t>(rounded);
 }
 
+// -value; the most negative int32, whose negation does not fit, gives
+// INT32_MAX.
+inline int32_t LNegateSaturated(int32_t value) { return value == INT32_MIN ? INT32_MAX : -value; }
+
 // x when low < x < high; high when x >= high (and x > low); low otherwise,
 // which includes an x that is not a number.
 inline double LClamp(double x, double low, double high)

@@ -50,8 +50,13 @@ LResult Run(const StartRequest& request, LProgress* progress, const WCHAR* comma
     LResult result = LResult::kDone;
     switch (request.after) {
     case AfterStart::HandOver:
-        *handedOver = info.hProcess;
-        return LResult::kDone;
+        // A caller without a place for the handle lets the process run on;
+        // the handle is closed below, not leaked.
+        if (handedOver) {
+            *handedOver = info.hProcess;
+            return LResult::kDone;
+        }
+        break;
     case AfterStart::Wait:
         if (waitMilliseconds != 0)
             result = progress->Wait(info.hProcess, waitMilliseconds);

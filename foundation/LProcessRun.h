@@ -14,6 +14,8 @@
 // timeout (the process goes on running).
 LResult ProcessRunCommandLineProcess(LProgress& progress, const WCHAR* commandLine, DWORD waitMilliseconds);
 // Hands the process's handle to the caller, who closes it; 0 when started.
+// A null process pointer starts the process all the same and closes its
+// handle.
 int ProcessRunCommandLineProcessAsyc(const WCHAR* commandLine, HANDLE* process);
 // progress.Wait(process, wait) also for 0 ms; when that gives 0, the
 // process's exit code is stored in *exitCode.

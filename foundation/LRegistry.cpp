@@ -47,8 +47,12 @@ LSTATUS ReadWholeText(HKEY root, const WCHAR* keyPath, const WCHAR* name, LStrin
     WCHAR* text = value.GetBuffer();
     DWORD read = size;
     status = RegQueryValueExW(key.Get(), name, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &read);
-    if (status != ERROR_SUCCESS)
-        return status;  // ERROR_MORE_DATA: it grew in between
+    if (status != ERROR_SUCCESS) {
+        // ERROR_MORE_DATA: it grew in between. A failed read leaves the
+        // buffer undefined: none of it stays as text.
+        value.Clear();
+        return status;
+    }
     text[read / 2] = 0;
     value.SetLength(crt::wcslen(text));
     return ERROR_SUCCESS;
@@ -133,7 +137,9 @@ bool LRegValueExists(HKEY root, const WCHAR* keyPath, const WCHAR* name)
 bool LRegValueContains(HKEY root, const WCHAR* keyPath, const WCHAR* name, const WCHAR* text)
 {
     LString value;
-    ReadWholeText(root, keyPath, name, value);
+    // A value that could not be read is searched as "", as a missing one.
+    if (ReadWholeText(root, keyPath, name, value) != ERROR_SUCCESS)
+        return LStrStrW(u"", text) != nullptr;
     return LStrStrW(value.GetText(), text) != nullptr;
 }
 

@@ -247,6 +247,9 @@ void LFont::SetEscapement(int32_t tenths)
 void LFont::CreateFromAttributes(const FontAttributes& attributes)
 {
     Delete();
-    handle = MakeFont(-LRoundToInt32(attributes.GetSize()), attributes.IsBold(), attributes.IsUnderline(),
-                      attributes.IsItalic(), attributes.GetFaceName(), attributes.IsStrikeOut());
+    // A negative height asks for the character height; sizes past the
+    // range hold at its ends.
+    handle = MakeFont(LNegateSaturated(LRoundToInt32(attributes.GetSize())), attributes.IsBold(),
+                      attributes.IsUnderline(), attributes.IsItalic(), attributes.GetFaceName(),
+                      attributes.IsStrikeOut());
 }

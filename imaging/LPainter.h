@@ -2,7 +2,8 @@
 // LPainter: makes an LImage drawable with GDI. The constructor loads the
 // image's pixels into a bitmap selected into a memory DC, whose canvas
 // GetCanvas gives; the destructor copies the pixels back into the image.
-// The image must outlive the painter and keep its layout meanwhile.
+// The image must outlive the painter and keep its layout meanwhile. Rows
+// move at the image's own stride, whatever GDI's row size.
 // Formats: Bgra32, Bgr24, Rgb565 and Argb1555; with any other the pixel
 // transfers fail and the image is left as it was.
 #include "imaging/DeviceContext.h"

@@ -326,16 +326,21 @@ public:
     // is the lower-left corner in PDF coordinates, not flipped. True when
     // placed.
     bool DrawJpegFile(const WCHAR* path, int32_t x, int32_t y, int32_t width, int32_t height);
+    // A GDI bitmap encoded as JPEG at the document's JPEG quality (80) in a
+    // GDI+ session of the call (EncodeBitmapHandleAsJpeg) and placed as
+    // DrawJpegBytes places JPEG bytes; nothing when it yields no bytes.
+    void DrawBitmapHandle(HBITMAP bitmap, int32_t x, int32_t y, int32_t width, int32_t height);
     // image encoded as JPEG at quality (outside 0..100: 100) in a GDI+
     // session of the call and placed (float positions). The encoder's
     // result when it fails; kFailed without an open page or frame header.
     LResult DrawImageAsJpeg(LProgress& progress, const LImage& image, float x, float y, float width, float height,
                             int32_t quality);
     // RGB bytes (red first, rows top-down without gaps) as a Flate image
-    // (raw when zlib is missing) placed at (x, page height - y - height),
-    // scaled to width x height. Nothing unless byteCount is exactly
-    // pixelWidth x pixelHeight x 3 and both are above 0. The image object
-    // is written even without an open page (its piece is then dropped).
+    // (raw when zlib is missing) placed at (x, page height - y - height,
+    // held inside int32), scaled to width x height. Nothing unless
+    // byteCount is exactly pixelWidth x pixelHeight x 3 and both are above
+    // 0. The image object is written even without an open page (its piece
+    // is then dropped).
     void DrawRgbPixels(const uint8_t* rgb, int32_t x, int32_t y, int32_t pixelWidth, int32_t pixelHeight,
                        int32_t width, int32_t height, uint64_t byteCount);
     void DrawRgbPixelsOneToOne(const uint8_t* rgb, int32_t x, int32_t y, int32_t pixelWidth, int32_t pixelHeight,
@@ -402,6 +407,10 @@ public:
     // The same loop as MeasureWrappedHeight, each line's height measured by
     // GDI with the text helper's font.
     float MeasureWrappedHeightGdi(const WCHAR* text, float width, bool dropLast, float firstIndent, bool wordsOnly);
+    // The width of text as one line in points, measured by GDI: the text
+    // helper's font re-made (int)(font size x 3) high, its width divided by
+    // 3. 0 without an open output file.
+    double MeasureText(const WCHAR* text);
     // Width and top of the last line of the wrapped text (both 0 without an
     // open file).
     void MeasureTextFlow(const WCHAR* text, float width, float* lastLineWidth, float* lastLineTop, float firstIndent,

@@ -8,8 +8,9 @@
 #include "foundation/LMemoryWriteStream.h"
 #include "foundation/LStreamInstance.h"
 #include "imaging/LGdiplusImageEncoder.h"
-#include "foundation/LFile.h"
+#include "foundation/LFileReader.h"
 #include "imaging/LPixelIterator.h"
+#include "pdf/BitmapHandleImages.h"
 #include "pdf/PdfBitmapRows.h"
 #include "pdf/JpegScanner.h"
 #include "pdf/PdfDocument.h"
@@ -21,6 +22,15 @@ namespace {
 constexpr char kPlacement[] = "q\r\n1 0 0 %d %d %d cm\r\n%d 0 0 %d 0 0 cm\r\n%s Do\r\nQ\r\n";
 constexpr char kPlacementFloat[] = "q\r\n1 0 0 %d %f %f cm\r\n%f 0 0 %f 0 0 cm\r\n%s Do\r\nQ\r\n";
 constexpr char kFlateFilter[] = " /Filter /FlateDecode";
+// Sharing violations on a JPEG file are retried for this long (ms).
+constexpr DWORD kJpegFileBudget = 2500;
+
+// A placement's lower-left corner, held inside int32 so that positions near
+// its ends cannot overflow.
+int32_t CornerY(int64_t y)
+{
+    return y < INT32_MIN ? INT32_MIN : y > INT32_MAX ? INT32_MAX : static_cast<int32_t>(y);
+}
 
 }  // namespace
 
@@ -86,7 +96,7 @@ void PdfDocument::PlaceJpeg(const uint8_t* bytes, uint64_t count, const JpegFram
     const int32_t usedHeight = height > 0 ? height : info.height;
     if (flip) {
         FlipYToPage(y);
-        y -= usedHeight;
+        y = CornerY(static_cast<int64_t>(y) - usedHeight);
     }
     char name[kLNameSize];
     WriteJpegObject(bytes, count, info, name);
@@ -123,8 +133,8 @@ bool PdfDocument::DrawJpegFile(const WCHAR* path, int32_t x, int32_t y, int32_t 
     const JpegFrameInfo info = JpegScanner::ScanFile(path);
     if (info.components <= 0)
         return false;
-    LFile file;
-    if (!file.OpenRead(path))
+    LFileReader file(path, kJpegFileBudget);
+    if (!file.IsOpen())
         return false;
     const uint64_t size = file.GetSize();
     LArray<unsigned char> bytes;
@@ -134,6 +144,16 @@ bool PdfDocument::DrawJpegFile(const WCHAR* path, int32_t x, int32_t y, int32_t 
         return false;
     PlaceJpeg(bytes.GetData(), size, info, x, y, width, height, false);
     return true;
+}
+
+void PdfDocument::DrawBitmapHandle(HBITMAP bitmap, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    LArray<unsigned char> jpeg;
+    uint64_t count = 0;
+    EncodeBitmapHandleAsJpeg(bitmap, jpegQuality, jpeg, count);
+    if (count == 0)
+        return;
+    DrawJpegBytes(jpeg.GetData(), count, x, y, width, height);
 }
 
 LResult PdfDocument::DrawImageAsJpeg(LProgress& progress, const LImage& image, float x, float y, float width,
@@ -197,7 +217,7 @@ void PdfDocument::DrawRgbPixels(const uint8_t* rgb, int32_t x, int32_t y, int32_
     usesImageC = true;
     AddXObjectResource(name, number);
     // The page's height also while a form is recorded.
-    PlaceImage(name, x, pageHeight - y - height, width, height);
+    PlaceImage(name, x, CornerY(static_cast<int64_t>(pageHeight) - y - height), width, height);
 }
 
 void PdfDocument::DrawRgbPixelsOneToOne(const uint8_t* rgb, int32_t x, int32_t y, int32_t pixelWidth,

@@ -1,6 +1,6 @@
-// PdfDocument: the height of wrapped text measured by GDI with the text
-// helper's font (three times the PDF size), lines parted by the line spacing
-// rounded to whole points.
+// PdfDocument: text measured by GDI with the text helper's font (three times
+// the PDF size): one line's width, and the height of wrapped text, lines
+// parted by the line spacing rounded to whole points.
 #include "foundation/LNumeric.h"
 #include "pdf/PdfDocument.h"
 
@@ -34,4 +34,15 @@ float PdfDocument::MeasureWrappedHeightGdi(const WCHAR* text, float width, bool 
             total += last + static_cast<float>(extra);
     }
     return total;
+}
+
+double PdfDocument::MeasureText(const WCHAR* text)
+{
+    if (!IsFileOpen())
+        return 0;
+    // Truncated, as the height has always been made; absurd sizes hold at
+    // the ends of the range.
+    const double height = LClamp(static_cast<double>(fontSize) * 3, INT32_MIN, INT32_MAX);
+    textHelper.SetFontHeight(static_cast<int32_t>(height));
+    return textHelper.GetTextWidth(text) / 3;
 }

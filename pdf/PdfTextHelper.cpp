@@ -54,8 +54,9 @@ void PdfTextHelper::SetFont(const LFont& source, double scale)
 
 void PdfTextHelper::SetFontSpec(const FontAttributes& attributes, double scale)
 {
-    LFont request(-LRoundToInt32(static_cast<double>(attributes.GetSize()) * scale), attributes.IsBold(),
-                  attributes.IsUnderline(), attributes.IsItalic(), attributes.GetFaceName(), false);
+    LFont request(LNegateSaturated(LRoundToInt32(static_cast<double>(attributes.GetSize()) * scale)),
+                  attributes.IsBold(), attributes.IsUnderline(), attributes.IsItalic(), attributes.GetFaceName(),
+                  false);
     LOwner<LFont> copy(LFont::CreateClearTypeCopy(request));
     if (copy.IsNull())
         return;

@@ -6,6 +6,7 @@
 #include "foundation/LUserSettings.h"
 #include "foundation/LWindowsVersion.h"
 #include "render_plugin/COemUni2.h"
+#include "render_plugin/OemJob.h"
 #include "render_plugin/OemPdev.h"
 #include "render_plugin/OemSettingNames.h"
 #include "winplat/engine.h"
@@ -98,7 +99,11 @@ HRESULT COemUni2::EnablePDEV(PDEVOBJ pdevobj, PWSTR, ULONG, HSURF*, ULONG, GDIIN
 HRESULT COemUni2::DisablePDEV(PDEVOBJ pdevobj)
 {
     if (pdevobj) {
-        delete OemPdev::FromDevObj(pdevobj);
+        OemPdev* pdev = OemPdev::FromDevObj(pdevobj);
+        // A document of this device that no EndDoc finished is finished
+        // now, while nothing holds the loader lock.
+        OemJob::FinishDocumentOf(pdev);
+        delete pdev;
         // Anything Unidrv calls after this finds no object, not a freed one.
         pdevobj->pdevOEM = nullptr;
     }
@@ -111,6 +116,7 @@ HRESULT COemUni2::ResetPDEV(PDEVOBJ pdevobjOld, PDEVOBJ pdevobjNew)
     OemPdev* newPdev = OemPdev::FromDevObj(pdevobjNew);
     if (!oldPdev || !newPdev || oldPdev == newPdev)
         return S_OK;
+    OemJob::MoveDocument(oldPdev, newPdev);
     return newPdev->TakeCaptureFrom(*oldPdev) ? S_OK : E_FAIL;
 }
 

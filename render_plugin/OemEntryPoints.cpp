@@ -3,7 +3,6 @@
 #include "foundation/LModuleInstance.h"
 #include "render_plugin/OemClassFactory.h"
 #include "render_plugin/OemHookTable.h"
-#include "render_plugin/OemJob.h"
 #include "render_plugin/OemModule.h"
 #include "render_plugin/OemStoreDword.h"
 #include "render_plugin/OemUnloadFile.h"
@@ -17,9 +16,9 @@ BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID)
     if (reason == DLL_PROCESS_ATTACH)
         OemModule::SetInstance(instance);
     else if (reason == DLL_PROCESS_DETACH) {
-        // A job the spooler never ended still gets a whole file, and its
-        // document's memory back.
-        OemJob::FinishDocument();
+        // Only what is safe under the loader lock: a document is finished by
+        // EndDoc or DisablePDEV, never here, where its end would shut GDI+
+        // down and unload zlib.
         OemDeleteUnloadFile();
     }
     return TRUE;

@@ -7,6 +7,8 @@
 // OemNextBand then moves the band top down by the band surface's height.
 #include "winplat/ddi.h"
 
+class OemPdev;
+
 // Drawing (OemHooks_drawing.cpp; the raster hooks in OemHooks_raster.cpp).
 BOOL OemAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDest, RECTL* prclSrc,
                    BLENDOBJ* pBlendObj);
@@ -63,6 +65,9 @@ BOOL OemStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId);
 BOOL OemEndDoc(SURFOBJ* pso, FLONG fl);
 BOOL OemStartPage(SURFOBJ* pso);
 BOOL OemSendPage(SURFOBJ* pso);
+// SendPage for the device rather than its surface (pdev may be null): the
+// page of the device's job ends as SendPage ends it.
+BOOL OemSendPageOf(OemPdev* pdev);
 BOOL OemStartBanding(SURFOBJ* pso, POINTL* pptl);
 BOOL OemNextBand(SURFOBJ* pso, POINTL* pptl);
 ULONG OemEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut);

@@ -49,7 +49,7 @@ BOOL OemStartPage(SURFOBJ* pso)
         if (OemJob::GetDocument())
             OemSendPage(pso);
         else
-            OemJob::CreateDocument();
+            OemJob::CreateDocument(pdev);
         PdfDriverWriter* document = OemJob::GetDocument();
         // An output file that could not be created fails the page, so that
         // the job ends instead of drawing into nothing.
@@ -68,9 +68,10 @@ BOOL OemStartPage(SURFOBJ* pso)
 
 // Unidrv's DrvSendPage is never called: the page goes to the output file,
 // not to a printer.
-BOOL OemSendPage(SURFOBJ* pso)
+BOOL OemSendPage(SURFOBJ* pso) { return OemSendPageOf(OemPdev::FromSurface(pso)); }
+
+BOOL OemSendPageOf(OemPdev* pdev)
 {
-    OemPdev* pdev = OemPdev::FromSurface(pso);
     PdfDriverWriter* document = OemJob::GetDocument();
     bool captured = OemJob::IsImageOutput() || (document && document->HasRasterPages());
     OemJob::DrawPendingRun();

@@ -12,6 +12,7 @@
 #include "imaging/LFont.h"
 #include "pdf/PdfDriverWriter.h"
 #include "render_plugin/OemCrossingRuns.h"
+#include "render_plugin/OemHooks.h"
 #include "render_plugin/OemPendingText.h"
 #include "render_plugin/OemSettingNames.h"
 #include "winplat/devmode.h"
@@ -19,6 +20,8 @@
 namespace {
 
 PdfDriverWriter* g_document = nullptr;
+// The device whose page started the document; null when it is not known.
+const OemPdev* g_owner = nullptr;
 int32_t g_outputKind = OemJob::kOutputPdf;
 bool g_merge = false;
 // The document's file, when this job created it: a file that could not be
@@ -66,7 +69,7 @@ bool OemJob::IsMergeOn() { return g_merge; }
 
 PdfDriverWriter* OemJob::GetDocument() { return g_document; }
 
-void OemJob::CreateDocument()
+void OemJob::CreateDocument(const OemPdev* owner)
 {
     if (g_document)
         return;
@@ -100,6 +103,7 @@ void OemJob::CreateDocument()
     }
     document->SetFlags(LUserSettings::ReadInt(kOemSettingsSection, kOemFlags, 0));
     g_document = document;
+    g_owner = owner;
 }
 
 bool OemJob::FinishDocument()
@@ -108,12 +112,27 @@ bool OemJob::FinishDocument()
     if (!document)
         return true;
     g_document = nullptr;
+    g_owner = nullptr;
     bool whole = document->FinishDocument();
     delete document;
     if (!whole && g_claimedPath[0])
         DeleteFileW(g_claimedPath);
     g_claimedPath[0] = 0;
     return whole;
+}
+
+bool OemJob::FinishDocumentOf(OemPdev* pdev)
+{
+    if (!g_document || !pdev || pdev != g_owner)
+        return true;
+    bool whole = OemSendPageOf(pdev) != FALSE;
+    return FinishDocument() && whole;
+}
+
+void OemJob::MoveDocument(const OemPdev* from, const OemPdev* to)
+{
+    if (g_document && from && from == g_owner)
+        g_owner = to;
 }
 
 void OemJob::BeginPdfPage(PdfDriverWriter& document) { document.BeginPage(); }

@@ -6,7 +6,8 @@
 // Lifecycle: StartJob (the StartDoc hook, while no document is open) names
 // the output and chooses its kind and the text-run merging; for PDF output
 // the first page start makes the document (CreateDocument), which creates
-// the file at once; the EndDoc hook finishes it (FinishDocument). Between
+// the file at once; the EndDoc hook finishes it (FinishDocument), or, when
+// no EndDoc comes, the DisablePDEV of the device whose page made it. Between
 // them GetDocument answers the document; it is null outside a PDF job and
 // when the document could not be made (the next page start tries again).
 //
@@ -56,11 +57,22 @@ public:
     // Makes the document for the first page: orientation from Landscape
     // (2 is landscape, default 1), the file from MakeOutputFileName, the
     // page size in points from PaperSize, the flags from flags. Nothing when
-    // a document is open or the memory cannot be had.
-    static void CreateDocument();
+    // a document is open or the memory cannot be had. owner is the device
+    // whose page starts it (may be null).
+    static void CreateDocument(const OemPdev* owner = nullptr);
     // Finishes and deletes the document (nothing without one): true when its
     // whole file was written. A file that is not whole is removed.
     static bool FinishDocument();
+    // A device context that goes (DisablePDEV) while its document is open,
+    // no EndDoc having come: its open page ends as SendPage ends it and the
+    // document is finished. Nothing for a device that does not own the
+    // document. True unless a file was left not whole. Documents are never
+    // finished at the module's unload: that would shut GDI+ down and unload
+    // zlib under the loader lock.
+    static bool FinishDocumentOf(OemPdev* pdev);
+    // The document passes to the device that takes the old one's place
+    // (ResetPDEV); nothing when from does not own it.
+    static void MoveDocument(const OemPdev* from, const OemPdev* to);
     // The page of a document begins (PdfDocument::BeginPage).
     static void BeginPdfPage(PdfDriverWriter& document);
     // Draws the held-back text run of merge mode (FlushPendingText,

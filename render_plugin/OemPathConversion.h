@@ -25,3 +25,16 @@ bool PathObjToGraphicsPath(LGraphicsPath& path, PATHOBJ* ppo, int offsetX, int o
 // engine and freed again. False when the engine's path could not be had or
 // converted.
 bool ClipObjToGraphicsPath(LGraphicsPath& path, CLIPOBJ* pco, int offsetX, int offsetY);
+
+// The path written straight into the current document's path piece
+// (PathMoveTo, PathLineTo, PathCurveTo) instead of a graphics path: a point
+// is (x / 64 + offsetX, y / 64 + offsetY) in points, the offsets in points
+// too. The path's first point is a move-to that first strokes what is
+// pending; the first point of each later subpath (a batch with
+// PD_BEGINSUBPATH after one with PD_ENDSUBPATH) a plain move-to; other
+// points are line-tos, or with PD_BEZIERS one curve-to for each three
+// points from the current point. When the last batch has PD_CLOSEFIGURE, a
+// line-to back to the path's first point ends it. Ellipses and whole-unit
+// paths are read as any other. Nothing without a current document
+// (OemJob::GetDocument) or a path.
+void PathObjToPdfPathFixed26(PATHOBJ* ppo, int offsetX, int offsetY);

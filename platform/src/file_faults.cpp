@@ -1,4 +1,4 @@
-// The file faults that tests set: failing writes, reads and seeks.
+// The file faults that tests set: failing writes, reads, seeks and opens.
 #include "file_faults.h"
 
 #include <mutex>
@@ -37,6 +37,9 @@ struct Faults {
     bool seeks_on = false;
     DWORD seeks_left = 0;
     DWORD seek_error = ERROR_SUCCESS;
+    DWORD opens_left = 0;
+    DWORD open_failures = 0;
+    DWORD open_error = ERROR_SUCCESS;
 };
 
 Faults& State()
@@ -88,6 +91,20 @@ DWORD TakeSeekFault()
     return faults.seek_error;
 }
 
+DWORD TakeOpenFault()
+{
+    Faults& faults = State();
+    std::lock_guard<std::mutex> guard(faults.lock);
+    if (faults.open_failures == 0)
+        return ERROR_SUCCESS;
+    if (faults.opens_left > 0) {
+        --faults.opens_left;
+        return ERROR_SUCCESS;
+    }
+    --faults.open_failures;
+    return faults.open_error;
+}
+
 namespace test {
 
 void FailFileWritesAfter(ULONGLONG bytes, DWORD error)
@@ -113,6 +130,15 @@ void FailFileSeeksAfter(DWORD seeks, DWORD error)
     faults.seek_error = error;
 }
 
+void FailFileOpensAfter(DWORD opens, DWORD failures, DWORD error)
+{
+    Faults& faults = State();
+    std::lock_guard<std::mutex> guard(faults.lock);
+    faults.opens_left = opens;
+    faults.open_failures = failures;
+    faults.open_error = error;
+}
+
 void ClearFileFaults()
 {
     Faults& faults = State();
@@ -120,6 +146,7 @@ void ClearFileFaults()
     faults.writes = ByteFault();
     faults.reads = ByteFault();
     faults.seeks_on = false;
+    faults.open_failures = 0;
 }
 
 }  // namespace test

@@ -14,5 +14,7 @@ void CountRead(DWORD bytes);
 
 // The error a seek fails with now, or ERROR_SUCCESS.
 DWORD TakeSeekFault();
+// The error an open fails with now, or ERROR_SUCCESS.
+DWORD TakeOpenFault();
 
 }  // namespace winplat

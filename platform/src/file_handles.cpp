@@ -7,6 +7,7 @@
 #include <atomic>
 #include <new>
 
+#include "file_faults.h"
 #include "file_errors.h"
 #include "file_object.h"
 #include "file_path_argument.h"
@@ -234,6 +235,10 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTE
         (request.flags & FILE_FLAG_OVERLAPPED) ||
         (disposition == TRUNCATE_EXISTING && !(request.rights & FILE_WRITE_DATA))) {
         SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (DWORD fault = winplat::TakeOpenFault()) {
+        SetLastError(fault);
         return INVALID_HANDLE_VALUE;
     }
     bool names_folder = false;

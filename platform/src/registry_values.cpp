@@ -22,6 +22,10 @@ namespace {
 
 // The failure a test asked RegSetValueExW to give (0: none).
 std::atomic<DWORD> g_failed_write_error{0};
+// The failure a test asked the next data read to give (0: none), and the
+// byte it leaves in the caller's buffer.
+std::atomic<DWORD> g_failed_read_error{0};
+std::atomic<BYTE> g_failed_read_fill{0};
 
 std::u16string NameOf(LPCWSTR name) { return name ? std::u16string(name) : std::u16string(); }
 
@@ -109,6 +113,14 @@ LSTATUS RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type,
     LSTATUS status = FindValue(key, [&](Store& store, KeyId k) { return store.GetValue(k, NameOf(name), &value); });
     if (status != ERROR_SUCCESS)
         return status;
+    if (data) {
+        if (DWORD failure = g_failed_read_error.exchange(0)) {
+            std::memset(data, g_failed_read_fill.load(), *data_size);
+            if (failure == ERROR_MORE_DATA)
+                *data_size = static_cast<DWORD>(value.data.size()) + 2;
+            return static_cast<LSTATUS>(failure);
+        }
+    }
     return DeliverData(value, type, data, data_size);
 }
 
@@ -179,6 +191,12 @@ LSTATUS QueryValueThisProcessWrote(HKEY key, LPCWSTR name, DWORD* type, std::vec
 namespace test {
 
 void FailRegistryValueWrites(DWORD error) { g_failed_write_error.store(error); }
+
+void FailNextRegistryDataRead(DWORD error, BYTE fill)
+{
+    g_failed_read_fill.store(fill);
+    g_failed_read_error.store(error);
+}
 
 }  // namespace test
 }  // namespace winplat

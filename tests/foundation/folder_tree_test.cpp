@@ -257,6 +257,45 @@ TEST(CopyWithProgress, CopiesAFolderReportingEachEntryInItsShare)
     EXPECT_EQ(LFile::CopyFolderWithProgress(self, {u"C:\\nested", u"C:\\nested2"}), LResult::kDone);
 }
 
+// A copy is done only when the target folder stands and holds the copy: a
+// source that is a plain file, and a target folder that cannot be made,
+// fail, and nothing is made for them.
+TEST(CopyWithProgress, AFolderCopyWithoutItsTargetFolderFails)
+{
+    ASSERT_TRUE(WriteBytes(u"C:\\plain.txt", "not a folder"));
+    filetest::MakeFolder(u"C:\\empty");
+    filetest::MakeFolder(u"C:\\hollow");
+    filetest::MakeFolder(u"C:\\hollow\\inner");
+    filetest::MakeFolder(u"C:\\blocked");
+    ASSERT_TRUE(WriteBytes(u"C:\\blocked\\inner", "a file where the sub-folder goes"));
+    const struct {
+        const char* name;
+        const WCHAR* from;
+        const WCHAR* to;
+        const WCHAR* notMade;
+    } cases[] = {
+        {"a plain file as the source", u"C:\\plain.txt", u"C:\\copy-of-file", u"C:\\copy-of-file"},
+        {"a file where the target should be", u"C:\\empty", u"C:\\plain.txt", nullptr},
+        {"a target under a file", u"C:\\empty", u"C:\\plain.txt\\copy", nullptr},
+        {"a sub-folder whose target cannot be made", u"C:\\hollow", u"C:\\blocked", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CopyProgress progress;
+        EXPECT_EQ(LFile::CopyFolderWithProgress(progress, {c.from, c.to}), LResult::kFailed);
+        if (c.notMade)
+            EXPECT_FALSE(Exists(c.notMade));
+    }
+    EXPECT_EQ(ReadBytes(u"C:\\plain.txt"), "not a folder");
+    // The same folders copy where the target can be made.
+    CopyProgress progress;
+    EXPECT_EQ(LFile::CopyFolderWithProgress(progress, {u"C:\\hollow", u"C:\\made\\hollow"}), LResult::kDone);
+    EXPECT_TRUE(LFile::IsFolder(u"C:\\made\\hollow\\inner"));
+    for (const WCHAR* folder : {u"C:\\empty", u"C:\\hollow", u"C:\\blocked", u"C:\\made"})
+        EXPECT_TRUE(LFile::DeleteFolderTree(folder));
+    EXPECT_TRUE(LFile::DeleteFile(u"C:\\plain.txt"));
+}
+
 TEST(CopyWithProgress, AFailedWriteLeavesTheOldTargetAsItWas)
 {
     ASSERT_TRUE(WriteBytes(u"C:\\big.bin", std::string(100000, 'n')));

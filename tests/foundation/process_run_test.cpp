@@ -122,6 +122,22 @@ TEST(ProcessRun, AsyncHandsTheProcessOver)
     winplat::test::TakeStartedProcesses();
 }
 
+// A caller that does not want the handle passes no place for it: the
+// process still starts and its handle is closed, not written through null
+// nor left open.
+TEST(ProcessRun, AsyncWithoutAPlaceForTheHandleClosesIt)
+{
+    for (const Family& family : kFamilies) {
+        const size_t open = winplat::test::CountOpenKernelHandles();
+        EXPECT_EQ(family.async(u"true", nullptr), 0) << family.name;
+        EXPECT_EQ(winplat::test::CountOpenKernelHandles(), open) << family.name;
+        EXPECT_EQ(family.async(u"no-such-program-of-vellum", nullptr), 2) << family.name;
+        std::vector<winplat::test::StartedProcess> started = winplat::test::TakeStartedProcesses();
+        ASSERT_EQ(started.size(), 2u);
+        EXPECT_NE(started[0].process_id, 0u) << "the process was started";
+    }
+}
+
 // A command line reaches the program's arguments as the Windows rules split
 // it; no shell ever sees it, so nothing in it is a command or a pipe.
 TEST(ProcessRun, ShellCharactersReachTheArgumentsLiterally)

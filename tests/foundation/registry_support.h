@@ -99,6 +99,7 @@ protected:
     {
         winplat::test::SetMachineHiveReadOnly(false);
         winplat::test::FailRegistryValueWrites(0);
+        winplat::test::FailNextRegistryDataRead(0, 0);
         EXPECT_EQ(winplat::test::CountOpenRegistryKeys(), 0u);
     }
 };

@@ -315,6 +315,28 @@ TEST_F(RegistryFunctions, ValueContainsIsACaseSensitiveSubstringTest)
     }
 }
 
+// The whole-value read asks for the size, then for the data: a value that
+// grew in between, or a read that failed, leaves the buffer undefined. The
+// substring test then answers as for a missing value, never from the
+// buffer's leftovers.
+TEST_F(RegistryFunctions, ValueContainsReadsNothingFromAFailedRead)
+{
+    regtest::Put(HKEY_CURRENT_USER, kKey, u"v", REG_SZ, TextBytes(u"hello world"));
+    const WCHAR leftovers[] = {0x4141, 0};  // what a buffer of 0x41 bytes holds
+    for (DWORD error : {DWORD(ERROR_MORE_DATA), DWORD(ERROR_FILE_NOT_FOUND), DWORD(ERROR_ACCESS_DENIED)}) {
+        SCOPED_TRACE(error);
+        winplat::test::FailNextRegistryDataRead(error, 0x41);
+        EXPECT_FALSE(LRegValueContains(HKEY_CURRENT_USER, kKey, u"v", leftovers));
+        winplat::test::FailNextRegistryDataRead(error, 0x41);
+        EXPECT_FALSE(LRegValueContains(HKEY_CURRENT_USER, kKey, u"v", u"hello"));
+        winplat::test::FailNextRegistryDataRead(error, 0x41);
+        LString whole;
+        EXPECT_FALSE(LRegGetLString(HKEY_CURRENT_USER, kKey, u"v", u"default", whole));
+        EXPECT_EQ(std::u16string(whole.GetText()), u"default");
+    }
+    EXPECT_TRUE(LRegValueContains(HKEY_CURRENT_USER, kKey, u"v", u"hello"));
+}
+
 TEST_F(RegistryFunctions, AppendStringKeepsTheWholeOldText)
 {
     struct Case {

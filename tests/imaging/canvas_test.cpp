@@ -12,6 +12,7 @@
 #include "imaging/DeviceContext.h"
 #include "imaging/LCanvas.h"
 #include "imaging/LDrawText.h"
+#include "imaging/LExternalImageStorage.h"
 #include "imaging/LFont.h"
 #include "imaging/LGdiplusSession.h"
 #include "imaging/LImage.h"
@@ -113,6 +114,63 @@ TEST_P(PainterFormats, PixelsComeBackInTheirOwnFormatAndOrder)
 
 INSTANTIATE_TEST_SUITE_P(Formats, PainterFormats, testing::ValuesIn(kFormatCases),
                          [](const testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
+
+// An image's rows lie at its own stride, which need not be GDI's row of a
+// multiple of 4 bytes: tighter rows once were written past the store, wider
+// ones read askew. Rows come back at the image's stride, the store's bytes
+// around them untouched.
+TEST(Painter, RowsMoveAtTheImagesOwnStride)
+{
+    const struct {
+        const char* name;
+        LPixelFormat format;
+        int32_t width;
+        int64_t stride;
+        bool bottomUp;
+        uint32_t mask;
+    } cases[] = {
+        {"24-bit rows without padding", LPixelFormat::Bgr24, 5, 15, false, 0xFFFFFF},
+        {"24-bit rows without padding, bottom-up", LPixelFormat::Bgr24, 5, 15, true, 0xFFFFFF},
+        {"24-bit rows wider than GDI's", LPixelFormat::Bgr24, 5, 24, false, 0xFFFFFF},
+        {"16-bit rows without padding", LPixelFormat::Rgb565, 3, 6, true, 0xFFFF},
+        {"32-bit rows wider than GDI's", LPixelFormat::Bgra32, 2, 12, false, 0xFFFFFF},
+    };
+    constexpr int32_t kHeight = 4;
+    constexpr size_t kGuard = 64;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t bytes = static_cast<size_t>(c.stride) * kHeight;
+        std::vector<unsigned char> store(bytes + kGuard, 0xAB);
+        LImageFormat format(c.format, c.width, kHeight, c.bottomUp);
+        format.stride = c.stride;
+        LImage image(format, new LExternalImageStorage(store.data(), static_cast<int32_t>(bytes)));
+        ASSERT_TRUE(image.IsValid());
+        std::vector<uint32_t> written;
+        for (int32_t y = 0; y < kHeight; ++y)
+            for (int32_t x = 0; x < c.width; ++x) {
+                uint32_t value = (0x1F3A5Bu * static_cast<uint32_t>(1 + x + c.width * y)) & c.mask;
+                WriteBits(image, x, y, value);
+                written.push_back(value);
+            }
+        {
+            LPainter painter(image);
+            for (int32_t y = 0; y < kHeight; ++y)
+                for (int32_t x = 0; x < c.width; ++x)
+                    WriteBits(image, x, y, 0);
+        }
+        size_t i = 0;
+        for (int32_t y = 0; y < kHeight; ++y)
+            for (int32_t x = 0; x < c.width; ++x)
+                EXPECT_EQ(ReadBits(image, x, y) & c.mask, written[i++]) << "pixel " << x << "," << y;
+        const size_t row = static_cast<size_t>(image.GetFormat().GetRowByteCount());
+        for (int32_t r = 0; r < kHeight; ++r)
+            for (size_t b = row; b < static_cast<size_t>(c.stride); ++b)
+                EXPECT_EQ(store[static_cast<size_t>(r) * static_cast<size_t>(c.stride) + b], 0xAB)
+                    << "padding of row " << r;
+        for (size_t b = bytes; b < store.size(); ++b)
+            ASSERT_EQ(store[b], 0xAB) << "byte " << b - bytes << " past the store";
+    }
+}
 
 TEST(Painter, OnePixelCanvasPaintsItsPixel)
 {

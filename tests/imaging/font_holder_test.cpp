@@ -244,6 +244,11 @@ const AttributesCase kAttributesCases[] = {
     {"BelowHalf", 11.49f, 0, -11, 400, 0, 0, 0},
     {"BoldStrikeOut", 10, FontAttributes::kBold | FontAttributes::kStrikeOut, -10, 700, 0, 0, 1},
     {"ItalicUnderline", 8, FontAttributes::kItalic | FontAttributes::kUnderline, -8, 400, 1, 1, 0},
+    // Sizes past the height's range hold at its ends; the negation of the
+    // most negative height once overflowed.
+    {"HugeSize", 3e9f, 0, -2147483647, 400, 0, 0, 0},
+    {"MinusTwoToThe31", -2147483648.0f, 0, 2147483647, 400, 0, 0, 0},
+    {"HugeNegativeSize", -3e9f, 0, 2147483647, 400, 0, 0, 0},
 };
 
 class FontFromAttributes : public testing::TestWithParam<AttributesCase>

@@ -6,6 +6,8 @@
 // pdfimages and pdftoppm.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "pdf/PdfWriter.h"
 #include "pdf_support.h"
 #include "support/child_process.h"
+#include "winplat/errors.h"
+#include "winplat/testing.h"
 
 namespace {
 
@@ -357,4 +361,90 @@ TEST(DocumentImages, AnImageAsJpegIsEncodedAndPlaced)
     pdftest::ExpectQpdfClean(out.hostPath);
     const pdftest::ToolRun list = pdftest::RunCommand("pdfimages -list '" + out.hostPath + "'");
     EXPECT_NE(list.out.find("image      32    16  rgb     3   8  jpeg"), std::string::npos) << list.out;
+}
+
+// ---- Extreme positions and a held image file ---------------------------------
+
+// The lower-left corner of a placement, page height - y - height, is held at
+// the ends of the int32 range: positions near them once overflowed.
+TEST(DocumentImages, ExtremePositionsHoldTheCornerInRange)
+{
+    const std::string jpeg = MakeJpeg("rgb", 4, 4);
+    const std::vector<uint8_t> rgb(3, 7);
+    const struct {
+        const char* name;
+        bool asJpeg;
+        int32_t y, height;
+        const char* corner;  // the piece's "cm" line of the corner
+    } cases[] = {
+        {"JPEG far above the page", true, INT32_MAX, 10000, "1 0 0 1 0 -2147483648 cm"},
+        {"JPEG far below the page", true, INT32_MIN, 10, "1 0 0 1 0 2147483637 cm"},
+        {"RGB far above the page", false, INT32_MAX, 10000, "1 0 0 1 0 -2147483648 cm"},
+        {"RGB far below the page", false, INT32_MIN, 1, "1 0 0 1 0 2147483647 cm"},
+        {"RGB below with a negative height", false, -2147483000, -2147483000, "1 0 0 1 0 2147483647 cm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OutputFile out = pdftest::MakeOutputFile("extreme.pdf");
+        {
+            PdfWriter document(out.windowsPath.c_str(), 1);
+            document.BeginPage();
+            if (c.asJpeg)
+                document.DrawJpegBytes(Data(jpeg), jpeg.size(), 0, c.y, 4, c.height);
+            else
+                document.DrawRgbPixels(rgb.data(), 0, c.y, 1, 1, 4, c.height, rgb.size());
+            document.EndPage();
+        }
+        const std::vector<std::string> pieces = pdftest::PageContentPieces(ReadHostFile(out.hostPath));
+        ASSERT_EQ(pieces.size(), 1u);
+        EXPECT_NE(pieces[0].find(std::string("q\r\n") + c.corner + "\r\n"), std::string::npos) << pieces[0];
+        pdftest::ExpectQpdfClean(out.hostPath);
+    }
+}
+
+// A JPEG file is read twice, to scan it and to copy it; another process may
+// hold it at either read, and both wait for it within 2500 ms.
+TEST(DocumentImages, AJpegFileHeldAtItsSecondReadIsWaitedFor)
+{
+    const std::string jpeg = MakeJpeg("rgb", 6, 5);
+    OutputFile file = pdftest::MakeOutputFile("held.jpg");
+    int made = -1;
+    vtest::RunCommand("mkdir -p '" + file.hostPath.substr(0, file.hostPath.rfind('/')) + "'", &made);
+    {
+        FILE* f = fopen(file.hostPath.c_str(), "wb");
+        ASSERT_TRUE(f);
+        fwrite(jpeg.data(), 1, jpeg.size(), f);
+        fclose(f);
+    }
+    const struct {
+        const char* name;
+        DWORD error;
+        bool placed;
+        std::vector<DWORD> sleeps;
+    } cases[] = {
+        {"held twice, then free", ERROR_SHARING_VIOLATION, true, {20, 40}},
+        {"refused", ERROR_ACCESS_DENIED, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OutputFile out = pdftest::MakeOutputFile("held.pdf");
+        winplat::test::UseFakeClock(true);
+        winplat::test::TakeRecordedSleeps();
+        bool placed = false;
+        {
+            PdfWriter document(out.windowsPath.c_str(), 1);
+            document.BeginPage();
+            // The scan's open goes through; the copy's is held.
+            winplat::test::FailFileOpensAfter(1, 2, c.error);
+            placed = document.DrawJpegFile(file.windowsPath.c_str(), 10, 20, 0, 0);
+            winplat::test::ClearFileFaults();
+            document.EndPage();
+        }
+        EXPECT_EQ(winplat::test::TakeRecordedSleeps(), c.sleeps);
+        winplat::test::UseFakeClock(false);
+        EXPECT_EQ(placed, c.placed);
+        const std::string written = ReadHostFile(out.hostPath);
+        EXPECT_EQ(written.find(jpeg) != std::string::npos, c.placed);
+        pdftest::ExpectQpdfClean(out.hostPath);
+    }
 }

@@ -45,6 +45,22 @@ TEST(TextHelper, ASelectionFromARequestIsThreeTimesItsSize)
     EXPECT_EQ(GetCurrentObject(helper.GetCanvas().GetHdc(), OBJ_FONT), helper.GetFont().GetHandle());
 }
 
+// Heights past the range hold at its ends: the negation of the most
+// negative height once overflowed.
+TEST(TextHelper, ASelectionOfAnAbsurdSizeHoldsTheHeightInRange)
+{
+    const struct {
+        float size;
+        LONG height;
+    } cases[] = {{-1e10f, 2147483647}, {-715827883.0f, 2147483647}, {1e10f, -2147483647}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        PdfTextHelper helper;
+        helper.SetFontSpec(FontAttributes(u"Arial", c.size, 0), 3.0);
+        EXPECT_EQ(Read(helper.GetFont()).lfHeight, c.height);
+    }
+}
+
 TEST(TextHelper, ASelectionFromAGdiFontScalesItsHeight)
 {
     PdfTextHelper helper;
@@ -148,6 +164,43 @@ TEST(TextHelper, GdiWrappedHeightAddsTheLineSpacingBetweenLines)
                     static_cast<float>(3 * one + 2 * 7));
     EXPECT_FLOAT_EQ(document.MeasureWrappedHeightGdi(u"one two six", width, true, 0, false),
                     static_cast<float>(2 * one + 7));
+}
+
+// One line measured by GDI: the helper's font re-made three times the
+// document's font size high (truncated), the width a third of GDI's.
+TEST(TextHelper, MeasureTextIsAThirdOfTheWidthAtThreeTimesTheSize)
+{
+    const struct {
+        float size;
+        LONG height;
+    } cases[] = {{10, 30}, {10.5f, 31}, {7.9f, 23}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        pdftest::OutputFile out = pdftest::MakeOutputFile("measure.pdf");
+        pdftest::LayoutDocument document(out.windowsPath.c_str(), pdftest::kLayoutFormat);
+        document.SelectFont(FontAttributes(u"Arial", c.size, 0));
+        const double width = document.MeasureText(u"Hello, World");
+        EXPECT_EQ(Read(document.GetTextHelper().GetFont()).lfHeight, c.height);
+        // GDI's own extent of the text in an Arial of that height.
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HFONT font = CreateFontW(c.height, 0, 0, 0, 400, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, u"Arial");
+        HGDIOBJ previous = SelectObject(dc, font);
+        SIZE size = {0, 0};
+        ASSERT_TRUE(GetTextExtentPoint32W(dc, u"Hello, World", 12, &size));
+        SelectObject(dc, previous);
+        DeleteObject(font);
+        DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+        EXPECT_GT(size.cx, 0);
+        EXPECT_DOUBLE_EQ(width, size.cx / 3.0);
+    }
+    // Without an output file nothing is measured.
+    pdftest::LayoutDocument closed(u"C:\\no such folder\\measure.pdf", pdftest::kLayoutFormat);
+    closed.SelectFont(FontAttributes(u"Arial", 10, 0));
+    EXPECT_FALSE(closed.IsFileOpen());
+    EXPECT_EQ(closed.MeasureText(u"Hello, World"), 0);
 }
 
 }  // namespace

@@ -3,11 +3,18 @@
 // engine paths and clip regions to graphics paths in page points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "imaging/LGdiplusSession.h"
+#include "pdf/PdfDriverWriter.h"
+#include "pdf/pdf_support.h"
+#include "render/render_fixture.h"
+#include "render_plugin/OemJob.h"
 #include "render_plugin/OemDrawingValues.h"
 #include "render_plugin/OemPathConversion.h"
 #include "render/drawing_units.h"
@@ -275,6 +282,128 @@ TEST_F(DrawingConversion, PathObjToGraphicsPathReadsWholeUnitsAndEllipses)
     expected.AddEllipse(6, 8, 5, 5);  // bounds (1, 3) to (11, 13) points
     EXPECT_EQ(Dump(ellipsePath), Dump(expected));
     winplat::engine::DeletePathObj(ellipse);
+}
+
+// --- PathObjToPdfPathFixed26 ------------------------------------------------
+
+// A content piece's path operators as "op x y ..." words, the numbers as
+// written; strokes ("S") left out.
+std::vector<std::string> PathOperators(const std::string& piece)
+{
+    std::vector<std::string> operators;
+    std::istringstream words(piece);
+    std::string word, operands;
+    while (words >> word) {
+        const bool number = word.find_first_not_of("-0123456789.") == std::string::npos;
+        if (number) {
+            operands += " " + word;
+            continue;
+        }
+        if (word != "S")
+            operators.push_back(word + operands);
+        operands.clear();
+    }
+    return operators;
+}
+
+// The same engine paths written straight into the document and through a
+// graphics path give the same moves, lines and curves at the same points;
+// the direct writer closes only where the last batch closes, with a line
+// back to the path's first point, where the graphics path closes each
+// figure ("h").
+TEST_F(DrawingConversion, PathObjToPdfPathFixed26WritesWhatTheGraphicsPathHolds)
+{
+    PathBuilder triangle;
+    triangle.MoveTo(Fix(0, 0));
+    triangle.LineTo(Fix(40, 0));
+    triangle.LineTo(Fix(40, 40));
+    triangle.CloseFigure();
+    PathBuilder curves;
+    curves.MoveTo(Fix(0, 0));
+    curves.BezierTo(Fix(0, 40), Fix(40, 40), Fix(40, 0));
+    curves.BezierTo(Fix(40, -40), Fix(80, -40), Fix(80, 0));
+    curves.CloseFigure();
+    PathBuilder open;
+    open.MoveTo(Fix(8, 4));
+    open.LineTo(Fix(12, 4));
+    open.BezierTo(Fix(16, 8), Fix(20, 8), Fix(24, 4));
+    const struct {
+        const char* name;
+        PathBuilder path;
+        int offsetX, offsetY;  // device units; a quarter of them in points for the direct writer
+        const char* closingLine;  // the direct writer's last operator, or null
+        size_t closes;            // the graphics path's "h"
+    } cases[] = {
+        {"a closed triangle", triangle, 0, 0, "l 0.000000 792.000000", 1},
+        {"two subpaths, the first closed", TwoSubpaths(), 0, 0, nullptr, 1},
+        {"closed curves in the second band", curves, 20, 400, "l 5.000000 692.000000", 1},
+        {"an open line and curve", open, 0, 0, nullptr, 0},
+    };
+
+    struct Leftovers {
+        ~Leftovers()
+        {
+            winplat::test::SetEngineBatchLimit(0);
+            OemJob::FinishDocument();
+            DeleteFileW(u"C:\\PathDirect\\direct.pdf");
+            RemoveDirectoryW(u"C:\\PathDirect");
+            SHDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Wendrak Software");
+        }
+    } leftovers;
+    vtest::MakeFolders(u"C:\\PathDirect");
+    vtest::PutSetting(u"FileName", u"C:\\PathDirect\\direct.pdf");
+    OemJob::StartJob(u"direct");
+    OemJob::CreateDocument();
+    PdfDriverWriter* document = OemJob::GetDocument();
+    ASSERT_NE(document, nullptr);
+    document->SetPageHeight(792);
+    OemJob::BeginPdfPage(*document);
+    const ULONG limits[] = {0, 1, 2, 3};
+    for (const auto& c : cases) {
+        for (ULONG limit : limits) {
+            winplat::test::SetEngineBatchLimit(limit);
+            PATHOBJ* ppo = c.path.Create();
+            ASSERT_NE(ppo, nullptr);
+            PathObjToPdfPathFixed26(ppo, c.offsetX / 4, c.offsetY / 4);
+            document->FlushPath(false);
+            LGraphicsPath path;
+            EXPECT_TRUE(PathObjToGraphicsPath(path, ppo, c.offsetX, c.offsetY));
+            document->BeginPathIfNeeded();
+            document->AppendPath(path);
+            document->FlushPath(false);
+            winplat::engine::DeletePathObj(ppo);
+        }
+    }
+    winplat::test::SetEngineBatchLimit(0);
+    document->EndPage();
+    ASSERT_TRUE(OemJob::FinishDocument());
+    // Without a document nothing is written (and nothing fails).
+    PATHOBJ* late = triangle.Create();
+    PathObjToPdfPathFixed26(late, 0, 0);
+    winplat::engine::DeletePathObj(late);
+
+    const std::string file = std::string(std::getenv("WINPLAT_ROOT")) + "/drive_c/PathDirect/direct.pdf";
+    pdftest::ExpectQpdfClean(file);
+    const std::vector<std::string> pieces = pdftest::PageContentPieces(pdftest::ReadHostFile(file));
+    ASSERT_EQ(pieces.size(), std::size(cases) * std::size(limits) * 2);
+    size_t at = 0;
+    for (const auto& c : cases) {
+        for (ULONG limit : limits) {
+            SCOPED_TRACE(testing::Message() << c.name << ", batches of " << limit);
+            std::vector<std::string> direct = PathOperators(pieces[at++]);
+            std::vector<std::string> graphics = PathOperators(pieces[at++]);
+            ASSERT_FALSE(direct.empty());
+            EXPECT_EQ(direct.front().substr(0, 2), "m ");
+            if (c.closingLine) {
+                EXPECT_EQ(direct.back(), c.closingLine);
+                direct.pop_back();
+            }
+            const size_t closes = static_cast<size_t>(std::count(graphics.begin(), graphics.end(), "h"));
+            EXPECT_EQ(closes, c.closes);
+            graphics.erase(std::remove(graphics.begin(), graphics.end(), "h"), graphics.end());
+            EXPECT_EQ(direct, graphics);
+        }
+    }
 }
 
 // --- ClipObjToGraphicsPath --------------------------------------------------

@@ -3,7 +3,10 @@
 // output's name and kind, and raster pages whose bands never arrived.
 #include <cstdlib>
 
+#include "pdf/PdfDriverWriter.h"
+#include "pdf/pdf_support.h"
 #include "render/render_fixture.h"
+#include "render_plugin/OemEntryPoints.h"
 #include "render_plugin/OemJob.h"
 #include "support/child_process.h"
 #include "winplat/testing.h"
@@ -163,6 +166,84 @@ TEST(JobLifecycle, AFileNameWithoutAFilePartTakesTheDefaultNameInItsFolder)
         EXPECT_TRUE(OemJob::MakeOutputFileName(path));
         EXPECT_EQ(std::u16string(path), c.actual);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A job whose EndDoc never came is finished when its device context goes,
+// its last page kept; a device context of the same module that goes
+// meanwhile leaves the job alone.
+TEST(JobLifecycle, ADocumentWithoutEndDocIsFinishedWhenItsDeviceGoes)
+{
+    struct Leftovers {
+        ~Leftovers()
+        {
+            DeleteFileW(u"C:\\NoEndDoc\\unended.pdf");
+            RemoveDirectoryW(u"C:\\NoEndDoc");
+            SHDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Wendrak Software");
+        }
+    } leftovers;
+    vtest::MakeFolders(u"C:\\NoEndDoc");
+    vtest::PutSetting(u"FileName", u"C:\\NoEndDoc\\unended.pdf");
+    const std::string file = std::string(std::getenv("WINPLAT_ROOT")) + "/drive_c/NoEndDoc/unended.pdf";
+    UnidrvHost host;
+    ASSERT_EQ(host.Load(vtest::RenderOptions()), S_OK) << host.GetErrorText();
+    ASSERT_TRUE(host.StartDoc(u"Unended", 1));
+    ASSERT_EQ(host.PrintPage(UnidrvPageProgram()), S_OK) << host.GetErrorText();
+    {
+        UnidrvHost other;  // another device context of the same plug-in
+        ASSERT_EQ(other.Load(vtest::RenderOptions()), S_OK) << other.GetErrorText();
+    }
+    ASSERT_EQ(host.PrintPage(UnidrvPageProgram()), S_OK) << host.GetErrorText();
+    EXPECT_EQ(PdfPages(file), "") << "still being written";
+
+    DEVOBJ* devobj = host.GetDevice().GetDevObj();
+    EXPECT_EQ(host.GetPlugin()->DisablePDEV(devobj), S_OK);
+    EXPECT_EQ(PdfPages(file), "2");
+    pdftest::ExpectQpdfClean(file);
+}
+
+// The module's unload runs under the loader lock, where neither the end of
+// GDI+ nor the unloading of zlib may run: a document still open then is
+// left as it is.
+TEST(JobLifecycle, UnloadingTheModuleFinishesNoDocument)
+{
+    struct Leftovers {
+        ~Leftovers()
+        {
+            OemJob::FinishDocument();
+            DeleteFileW(u"C:\\Detach\\detach.pdf");
+            RemoveDirectoryW(u"C:\\Detach");
+            SHDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Wendrak Software");
+            SHDeleteKeyW(HKEY_LOCAL_MACHINE, u"Software\\Wendrak Software");
+        }
+    } leftovers;
+    pdftest::RegisterHostZlib();
+    vtest::MakeFolders(u"C:\\Detach");
+    vtest::PutSetting(u"FileName", u"C:\\Detach\\detach.pdf");
+    OemJob::StartJob(u"detach.pdf");
+    OemJob::CreateDocument();
+    PdfDriverWriter* document = OemJob::GetDocument();
+    ASSERT_NE(document, nullptr);
+    OemJob::BeginPdfPage(*document);
+    document->FillRectangle(1, 0, 0, 10, 10, 100, 100);
+    document->EndPage();
+    const int startups = winplat::test::CountGdiplusStartups();
+    const size_t modules = winplat::test::CountLoadedModules();
+    ASSERT_GE(startups, 1);
+    ASSERT_GE(modules, 1u) << "zlib";
+
+    EXPECT_TRUE(DllMain(nullptr, DLL_PROCESS_DETACH, nullptr));
+    EXPECT_EQ(OemJob::GetDocument(), document);
+    EXPECT_EQ(winplat::test::CountGdiplusStartups(), startups);
+    EXPECT_EQ(winplat::test::CountLoadedModules(), modules);
+
+    EXPECT_TRUE(OemJob::FinishDocument());
+    EXPECT_EQ(winplat::test::CountGdiplusStartups(), startups - 1);
+    EXPECT_EQ(winplat::test::CountLoadedModules(), modules - 1);
+    pdftest::ExpectQpdfClean(std::string(std::getenv("WINPLAT_ROOT")) + "/drive_c/Detach/detach.pdf");
 }
 
 }  // namespace

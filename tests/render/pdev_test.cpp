@@ -3,6 +3,7 @@
 // and a capture carried over to a new device context.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -10,7 +11,10 @@
 #include "host/unidrv/UnidrvDdi.h"
 #include "render/failing_new.h"
 #include "render/render_fixture.h"
+#include "pdf/PdfDriverWriter.h"
+#include "pdf/pdf_support.h"
 #include "render_plugin/COemUni2.h"
+#include "render_plugin/OemJob.h"
 #include "render_plugin/OemPdev.h"
 #include "winplat/engine.h"
 #include "winplat/testing.h"
@@ -312,6 +316,45 @@ TEST(Pdev, ResetPdevCarriesACaptureUnderWayOverToTheNewDeviceContext)
         delete oldPdev;
         plugin->Release();
     }
+}
+
+// A document that no EndDoc finished belongs to the device context whose
+// page started it: it is finished when that context goes, and passes to the
+// context that takes its place (ResetPDEV) before the old one goes.
+TEST(DisablePdev, FinishesTheDocumentOfItsDeviceOnly)
+{
+    struct Leftovers {
+        ~Leftovers()
+        {
+            OemJob::FinishDocument();
+            DeleteFileW(u"C:\\ResetPdev\\reset.pdf");
+            RemoveDirectoryW(u"C:\\ResetPdev");
+            SHDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Wendrak Software");
+        }
+    } leftovers;
+    vtest::MakeFolders(u"C:\\ResetPdev");
+    vtest::PutSetting(u"FileName", u"C:\\ResetPdev\\reset.pdf");
+    DeviceContext first, second, other;
+    ASSERT_EQ(first.Enable(), S_OK);
+    ASSERT_EQ(second.Enable(), S_OK);
+    ASSERT_EQ(other.Enable(), S_OK);
+    OemJob::StartJob(u"reset");
+    OemJob::CreateDocument(first.Pdev());
+    PdfDriverWriter* document = OemJob::GetDocument();
+    ASSERT_NE(document, nullptr);
+    OemJob::BeginPdfPage(*document);
+    document->FillRectangle(0, 0, 1, 10, 10, 100, 100);
+
+    EXPECT_EQ(other.plugin->DisablePDEV(&other.devobj), S_OK);
+    EXPECT_EQ(OemJob::GetDocument(), document) << "not its document";
+    EXPECT_EQ(first.plugin->ResetPDEV(&first.devobj, &second.devobj), S_OK);
+    EXPECT_EQ(first.plugin->DisablePDEV(&first.devobj), S_OK);
+    EXPECT_EQ(OemJob::GetDocument(), document) << "handed on";
+    EXPECT_EQ(second.plugin->DisablePDEV(&second.devobj), S_OK);
+    EXPECT_EQ(OemJob::GetDocument(), nullptr);
+    const std::string file = std::string(std::getenv("WINPLAT_ROOT")) + "/drive_c/ResetPdev/reset.pdf";
+    pdftest::ExpectQpdfClean(file);
+    EXPECT_NE(pdftest::ReadHostFile(file).find("/Count 1"), std::string::npos) << "the open page kept";
 }
 
 }  // namespace

@@ -52,6 +52,12 @@ void FailRegistryValueWrites(DWORD error);
 // case ignored) answers it and creates nothing, as a key the user may not
 // create; 0 lets it work again. One key at a time.
 void FailRegistryKeyCreation(HKEY root, const WCHAR* subkey, DWORD error);
+// The next RegQueryValueExW that is given a data buffer answers `error` and
+// leaves every byte of the buffer it was given at `fill`, as Windows leaves
+// a buffer it could not fill undefined; with ERROR_MORE_DATA the size asked
+// is answered two bytes above the value's, as for a value that grew since
+// its size was read. Once; an error of 0 ends it unused.
+void FailNextRegistryDataRead(DWORD error, BYTE fill);
 // The DACL last applied to root\subkey with RegSetKeySecurity, as the raw
 // ACL bytes; false when none was applied (or the key does not exist).
 bool ReadRecordedKeyDacl(HKEY root, const WCHAR* subkey, std::vector<BYTE>* acl);
@@ -221,10 +227,13 @@ std::vector<GlyphOutlineRequest> TakeGlyphOutlineRequests();
 // - Reads (ReadFile) likewise after `bytes` more bytes.
 // - Seeks (SetFilePointer, SetFilePointerEx) fail with `error` after `seeks`
 //   more have succeeded, leaving the file pointer where it was.
+// - Opens (CreateFileW) fail with `error` after `opens` more have gone
+//   through, `failures` times in a row; nothing is opened or made for them.
 // ClearFileFaults ends them all.
 void FailFileWritesAfter(ULONGLONG bytes, DWORD error = ERROR_DISK_FULL);
 void FailFileReadsAfter(ULONGLONG bytes, DWORD error = ERROR_READ_FAULT);
 void FailFileSeeksAfter(DWORD seeks, DWORD error = ERROR_SEEK);
+void FailFileOpensAfter(DWORD opens, DWORD failures, DWORD error = ERROR_SHARING_VIOLATION);
 void ClearFileFaults();
 // File handles (from CreateFileW) open now.
 size_t CountOpenFiles();
