@@ -73,9 +73,20 @@ std::string DescribeRefusal(const std::u16string& output)
         return "the spooler cannot make the job: " + spooler;
     std::string problem = winplat::DescribeRegistryFailure();
     // A print-to-file document fails only when no PDF name fits beside
-    // its output; any other when its settings key cannot be made.
-    if (!output.empty() && problem.empty())
-        return "no output file name fits in 259 characters beside the print-to-file output " + PrintHostPath(output);
+    // its output: "<name>.pdf", or "<name> (1).pdf" for an output that is
+    // a .pdf itself.
+    if (!output.empty() && problem.empty()) {
+        size_t separator = output.find_last_of(u"\\/");
+        size_t dot = output.find_last_of(u'.');
+        bool hasExtension = dot != std::u16string::npos && (separator == std::u16string::npos || dot > separator + 1);
+        std::u16string stem = hasExtension ? output.substr(0, dot) : output;
+        std::u16string extension = hasExtension ? output.substr(dot) : std::u16string();
+        bool isPdf = extension.size() == 4 && (extension[1] | 0x20) == u'p' && (extension[2] | 0x20) == u'd' &&
+                     (extension[3] | 0x20) == u'f';
+        if (stem.size() + (isPdf ? 8 : 4) > kPrintLongestPath)
+            return "no output file name fits in 259 characters beside the print-to-file output " +
+                   PrintHostPath(output);
+    }
     std::string error = "the UI plug-in refused to start the document";
     if (!problem.empty())
         error += ": " + problem;
