@@ -8,11 +8,31 @@
 #include "render_plugin/OemJob.h"
 #include "render_plugin/OemPdev.h"
 #include "render_plugin/OemSettingNames.h"
+#include "winplat/file.h"
 #include "winplat/shell_folders.h"
 
 namespace {
 
 const WCHAR kDefaultFileName[] = u"Untitled.pdf";
+
+// A name on a drive without its root ("Z:out\\a.pdf", "Z:") is relative to
+// that drive's current folder: made whole here, so that the numbered names
+// stay in that folder. A bare drive names the folder itself.
+void ResolveDriveRelative(WCHAR* path)
+{
+    bool drive = ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z')) && path[1] == u':';
+    if (!drive || path[2] == u'\\' || path[2] == u'/')
+        return;
+    WCHAR full[MAX_PATH];
+    DWORD length = GetFullPathNameW(path, MAX_PATH, full, nullptr);
+    if (length == 0 || length >= MAX_PATH - 1)
+        return;
+    if (path[2] == 0 && full[length - 1] != u'\\') {
+        full[length] = u'\\';
+        full[length + 1] = 0;
+    }
+    LStrCpyMaxPath(path, full);
+}
 
 // FileName, default "Untitled.pdf" in the Documents folder, into
 // path[MAX_PATH]. A name without a file part ("Z:\Out\", "C:") names a
@@ -26,6 +46,7 @@ void GetRequestedFileName(WCHAR* path)
     WCHAR fallback[MAX_PATH];
     LFormatStringW(fallback, MAX_PATH, u"%s\\%s", documents, kDefaultFileName);
     LUserSettings::GetString(kOemSettingsSection, kOemFileName, fallback, path);
+    ResolveDriveRelative(path);
     size_t length = LStrLenW(path);
     bool folderOnly = length > 0 && (path[length - 1] == u'\\' || path[length - 1] == u'/');
     bool driveOnly = length == 2 && path[1] == u':';

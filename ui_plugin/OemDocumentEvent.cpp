@@ -7,6 +7,7 @@
 #include "foundation/LFile.h"
 #include "foundation/LUserSettings.h"
 #include "ui_plugin/OemUISettingNames.h"
+#include "winplat/file.h"
 #include "winplat/registry.h"
 
 const DWORD kOemFilterEvents[kOemFilterEventCount] = {
@@ -35,6 +36,24 @@ INT OemQueryFilter(PVOID out, ULONG outSize)
     return DOCUMENTEVENT_SUCCESS;
 }
 
+namespace {
+
+// Deletes the raw print-to-file output named in DeleteFile: only a file,
+// never a folder, a link (or what it leads to) or a device put in its place.
+void DeleteRawOutput()
+{
+    WCHAR file[260];
+    LUserSettings::ReadString(kOemUISection, kOemUIDeleteFile, u"", file);
+    if (!file[0])
+        return;
+    DWORD attributes = GetFileAttributesW(file);
+    constexpr DWORD kNoFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & kNoFile))
+        LFile::DeleteFile(file);
+}
+
+}  // namespace
+
 void OemStartDocPost(HANDLE printer, DWORD jobId)
 {
     HKEY key = nullptr;
@@ -52,21 +71,12 @@ void OemStartDocPost(HANDLE printer, DWORD jobId)
         SetJobW(printer, jobId, 0, nullptr, JOB_CONTROL_DELETE);
         DWORD zero = 0;
         RegSetValueExW(key, kOemUICancel, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), sizeof zero);
-        WCHAR file[260];
-        LUserSettings::ReadString(kOemUISection, kOemUIDeleteFile, u"", file);
-        if (file[0])
-            LFile::DeleteFile(file);
+        DeleteRawOutput();
     }
     RegCloseKey(key);
 }
 
-void OemEndDocPost()
-{
-    WCHAR file[260];
-    LUserSettings::ReadString(kOemUISection, kOemUIDeleteFile, u"", file);
-    if (file[0])
-        LFile::DeleteFile(file);
-}
+void OemEndDocPost() { DeleteRawOutput(); }
 
 void OemDocumentEvent(HANDLE printer, HDC, INT event, ULONG inSize, PVOID in, ULONG outSize, PVOID out, INT* result)
 {

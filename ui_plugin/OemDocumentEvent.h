@@ -5,7 +5,9 @@
 //   "Print to file" document, or FileName as it is (prompt 0). It writes
 //   Cancel (0, or 1 when the user cancelled), FileName and DeleteFile;
 // - STARTDOCPOST deletes a cancelled job (SetJobW) or records its JobID;
-// - ENDDOCPOST deletes the raw print-to-file output named in DeleteFile;
+// - ENDDOCPOST deletes the raw print-to-file output named in DeleteFile
+//   (as STARTDOCPOST does for a cancelled job) when it is a file: a folder,
+//   a symbolic link or a device in its place stays;
 // - QUERYFILTER names the events the plug-in wants.
 // The registry values of the section "Settings" are the only state; no
 // registry or file error reaches the caller.
@@ -13,8 +15,8 @@
 #include "winplat/winspool.h"
 
 // *result: DOCUMENTEVENT_SUCCESS, or DOCUMENTEVENT_FAILURE when a document
-// cannot start (its settings key cannot be created, or the save-as dialog
-// fails twice), DOCUMENTEVENT_UNSUPPORTED for the events not handled and a
+// cannot start (its settings key cannot be created, the save-as dialog
+// fails twice, or no PDF name beside a print-to-file output fits), DOCUMENTEVENT_UNSUPPORTED for the events not handled and a
 // QUERYFILTER without a filter. `in` of STARTDOCPRE is the address of a
 // DOCINFOW pointer (null for neither name nor output); of STARTDOCPOST the
 // job id's address. A null result is allowed.

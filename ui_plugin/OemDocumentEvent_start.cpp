@@ -44,10 +44,16 @@ INT StartPrintToFile(HKEY key, const WCHAR* output)
     // must not delete it, while an accepted one overwrites it anyway.
     bool existed = LFile::Exists(output);
     WCHAR pdf[260];
-    bool named = OemMakePrintToFilePdfPath(output, pdf);
+    if (!OemMakePrintToFilePdfPath(output, pdf)) {
+        // No PDF name fits beside the output: the document cannot be
+        // printed as asked, which is no choice of the user's.
+        if (key)
+            RegCloseKey(key);
+        return DOCUMENTEVENT_FAILURE;
+    }
     WCHAR text[kMessageSize];
-    LFormatStringW(text, kMessageSize, kPrintToFileText, named ? pdf : u"");
-    int answer = named ? MessageBoxW(nullptr, text, kPrintToFileCaption, MB_OKCANCEL | MB_ICONINFORMATION) : IDCANCEL;
+    LFormatStringW(text, kMessageSize, kPrintToFileText, pdf);
+    int answer = MessageBoxW(nullptr, text, kPrintToFileCaption, MB_OKCANCEL | MB_ICONINFORMATION);
     if (answer == IDCANCEL)
         WriteDword(key, kOemUICancel, 1);
     else

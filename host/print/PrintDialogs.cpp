@@ -14,7 +14,6 @@ namespace {
 using json = nlohmann::json;
 
 constexpr size_t kMostAnswers = 1000;
-constexpr size_t kLongestPath = 259;
 
 bool ReadAnswer(const json& item, size_t number, PrintDialogAnswer* answer, std::string* error)
 {
@@ -56,8 +55,11 @@ bool ReadAnswer(const json& item, size_t number, PrintDialogAnswer* answer, std:
     auto path = item.find("path");
     if (path != item.end()) {
         const std::string* text = path->get_ptr<const std::string*>();
-        if (answer->kind != PrintDialogKind::kSaveAs || !text || text->size() > kLongestPath) {
-            *error = where + "\"path\" (of a save-as dialog) must be a text of at most 259 characters";
+        // Measured as the dialog gets it: a host path becomes a longer
+        // Windows one.
+        if (answer->kind != PrintDialogKind::kSaveAs || !text || text->size() > 4 * kPrintLongestDialogPath ||
+            PrintWindowsPath(*text).size() > kPrintLongestDialogPath) {
+            *error = where + "\"path\" (of a save-as dialog) must be a text of at most 258 characters";
             return false;
         }
         answer->path = *text;

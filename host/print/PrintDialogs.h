@@ -21,7 +21,8 @@ struct PrintDialogAnswer {
 };
 
 // Reads an answer list; false with error saying why. At most 1000 answers,
-// paths of at most 259 characters.
+// paths of at most 258 characters in their Windows form (what the save-as
+// dialog takes).
 bool ReadPrintAnswers(const std::string& text, std::vector<PrintDialogAnswer>* answers, std::string* error);
 bool ReadPrintAnswersFile(const std::string& path, std::vector<PrintDialogAnswer>* answers, std::string* error);
 

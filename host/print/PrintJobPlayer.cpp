@@ -3,12 +3,14 @@
 #include "host/print/PrintDialogs.h"
 #include "host/print/PrintPaper.h"
 #include "host/print/PrintSettings.h"
+#include "host/print/PrintZlibCheck.h"
 #include "host/printui/PrintUiDocumentDefaults.h"
 #include "host/spooler/SpoolerSession.h"
 #include "host/unidrv/UnidrvHost.h"
 #include "winplat/file.h"
 #include "winplat/gdi_font.h"
 #include "winplat/registry_status.h"
+#include "winplat/winspool.h"
 
 namespace {
 
@@ -31,6 +33,21 @@ bool HandOverSettings(const PrintRunOptions& options, std::string* error)
     return written;
 }
 
+// Whether the rendering plug-in writes a PDF for this name: any extension
+// but those of page images.
+bool IsPdfOutput(const std::u16string& path)
+{
+    size_t dot = path.find_last_of(u'.');
+    size_t separator = path.find_last_of(u"\\/");
+    if (dot == std::u16string::npos || (separator != std::u16string::npos && dot < separator))
+        return true;
+    std::string extension;
+    for (char16_t c : path.substr(dot))
+        extension.push_back(c >= u'A' && c <= u'Z' ? static_cast<char>(c - u'A' + 'a') : static_cast<char>(c & 0x7F));
+    return extension != ".jpg" && extension != ".jpeg" && extension != ".bmp" && extension != ".tif" &&
+           extension != ".tiff";
+}
+
 bool Exists(const std::u16string& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // Why the output file could not be written, as far as the host can tell.
@@ -45,6 +62,35 @@ std::string DescribeOutputFailure(const std::u16string& path)
         return "cannot write the output file " + shown + ": the folder " + PrintHostPath(folder) +
                " does not exist";
     return "cannot write the output file " + shown + ": it could not be created or written whole";
+}
+
+// Why the document did not start when STARTDOCPRE or the spooler refused it.
+std::string DescribeRefusal(const std::u16string& output)
+{
+    // No job id: the spooler's own counter file is at fault.
+    std::string spooler = winplat::DescribeSpoolerFailure();
+    if (!spooler.empty())
+        return "the spooler cannot make the job: " + spooler;
+    std::string problem = winplat::DescribeRegistryFailure();
+    // A print-to-file document fails only when no PDF name fits beside
+    // its output: "<name>.pdf", or "<name> (1).pdf" for an output that is
+    // a .pdf itself.
+    if (!output.empty() && problem.empty()) {
+        size_t separator = output.find_last_of(u"\\/");
+        size_t dot = output.find_last_of(u'.');
+        bool hasExtension = dot != std::u16string::npos && (separator == std::u16string::npos || dot > separator + 1);
+        std::u16string stem = hasExtension ? output.substr(0, dot) : output;
+        std::u16string extension = hasExtension ? output.substr(dot) : std::u16string();
+        bool isPdf = extension.size() == 4 && (extension[1] | 0x20) == u'p' && (extension[2] | 0x20) == u'd' &&
+                     (extension[3] | 0x20) == u'f';
+        if (stem.size() + (isPdf ? 8 : 4) > kPrintLongestPath)
+            return "no output file name fits in 259 characters beside the print-to-file output " +
+                   PrintHostPath(output);
+    }
+    std::string error = "the UI plug-in refused to start the document";
+    if (!problem.empty())
+        error += ": " + problem;
+    return error;
 }
 
 // The job's private fonts, loaded for the length of the job.
@@ -178,12 +224,12 @@ bool PrintJobSession::Start(const PrintJobHeader& header)
             s.spooler.DeleteDc();
             result.outcome =
                 s.start.outcome == SpoolerStartOutcome::kDeleted ? PrintOutcome::kCancelled : PrintOutcome::kRefused;
-            if (result.outcome == PrintOutcome::kRefused) {
-                // Its settings key could not be made: say what is wrong with the registry.
-                std::string problem = winplat::DescribeRegistryFailure();
-                result.error = "the UI plug-in refused to start the document";
-                if (!problem.empty())
-                    result.error += ": " + problem;
+            if (s.start.outcome == SpoolerStartOutcome::kOutputRefused) {
+                result.outcome = PrintOutcome::kFailed;
+                result.error = "cannot print to file " + PrintHostPath(output) + ": " + s.start.refusal +
+                               ", and the spooler writes its output only to a file";
+            } else if (result.outcome == PrintOutcome::kRefused) {
+                result.error = DescribeRefusal(output);
             }
             return false;
         }
@@ -259,6 +305,12 @@ PrintResult PrintJobSession::Finish()
         return result;
     }
     result.outcome = PrintOutcome::kWritten;
+    // Page images need no zlib; a PDF without it is whole but uncompressed.
+    if (IsPdfOutput(result.path)) {
+        std::string zlib = DescribeMissingZlib();
+        if (!zlib.empty())
+            result.warnings.push_back("the PDF was written without compression: " + zlib);
+    }
     return result;
 }
 

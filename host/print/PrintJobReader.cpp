@@ -14,6 +14,7 @@
 #include "host/print/PrintJobOps.h"
 #include "host/print/PrintPaper.h"
 #include "host/print/PrintSettings.h"
+#include "winplat/file.h"
 
 using nlohmann::json;
 
@@ -277,7 +278,8 @@ private:
                 return Refuse("", kFontsFault);
             const std::string* text = value.get_ptr<const std::string*>();
             if (key_ == "print-to-file") {
-                if (!text || text->empty() || text->size() > 259)
+                if (!text || text->empty() || text->size() > kPrintLongestPath ||
+                    PrintWindowsPath(*text).size() > kPrintLongestPath)
                     return Refuse("", kPrintToFileFault);
                 header_->printToFile = *text;
                 header_->hasPrintToFile = true;
@@ -305,8 +307,11 @@ private:
             if (!path || path->empty() || path->find('\0') != std::string::npos)
                 return Refuse("font " + std::to_string(i + 1), "a font must be the path of a font file");
             const std::string file = (*path)[0] == '/' ? *path : folder + *path;
-            struct stat st;
-            if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            // Looked at through the name the font is loaded by, so that
+            // what is checked is what is loaded ("a\\b.ttf" is b.ttf in a).
+            DWORD attributes = GetFileAttributesW(PrintWindowsPath(file).c_str());
+            constexpr DWORD kNoFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+            if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kNoFile))
                 return Refuse("font " + std::to_string(i + 1), "cannot read the font file " + file);
             header_->fonts.push_back(file);
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "winplat/crt.h"
+#include "winplat/file.h"
 #include "winplat/registry.h"
 #include "winplat/registry_status.h"
 
@@ -110,6 +111,13 @@ std::u16string PrintWindowsPath(const std::string& path)
     for (char16_t c : PrintUtf16(host))
         windows.push_back(c == u'/' ? u'\\' : c);
     return windows;
+}
+
+std::u16string PrintFullPath(const std::u16string& path)
+{
+    WCHAR full[MAX_PATH];
+    DWORD length = path.empty() ? 0 : GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
+    return length > 0 && length < MAX_PATH ? std::u16string(full, length) : path;
 }
 
 std::string PrintHostPath(const std::u16string& path)

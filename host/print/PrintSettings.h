@@ -14,6 +14,15 @@
 // as it is; a host path made absolute against the current folder, then
 // under Z:, which is the host's "/" ("/tmp/a.pdf" gives "Z:\tmp\a.pdf").
 std::u16string PrintWindowsPath(const std::string& path);
+// The full Windows name of the file a path names, as Windows resolves it
+// (drive-relative names against their drive's current folder, "." and
+// "..", trailing dots and spaces dropped); the path itself when it cannot.
+std::u16string PrintFullPath(const std::u16string& path);
+// The most characters a path the host hands over may have: a Windows path
+// holds 259, and the save-as dialog's buffer (nMaxFile 259 with its
+// terminator) takes one less.
+constexpr size_t kPrintLongestPath = 259;
+constexpr size_t kPrintLongestDialogPath = 258;
 // The host form of a Windows path under Z: ("Z:\tmp\a.pdf" gives
 // "/tmp/a.pdf"); any other path as it is, in UTF-8.
 std::string PrintHostPath(const std::u16string& path);

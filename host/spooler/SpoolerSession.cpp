@@ -12,6 +12,20 @@ typedef HRESULT (*GetClassObjectFunction)(REFCLSID, REFIID, LPVOID*);
 
 }  // namespace
 
+std::string DescribeRawOutputRefusal(const std::u16string& path)
+{
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return std::string();
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return "it is a symbolic link";
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return "it is a folder";
+    if (attributes & FILE_ATTRIBUTE_DEVICE)
+        return "it is a device or a pipe";
+    return std::string();
+}
+
 SpoolerSession::~SpoolerSession() { Unload(); }
 
 HRESULT SpoolerSession::Fail(HRESULT hr, const std::string& text)
@@ -111,6 +125,13 @@ SpoolerStart SpoolerSession::StartDoc(const DOCINFOW* document)
     SpoolerStart start;
     if (document && document->lpszOutput)
         start.output = document->lpszOutput;
+    if (!start.output.empty()) {
+        start.refusal = DescribeRawOutputRefusal(start.output);
+        if (!start.refusal.empty()) {
+            start.outcome = SpoolerStartOutcome::kOutputRefused;
+            return start;
+        }
+    }
     // STARTDOCPRE brings the address of the DOCINFOW pointer.
     const DOCINFOW* pointer = document;
     if (SendEvent(DOCUMENTEVENT_STARTDOCPRE, sizeof pointer, &pointer, 0, nullptr) == DOCUMENTEVENT_FAILURE)
@@ -131,11 +152,13 @@ void SpoolerSession::EndPage() { SendEvent(DOCUMENTEVENT_ENDPAGE, 0, nullptr, 0,
 
 void SpoolerSession::EndDoc(const SpoolerStart& start)
 {
-    if (start.outcome == SpoolerStartOutcome::kRefused)
+    if (start.outcome == SpoolerStartOutcome::kRefused || start.outcome == SpoolerStartOutcome::kOutputRefused)
         return;
-    if (start.outcome == SpoolerStartOutcome::kStarted && !start.output.empty()) {
-        // The driver's raw data goes to the print-to-file output; this
-        // driver sends none, so the file is empty.
+    // The driver's raw data goes to the print-to-file output; this driver
+    // sends none, so the file is empty. What took the name since the start
+    // is left alone.
+    if (start.outcome == SpoolerStartOutcome::kStarted && !start.output.empty() &&
+        DescribeRawOutputRefusal(start.output).empty()) {
         HANDLE file = CreateFileW(start.output.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE)

@@ -27,13 +27,21 @@ enum class SpoolerStartOutcome {
     kStarted,   // the job exists: jobId
     kDeleted,   // the plug-in deleted the job at STARTDOCPOST
     kRefused,   // STARTDOCPRE answered DOCUMENTEVENT_FAILURE: no job
+    kOutputRefused,  // lpszOutput names no file the spooler may write: no event, no job
 };
 
 struct SpoolerStart {
     SpoolerStartOutcome outcome = SpoolerStartOutcome::kRefused;
     DWORD jobId = 0;
     std::u16string output;  // the document's lpszOutput ("" for none)
+    std::string refusal;    // kOutputRefused: what lpszOutput names instead of a file
 };
+
+// Why the spooler may not write its raw output at path: "" for a plain file
+// or a name that is free, else what the name is (a folder, a symbolic link,
+// a device or pipe). Writing there would truncate what a link leads to or
+// feed a device, and the UI plug-in deletes the output afterwards.
+std::string DescribeRawOutputRefusal(const std::u16string& path);
 
 struct SpoolerEventRecord {
     INT event;
@@ -55,10 +63,13 @@ public:
 
     void CreateDc();
     void DcCreated();
+    // An lpszOutput that DescribeRawOutputRefusal refuses fails the start
+    // as GDI's StartDoc fails: no event is sent and no job made.
     SpoolerStart StartDoc(const DOCINFOW* document);
     void StartPage();
     void EndPage();
-    // Writes the (empty) raw output at lpszOutput for a started job, then
+    // Writes the (empty) raw output at lpszOutput for a started job, when it
+    // is still a plain file or a free name, then
     // ENDDOCPRE and ENDDOCPOST; the job leaves the queue.
     void EndDoc(const SpoolerStart& start);
     void DeleteDc();

@@ -46,8 +46,13 @@ DWORD GetFileAttributesW(LPCWSTR path)
             error = errno == ENOENT ? winplat::MissingPathError(host) : winplat::Win32ErrorFromErrno(errno);
         else if (!(is_link = S_ISLNK(link.st_mode)))
             st = link;
-        else if (stat(host.c_str(), &st) != 0)
+        else if (stat(host.c_str(), &st) != 0) {
+            // A link that leads nowhere is still there, as on Windows, which
+            // shows the link itself.
+            if (errno == ENOENT && !names_folder)
+                return FILE_ATTRIBUTE_REPARSE_POINT;
             error = errno == ENOENT ? winplat::MissingPathError(host) : winplat::Win32ErrorFromErrno(errno);
+        }
     }
     if (error == ERROR_SUCCESS && names_folder && !S_ISDIR(st.st_mode))
         error = ERROR_INVALID_NAME;

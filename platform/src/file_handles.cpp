@@ -136,6 +136,10 @@ DWORD OpenOrCreate(const OpenRequest& request, const PathLook& look, int* fd, bo
             return MissingPathError(request.host);
         if (errno != EEXIST)
             return Win32ErrorFromErrno(errno);
+        // The name is taken (by a link that leads nowhere, when the look
+        // found nothing): a new file cannot have it.
+        if (request.disposition == CREATE_NEW)
+            return ERROR_FILE_EXISTS;
     }
     return ERROR_ACCESS_DENIED;  // a dangling link or a name that keeps changing
 }

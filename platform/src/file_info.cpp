@@ -34,6 +34,10 @@ DWORD AttributesFromHost(const struct stat& st, const FileRecord& record)
         attributes = record.attributes & kKeptFileAttributes;
         if (!(st.st_mode & S_IWUSR))
             attributes |= FILE_ATTRIBUTE_READONLY;
+        // A pipe, socket or device node is no file of Windows': the one bit
+        // for such names tells callers not to treat it as one.
+        if (!S_ISREG(st.st_mode))
+            attributes |= FILE_ATTRIBUTE_DEVICE;
     }
     return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
 }

@@ -282,7 +282,10 @@ BOOL DeleteFileW(LPCWSTR path)
     auto guard = winplat::LockShareModes();
     struct stat st;
     error = winplat::LstatArgument(host, look, &st);
-    if (error == ERROR_SUCCESS && (S_ISDIR(st.st_mode) || winplat::IsReadOnlyFile(st)))
+    // A device or a pipe is no file Windows could delete by name; a link
+    // goes itself, never what it leads to.
+    bool deletable = S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
+    if (error == ERROR_SUCCESS && (!deletable || winplat::IsReadOnlyFile(st)))
         error = ERROR_ACCESS_DENIED;
     else if (error == ERROR_SUCCESS && names_folder)
         error = ERROR_INVALID_NAME;

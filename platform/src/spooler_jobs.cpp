@@ -1,19 +1,26 @@
 // The print spooler's printers and jobs. Job ids come from a counter file in
 // the platform's root folder, locked while it is read and moved on, so that
 // ids keep growing across runs and processes.
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
 
 #include "call_recorder.h"
 #include "path_map.h"
 #include "spooler_printers.h"
 #include "winplat/errors.h"
 #include "winplat/kernel.h"
+#include "winplat/testing.h"
 #include "winplat/winspool.h"
 
 namespace winplat {
@@ -56,22 +63,78 @@ bool SameName(const std::u16string& a, const WCHAR* b)
     return i == a.size() && !b[i];
 }
 
-// The next id of the counter file (1 for a new one); 0 when it cannot be used.
+// How long a job waits for another holder of the counter file, as long as
+// a registry call waits for another writer.
+constexpr DWORD kCounterBudgetMs = 3000;
+std::atomic<DWORD> g_counterBudgetMs{kCounterBudgetMs};
+
+// Why the last job id could not be taken ("" when it was).
+std::mutex g_failureLock;
+std::string g_failure;
+
+void SetCounterFailure(const std::string& text)
+{
+    std::lock_guard<std::mutex> guard(g_failureLock);
+    g_failure = text;
+}
+
+int64_t NowMs()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// The counter's lock within the budget; false when another holder keeps it.
+bool LockCounter(int fd)
+{
+    const int64_t deadline = NowMs() + g_counterBudgetMs.load();
+    for (int attempt = 0;; ++attempt) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        int64_t left = deadline - NowMs();
+        if (left <= 0)
+            return false;
+        int64_t wait = attempt < 20 ? 1 + attempt : 20;
+        usleep(static_cast<useconds_t>(1000 * (wait < left ? wait : left)));
+    }
+}
+
+// The next id of the counter file (1 for a new one); 0 when it cannot be
+// used, with the reason kept for DescribeSpoolerFailure.
 DWORD TakeJobId()
 {
     std::string path = PlatformRoot() + "/spooler-job-id";
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
+    SetCounterFailure(std::string());
+    // Never blocks on a pipe put in its place.
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        SetCounterFailure("the spooler's job counter " + path +
+                          (errno == EISDIR ? " is a folder" : " cannot be opened (" + std::string(strerror(errno)) + ")"));
         return 0;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        SetCounterFailure("the spooler's job counter " + path + " is not a file (a FIFO or device)");
+        close(fd);
+        return 0;
+    }
     DWORD id = 0;
-    if (flock(fd, LOCK_EX) == 0) {
+    if (!LockCounter(fd)) {
+        SetCounterFailure("the spooler's job counter " + path + " is held by another process");
+    } else {
         char text[16] = {};
         ssize_t got = pread(fd, text, sizeof text - 1, 0);
         unsigned long last = got > 0 ? std::strtoul(text, nullptr, 10) : 0;
         id = last >= 0x7FFFFFFF ? 1 : static_cast<DWORD>(last + 1);
         std::string next = std::to_string(id);
-        if (ftruncate(fd, 0) != 0 || pwrite(fd, next.data(), next.size(), 0) != static_cast<ssize_t>(next.size()))
+        if (ftruncate(fd, 0) != 0 || pwrite(fd, next.data(), next.size(), 0) != static_cast<ssize_t>(next.size())) {
+            SetCounterFailure("the spooler's job counter " + path + " cannot be written (" +
+                              std::string(strerror(errno)) + ")");
             id = 0;
+        }
         flock(fd, LOCK_UN);
     }
     close(fd);
@@ -127,6 +190,18 @@ void EndPrintJob(DWORD jobId)
     std::lock_guard<std::mutex> guard(spooler.lock);
     spooler.jobs.erase(jobId);
 }
+
+std::string DescribeSpoolerFailure()
+{
+    std::lock_guard<std::mutex> guard(g_failureLock);
+    return g_failure;
+}
+
+namespace test {
+
+void SetJobCounterWait(DWORD milliseconds) { g_counterBudgetMs = milliseconds ? milliseconds : kCounterBudgetMs; }
+
+}  // namespace test
 
 std::vector<SetJobCall> TakeSetJobCalls() { return SetJobCalls().Take(); }
 

@@ -164,11 +164,12 @@ TEST_P(FileAttributes, AFolderRecordChangedOnTheHostIsSeenBetweenOurChanges)
 // record is kept in the store either way.
 TEST_P(FileAttributes, ADeviceKeepsItsRecordInTheStore)
 {
+    // A device node is shown as a device whatever else it keeps.
     ASSERT_TRUE(SetFileAttributesW(u"Z:\\dev\\null", FILE_ATTRIBUTE_HIDDEN)) << GetLastError();
-    EXPECT_EQ(GetFileAttributesW(u"Z:\\dev\\null"), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ(GetFileAttributesW(u"Z:\\dev\\null"), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DEVICE));
     EXPECT_EQ(StoreEntries(), 1u);
     ASSERT_TRUE(SetFileAttributesW(u"Z:\\dev\\null", FILE_ATTRIBUTE_NORMAL));
-    EXPECT_EQ(GetFileAttributesW(u"Z:\\dev\\null"), static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(GetFileAttributesW(u"Z:\\dev\\null"), static_cast<DWORD>(FILE_ATTRIBUTE_DEVICE));
     EXPECT_EQ(StoreEntries(), 0u);
 }
 

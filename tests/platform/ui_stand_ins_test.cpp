@@ -3,6 +3,13 @@
 // time and wide swscanf.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -16,6 +23,7 @@
 #include "winplat/testing.h"
 #include "winplat/windows.h"
 #include "winplat/winspool.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -171,6 +179,54 @@ TEST(SaveFile, OkTakesThePathWithinTheBuffer)
     EXPECT_FALSE(GetSaveFileNameW(&ofn));
     EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(FNERR_BUFFERTOOSMALL));
     EXPECT_EQ(std::u16string(file), u"C:\\x\\chosen.pdf");
+}
+
+// A job id is taken from the counter file within a bounded wait while
+// another holds it, and a folder or a FIFO in its place is named as such;
+// either way no job is made.
+TEST(Spooler, AJobCounterThatIsHeldOrNoFileFailsNamingIt)
+{
+    const std::string before = std::getenv("WINPLAT_ROOT");
+    vtest::TempDir root("spooler-counter");
+    setenv("WINPLAT_ROOT", root.Path().c_str(), 1);
+    const std::string counter = root.Join("spooler-job-id");
+    winplat::AddFakePrinter(u"Vellum");
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"Vellum"), &printer, nullptr));
+    winplat::test::SetJobCounterWait(200);
+    struct Case {
+        const char* what;
+        const char* says;
+    } const cases[] = {{"held", "is held by another process"}, {"folder", "is a folder"}, {"fifo", "FIFO"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int holder = -1;
+        if (std::string(c.what) == "held") {
+            holder = open(counter.c_str(), O_RDWR | O_CREAT, 0644);
+            ASSERT_EQ(flock(holder, LOCK_EX), 0);
+        } else if (std::string(c.what) == "folder") {
+            ASSERT_EQ(mkdir(counter.c_str(), 0700), 0);
+        } else {
+            ASSERT_EQ(mkfifo(counter.c_str(), 0600), 0);
+        }
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(winplat::CreatePrintJob(printer, u"a"), 0u);
+        auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_LT(waited.count(), 2000);
+        std::string said = winplat::DescribeSpoolerFailure();
+        EXPECT_NE(said.find(counter), std::string::npos) << said;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        if (holder >= 0)
+            close(holder);
+        rmdir(counter.c_str());
+        unlink(counter.c_str());
+    }
+    // Free again: the next job gets its id, and nothing is left to say.
+    EXPECT_EQ(winplat::CreatePrintJob(printer, u"b"), 1u);
+    EXPECT_EQ(winplat::DescribeSpoolerFailure(), "");
+    winplat::test::SetJobCounterWait(0);
+    EXPECT_TRUE(ClosePrinter(printer));
+    setenv("WINPLAT_ROOT", before.c_str(), 1);
 }
 
 TEST(Spooler, JobIdsGrowAndDeletionIsRecorded)

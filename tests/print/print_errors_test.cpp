@@ -1,4 +1,5 @@
 // What vellum-print says about jobs it cannot print, and where.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "host/print/PrintJobPlayer.h"
@@ -177,6 +178,68 @@ TEST_F(PrintErrors, ARegistryThatIsHeldDamagedOrForeignFailsNamingIt)
         EXPECT_EQ(winregStatus, 1) << winreg;
         EXPECT_NE(winreg.find("the registry " + db + " " + c.says), std::string::npos) << winreg;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The spooler's job counter in the root that is a folder or a FIFO fails the
+// job naming it, at once.
+TEST_F(PrintErrors, AJobCounterThatIsNoFileFailsNamingIt)
+{
+    for (const char* kind : {"folder", "fifo"}) {
+        SCOPED_TRACE(kind);
+        vtest::TempDir root((std::string("vellum-print-counter-") + kind).c_str());
+        const std::string counter = root.Join("spooler-job-id");
+        if (std::string(kind) == "folder")
+            ASSERT_EQ(mkdir(counter.c_str(), 0700), 0);
+        else
+            ASSERT_EQ(mkfifo(counter.c_str(), 0600), 0);
+        PrintRun run = Print(vtest::PagesJob(1), "--registry-root " + root.Path() + " --output " + dir_.Join("c.pdf"));
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("the spooler's job counter " + counter), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("the UI plug-in refused"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+        rmdir(counter.c_str());
+        unlink(counter.c_str());
+    }
+}
+
+// A registry without the zlib registration (an empty database) still
+// prints, uncompressed, and says so; with zlib registered it says nothing.
+TEST_F(PrintErrors, APdfWrittenWithoutZlibIsWarnedOf)
+{
+    const std::string kDrawn = R"({"pages": [{"drawing": [{"op": "fill-rect", "x": 72, "y": 72, "width": 200, )"
+                               R"("height": 100, "colour": "#1F4E79"}]}]})";
+    vtest::TempDir root("vellum-print-no-zlib");
+    vtest::WriteText(root.Join("registry.db"), "");
+    const std::string pdf = dir_.Join("plain.pdf");
+    PrintRun run = Print(kDrawn, "--registry-root " + root.Path() + " --output " + pdf);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("warning: the PDF was written without compression: zlib is not registered"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(vtest::ReadText(pdf).find("/FlateDecode"), std::string::npos);
+
+    int status = -1;
+    std::string out = vtest::RunCommand(std::string("bash ") + VELLUM_SOURCE_DIR + "/scripts/register-zlib.sh --winreg " +
+                                            VELLUM_BINARY_DIR + "/bin/winreg --root " + root.Path() + " 2>&1",
+                                        &status);
+    ASSERT_EQ(status, 0) << out;
+    const std::string deflated = dir_.Join("deflated.pdf");
+    run = Print(kDrawn, "--registry-root " + root.Path() + " --output " + deflated);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("without compression"), std::string::npos) << run.err;
+    EXPECT_NE(vtest::ReadText(deflated).find("/FlateDecode"), std::string::npos);
+    EXPECT_EQ(QpdfCheck(deflated), 0);
+    // Page images need no zlib.
+    vtest::TempDir imageRoot("vellum-print-no-zlib-images");
+    vtest::WriteText(imageRoot.Join("registry.db"), "");
+    const std::string image = dir_.Join("page.bmp");
+    run = Print(kDrawn, "--registry-root " + imageRoot.Path() + " --output " + image);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("without compression"), std::string::npos) << run.err;
 }
 
 }  // namespace

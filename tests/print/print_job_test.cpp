@@ -133,12 +133,14 @@ TEST_F(PrintJobs, RunsAtOnceToOneOutputWithOneRegistryEachReportTheNameTheirJobG
 
 // An output name too long for Windows is replaced by the default one, and
 // the tool says so; a name that ends in a separator names a folder.
-TEST_F(PrintJobs, AnOutputNameTooLongOrWithoutAFilePartTakesTheDefaultName)
+// An output name too long for the save-as dialog is refused, never replaced
+// by the default name; a name without a file part takes the default name.
+TEST_F(PrintJobs, AnOutputNameTooLongIsRefusedAndOneWithoutAFilePartTakesTheDefaultName)
 {
     PrintRun tooLong = Print(vtest::PagesJob(1), "--output " + dir_.Join(std::string(300, 'x') + ".pdf"));
-    ASSERT_EQ(tooLong.status, 0) << tooLong.err;
-    EXPECT_NE(tooLong.out.find("Untitled"), std::string::npos) << tooLong.out;
-    EXPECT_NE(tooLong.err.find("longer than 259 characters"), std::string::npos) << tooLong.err;
+    EXPECT_EQ(tooLong.status, 2) << tooLong.err;
+    EXPECT_EQ(tooLong.out, "");
+    EXPECT_NE(tooLong.err.find("at most 258 characters"), std::string::npos) << tooLong.err;
     PrintRun folder = Print(vtest::PagesJob(1), "--output " + dir_.Join(""));
     ASSERT_EQ(folder.status, 0) << folder.err;
     EXPECT_EQ(QpdfCheck(dir_.Join("Untitled.pdf")), 0) << folder.out;

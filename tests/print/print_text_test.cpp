@@ -9,6 +9,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -265,4 +266,34 @@ TEST_F(PrintText, TheJobsOwnFontsComeBeforeTheInstalledOnes)
     EXPECT_EQ(notFont.status, 1);
     EXPECT_NE(notFont.err.find("cannot load the font file"), std::string::npos) << notFont.err;
     EXPECT_NE(notFont.err.find("not-a-font.ttf"), std::string::npos) << notFont.err;
+}
+
+// A font named with a backslash is looked for where it is loaded from, the
+// backslash a separator as in every Windows path: "sub\real.ttf" is
+// real.ttf in sub, and a host file of that very name is not what loads.
+TEST_F(PrintText, AFontNameWithABackslashIsCheckedWhereItIsLoadedFrom)
+{
+    const std::string source = FontFile("DejaVu Sans:style=Book");
+    ASSERT_FALSE(source.empty());
+    int status = -1;
+    vtest::RunCommand("mkdir -p '" + dir_.Join("sub") + "' && cp '" + source + "' '" + dir_.Join("sub/real.ttf") + "'",
+                      &status);
+    ASSERT_EQ(status, 0);
+    vtest::WriteText(dir_.Join("odd\\name.ttf"), "plain text, and no folder odd");
+    struct Case {
+        const char* font;  // as the job file spells it
+        int status;
+        const char* says;
+    } const cases[] = {
+        {R"(sub\\real.ttf)", 0, ""},
+        {R"(odd\\name.ttf)", 2, "font 1: cannot read the font file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        vtest::PrintRun run =
+            Print(std::string(R"({"fonts": [")") + c.font + R"("], "pages": [{}]})", "--output " + dir_.Join("f.pdf"));
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        std::remove(dir_.Join("f.pdf").c_str());
+    }
 }

@@ -1,6 +1,9 @@
 // The job and page lifecycle of the rendering plug-in: the hand-over
 // settings around a document, nested documents, text-run merging, the
 // output's name and kind, and raster pages whose bands never arrived.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "pdf/PdfDriverWriter.h"
@@ -9,6 +12,7 @@
 #include "render_plugin/OemEntryPoints.h"
 #include "render_plugin/OemJob.h"
 #include "support/child_process.h"
+#include "winplat/file.h"
 #include "winplat/testing.h"
 
 namespace {
@@ -166,6 +170,61 @@ TEST(JobLifecycle, AFileNameWithoutAFilePartTakesTheDefaultNameInItsFolder)
         EXPECT_TRUE(OemJob::MakeOutputFileName(path));
         EXPECT_EQ(std::u16string(path), c.actual);
     }
+}
+
+// A name on a drive without its root is relative to that drive's current
+// folder, and its numbered names stay in that folder.
+TEST(JobLifecycle, ADriveRelativeFileNameIsTakenInThatDrivesCurrentFolder)
+{
+    vtest::MakeFolders(u"C:\\Out\\Here");
+    WCHAR before[MAX_PATH];
+    ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, before), 0u);
+    HANDLE taken = CreateFileW(u"C:\\y.pdf", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(taken, INVALID_HANDLE_VALUE);
+    CloseHandle(taken);
+    const struct {
+        const WCHAR* current;
+        const WCHAR* fileName;
+        const WCHAR* actual;
+    } cases[] = {
+        {u"C:\\Out\\Here", u"C:", u"C:\\Out\\Here\\Untitled.pdf"},
+        {u"C:\\Out\\Here", u"C:a.pdf", u"C:\\Out\\Here\\a.pdf"},
+        {u"C:\\Out\\Here", u"c:..\\b.pdf", u"C:\\Out\\b.pdf"},
+        // Another drive current: C: is at its root, where y.pdf is taken.
+        {before, u"C:y.pdf", u"C:\\y (1).pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.actual, c.actual + std::char_traits<char16_t>::length(c.actual)));
+        ASSERT_TRUE(SetCurrentDirectoryW(c.current));
+        vtest::PutSetting(u"FileName", c.fileName);
+        WCHAR path[MAX_PATH];
+        EXPECT_TRUE(OemJob::MakeOutputFileName(path));
+        EXPECT_EQ(std::u16string(path), c.actual);
+        EXPECT_EQ(vtest::GetSetting(u"ActualFileName"), c.actual);
+    }
+    SetCurrentDirectoryW(before);
+    DeleteFileW(u"C:\\y.pdf");
+}
+
+// A link that leads nowhere holds its name: the job takes the next number
+// and never writes where the link leads.
+TEST(JobLifecycle, ALinkThatLeadsNowhereIsATakenName)
+{
+    vtest::MakeFolders(u"C:\\Links");
+    const std::string folder = std::string(std::getenv("WINPLAT_ROOT")) + "/drive_c/Links";
+    ASSERT_EQ(symlink((folder + "/gone.pdf").c_str(), (folder + "/d.pdf").c_str()), 0);
+    ASSERT_EQ(symlink((folder + "/gone1.pdf").c_str(), (folder + "/d (1).pdf").c_str()), 0);
+    vtest::PutSetting(u"FileName", u"C:\\Links\\d.pdf");
+    WCHAR path[MAX_PATH];
+    ASSERT_TRUE(OemJob::MakeOutputFileName(path));
+    EXPECT_EQ(std::u16string(path), u"C:\\Links\\d (2).pdf");
+    ASSERT_TRUE(OemJob::ClaimOutputFileName(path));
+    EXPECT_EQ(std::u16string(path), u"C:\\Links\\d (2).pdf");
+    struct stat st;
+    EXPECT_NE(lstat((folder + "/gone.pdf").c_str(), &st), 0);
+    EXPECT_NE(lstat((folder + "/gone1.pdf").c_str(), &st), 0);
+    for (const char* name : {"/d.pdf", "/d (1).pdf", "/d (2).pdf"})
+        unlink((folder + name).c_str());
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 // event filter.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -433,6 +438,68 @@ TEST_F(DocumentEventTest, CancelledPrintToFileDeletesANewRawFile)
     MakeFile(u"C:\\out\\new.prn");  // written by the spooler before the job is deleted
     StartDocPost(winplat::CreatePrintJob(printer_, u"Report"));
     EXPECT_FALSE(LFile::Exists(u"C:\\out\\new.prn"));
+}
+
+// The raw output is deleted only when it is a file: a link in its place
+// goes neither itself nor with what it leads to, and a pipe or a folder
+// stays, at the end of a job and for a cancelled one.
+TEST_F(DocumentEventTest, OnlyAFileIsDeletedAsTheRawOutput)
+{
+    const std::string folder = std::string(getenv("WINPLAT_ROOT")) + "/drive_c/out/";
+    const std::string kept = folder + "kept.txt";
+    enum Kind { kFile, kLink, kFifo, kFolder };
+    struct Case {
+        const char* what;
+        Kind kind;
+    } const cases[] = {{"file", kFile}, {"link", kLink}, {"fifo", kFifo}, {"folder", kFolder}};
+    for (bool cancelled : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (cancelled ? ", cancelled" : ", ended"));
+            const std::string name = std::string("raw-") + c.what + ".prn";
+            const std::string host = folder + name;
+            const std::u16string output = u"C:\\out\\" + std::u16string(name.begin(), name.end());
+            std::ofstream(kept) << "kept";
+            QueueMessage(cancelled ? IDCANCEL : IDOK);
+            ASSERT_EQ(StartDocPre(u"Report", output.c_str()), DOCUMENTEVENT_SUCCESS);
+            // What the spooler's output is by the end of the job.
+            if (c.kind == kFile)
+                std::ofstream(host) << "";
+            else if (c.kind == kLink)
+                ASSERT_EQ(symlink(kept.c_str(), host.c_str()), 0);
+            else if (c.kind == kFifo)
+                ASSERT_EQ(mkfifo(host.c_str(), 0600), 0);
+            else
+                ASSERT_EQ(mkdir(host.c_str(), 0700), 0);
+            if (cancelled)
+                StartDocPost(winplat::CreatePrintJob(printer_, u"Report"));
+            else
+                Event(DOCUMENTEVENT_ENDDOCPOST, 0, nullptr);
+            struct stat st;
+            bool left = lstat(host.c_str(), &st) == 0;
+            EXPECT_EQ(left, c.kind != kFile);
+            std::ifstream read(kept);
+            std::string text((std::istreambuf_iterator<char>(read)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(text, "kept");
+            if (left && S_ISDIR(st.st_mode))
+                rmdir(host.c_str());
+            else if (left)
+                unlink(host.c_str());
+        }
+    }
+    unlink(kept.c_str());
+}
+
+// Without a PDF name that fits beside the output the document fails: no
+// message, and no job cancelled as if the user had said so.
+TEST_F(DocumentEventTest, PrintToFileWithoutAPdfNameThatFitsFailsTheDocument)
+{
+    // C:\out\ and the name and ".p" are 259 characters; with ".pdf" 261.
+    std::u16string output = u"C:\\out\\" + std::u16string(250, u'n') + u".p";
+    ASSERT_EQ(output.size(), 259u);
+    EXPECT_EQ(StartDocPre(u"Report", output.c_str()), DOCUMENTEVENT_FAILURE);
+    EXPECT_TRUE(winplat::TakeDialogRecord().empty());
+    EXPECT_EQ(ReadValue(u"Cancel").bytes, DwordBytes(0));
+    EXPECT_EQ(ReadValue(u"DeleteFile").bytes, TextBytes(u""));
 }
 
 TEST_F(DocumentEventTest, QueryFilterWritesWhatFits)

@@ -31,16 +31,18 @@ constexpr int kExitCancelled = 3;  // the job's dialog was cancelled: nothing wr
 const char kUsage[] =
     "usage: vellum-print [JOB.json] [options]\n"
     "Prints the job through the UI plug-in vellumui (the spooler's document events,\n"
-    "its save-as dialog) and the rendering plug-in vellumdrv, and writes the path of\n"
-    "the file it produced (ActualFileName) on the standard output. Each dialog the\n"
-    "job shows is a line on the standard error.\n"
+    "its save-as dialog) and the rendering plug-in vellumdrv, and writes the full\n"
+    "name of the file it produced (ActualFileName) on the standard output. Each\n"
+    "dialog the job shows is a line on the standard error.\n"
     "\n"
     "options:\n"
     "  --output PATH        answer the save-as dialog OK with PATH (its extension\n"
     "                       chooses the kind); without it the dialog gets what\n"
     "                       Enter gives: the proposal, <document name>.pdf in the\n"
-    "                       folder of PrintDefaultFileName or in Documents\n"
+    "                       folder of PrintDefaultFileName or in Documents; at\n"
+    "                       most 258 characters as a Windows path\n"
     "  --cancel             answer the job's dialog Cancel: the job is deleted\n"
+    "                       (not with --output, which answers it too)\n"
     "  --answers FILE       a JSON list of dialog answers taken in order by kind:\n"
     "                       {\"dialog\": \"save-as\", \"path\": P} or\n"
     "                       {\"dialog\": \"save-as\", \"cancel\": true},\n"
@@ -231,11 +233,16 @@ int main(int argc, char** argv)
     }
     if (jobPath.empty())
         return Usage("no job file");
-    // Windows paths hold 259 characters: the plug-in takes its default name
-    // for a longer one, which the user should hear of.
-    if (options.setOutput && PrintWindowsPath(options.output).size() > 259)
-        std::fprintf(stderr, "vellum-print: the output name is longer than 259 characters; the rendering plug-in "
-                             "prints to its default name instead\n");
+    // Both answer the save-as dialog: one of them would be dropped.
+    if (options.cancel && options.setOutput)
+        return Usage("--cancel and --output answer the same dialog: give one of them");
+    // The names as the plug-ins get them, in Windows form: the dialog
+    // would refuse a longer output name, and a job would print elsewhere.
+    if (options.setOutput && PrintWindowsPath(options.output).size() > kPrintLongestDialogPath)
+        return Usage("--output must be a path of at most 258 characters (in its Windows form)");
+    if (options.setPrintToFile &&
+        (options.printToFile.empty() || PrintWindowsPath(options.printToFile).size() > kPrintLongestPath))
+        return Usage("--print-to-file must be a path of 1 to 259 characters (in its Windows form)");
 
     // The whole file is checked first, so that a job that is not one
     // prints nothing; then it is read again a page at a time, each page
@@ -266,7 +273,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vellum-print: warning: %s\n", line.c_str());
     switch (result.outcome) {
     case PrintOutcome::kWritten:
-        std::printf("%s\n", PrintUtf8(result.path).c_str());
+        // The file made, not the name as asked ("x.pdf." makes x.pdf).
+        std::printf("%s\n", PrintUtf8(PrintFullPath(result.path)).c_str());
         return kExitWritten;
     case PrintOutcome::kNothingWritten:
         std::fprintf(stderr, "vellum-print: the job has no pages; no file was written\n");

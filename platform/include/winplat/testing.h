@@ -243,6 +243,9 @@ size_t CountFolderListingReads();
 // Keeps file attributes in the store under $WINPLAT_ROOT even where the file
 // system has user extended attributes (for tests of the store).
 void UseAttributeStore(bool on);
+// How long CreatePrintJob waits for another holder of the job counter file
+// (0: the usual 3000 ms again).
+void SetJobCounterWait(DWORD milliseconds);
 
 }  // namespace test
 }  // namespace winplat

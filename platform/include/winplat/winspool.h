@@ -7,6 +7,7 @@
 // that they grow across runs as the spooler's do. SetJobW may be called
 // while a job's events run (the spooler holds no lock around them).
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "winplat/types.h"
@@ -83,6 +84,11 @@ void AddFakePrinter(const WCHAR* name);
 // A new job of the printer behind an open handle, with the next job id
 // (0 on failure).
 DWORD CreatePrintJob(HANDLE printer, const WCHAR* documentName);
+// Why the last CreatePrintJob could not take a job id from the counter file
+// in the platform's root (a folder or FIFO in its place, another process
+// holding it past the wait a registry call allows), naming the file; ""
+// when it could.
+std::string DescribeSpoolerFailure();
 // Whether a job was deleted (SetJobW), and its end (the job leaves the queue).
 bool IsPrintJobDeleted(DWORD jobId);
 void EndPrintJob(DWORD jobId);
