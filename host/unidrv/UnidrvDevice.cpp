@@ -62,7 +62,9 @@ HRESULT UnidrvDevice::Create(LONG pageWidth, LONG pageHeight, LONG bandHeight)
     if (hdev_)
         winplat::engine::SetDeviceBrushRealizer(hdev_, &UnidrvDevice::RouteRealizeBrush);
     palette_ = EngCreatePalette(PAL_BGR, 0, nullptr, 0, 0, 0);
-    bits_ = static_cast<BYTE*>(std::malloc(static_cast<size_t>(bytes)));
+    // Zeroed: a band read before any banding erased it is black, not what
+    // the allocator last held.
+    bits_ = static_cast<BYTE*>(std::calloc(1, static_cast<size_t>(bytes)));
     if (hdev_ && bits_)
         fullBand_ = winplat::engine::CreateBandSurface(hdev_, SIZEL{pageWidth, rows}, BMF_24BPP, BMF_TOPDOWN,
                                                        bits_, stride);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kernel_clock.h"
+#include "test_state.h"
 #include "winplat/kernel.h"
 #include "winplat/testing.h"
 
@@ -123,4 +124,14 @@ std::vector<DWORD> TakeRecordedSleeps()
 }
 
 }  // namespace test
+
+void test_state::ResetFakeClock()
+{
+    FakeClock& clock = Clock();
+    std::lock_guard<std::mutex> guard(clock.lock);
+    clock.on = false;
+    clock.now = 0;
+    clock.sleeps.clear();
+}
+
 }  // namespace winplat

@@ -9,6 +9,7 @@
 #include "kernel_names.h"
 #include "kernel_shared_names.h"
 #include "waitable_object.h"
+#include "test_state.h"
 #include "winplat/kernel.h"
 #include "winplat/sync_locks.h"
 
@@ -260,4 +261,12 @@ void FailMutexCreation(const WCHAR* name, DWORD error, int count)
 void SetCurrentThreadId(DWORD id) { t_thread_id_override = id; }
 
 }  // namespace test
+
+void test_state::ResetMutexCreationFailures()
+{
+    CreationFailures& failures = Failures();
+    std::lock_guard<std::mutex> guard(failures.lock);
+    failures.by_name.clear();
+}
+
 }  // namespace winplat

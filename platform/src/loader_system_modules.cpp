@@ -8,6 +8,7 @@
 #include <string>
 
 #include "loader_modules.h"
+#include "test_state.h"
 #include "winplat/registry.h"
 #include "winplat/shell.h"
 #include "winplat/shell_folders.h"
@@ -117,4 +118,12 @@ void HideSystemExport(const char* module, const char* function, bool hidden)
 }
 
 }  // namespace test
+
+void test_state::ResetHiddenExports()
+{
+    loader::HiddenExports& exports = loader::Hidden();
+    std::lock_guard<std::mutex> guard(exports.lock);
+    exports.names.clear();
+}
+
 }  // namespace winplat

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "folder_names.h"
+#include "test_state.h"
 #include "text_utf.h"
 #include "winplat/crt.h"
 #include "winplat/errors.h"
@@ -297,6 +298,13 @@ void SetCurrentDirectoryPath(const std::u16string& full)
     CurrentDirectoryState& state = CurrentState();
     std::lock_guard<std::mutex> guard(state.lock);
     state.path = full;
+}
+
+void test_state::ResetCurrentDirectory()
+{
+    CurrentDirectoryState& state = CurrentState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    state.path.clear();  // the host's again, read at the next use
 }
 
 }  // namespace winplat

@@ -2,6 +2,7 @@
 #include "process_host.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -124,7 +125,23 @@ DWORD SpawnHostProgram(const std::string& host, const std::vector<std::u16string
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // The caller resumes as the child's exec begins, before the child has
+    // let go of the descriptors it must not keep (and their share locks).
+    // A pipe end closed with them tells when they have gone: its end of
+    // file comes once the exec has closed every descriptor marked so.
+    int gone[2] = {-1, -1};
+    if (pipe2(gone, O_CLOEXEC) != 0)
+        gone[0] = gone[1] = -1;
     int error = posix_spawn(pid, host.c_str(), &actions, &attributes, argv.data(), environ);
+    if (gone[1] >= 0)
+        close(gone[1]);
+    if (gone[0] >= 0) {
+        char byte;
+        if (error == 0)
+            while (read(gone[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+        close(gone[0]);
+    }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     switch (error) {

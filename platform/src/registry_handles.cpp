@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "registry_handles.h"
+#include "test_state.h"
 #include "winplat/errors.h"
 #include "winplat/testing.h"
 
@@ -155,4 +156,7 @@ size_t CountOpenRegistryKeys()
 void SetMachineHiveReadOnly(bool read_only) { reg::g_read_only_override.store(read_only ? 1 : 0); }
 
 }  // namespace test
+
+void test_state::ResetMachineHiveMode() { reg::g_read_only_override.store(-1); }
+
 }  // namespace winplat

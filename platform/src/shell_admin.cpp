@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "registry_handles.h"
+#include "test_state.h"
 #include "winplat/shell.h"
 #include "winplat/testing.h"
 
@@ -28,4 +29,7 @@ namespace test {
 void SetUserIsAdmin(bool is_admin) { g_is_admin.store(is_admin ? 1 : 0); }
 
 }  // namespace test
+
+void test_state::ResetAdminAnswer() { g_is_admin.store(-1); }
+
 }  // namespace winplat

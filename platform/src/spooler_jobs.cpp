@@ -172,7 +172,11 @@ DWORD CreatePrintJob(HANDLE printer, const WCHAR*)
     }
     Spooler& spooler = TheSpooler();
     std::lock_guard<std::mutex> guard(spooler.lock);
-    spooler.jobs[id].printer = printer;
+    // A fresh record: an id given out again (the counter started over)
+    // must not carry the deleted mark of the job that had it before.
+    Job job;
+    job.printer = printer;
+    spooler.jobs[id] = job;
     return id;
 }
 

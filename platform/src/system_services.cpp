@@ -7,6 +7,7 @@
 #include "file_path_argument.h"
 #include "path_map.h"
 #include "text_utf.h"
+#include "test_state.h"
 #include "winplat/errors.h"
 #include "winplat/file.h"
 #include "winplat/system_services.h"
@@ -126,4 +127,13 @@ void FailFileSecurity(DWORD error)
 }
 
 }  // namespace test
+
+void test_state::ResetFileSecurityRecord()
+{
+    FileDacls& dacls = Dacls();
+    std::lock_guard<std::mutex> guard(dacls.lock);
+    dacls.acls.clear();
+    dacls.failure = 0;
+}
+
 }  // namespace winplat

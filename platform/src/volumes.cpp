@@ -11,6 +11,7 @@
 #include "file_errors.h"
 #include "file_path_argument.h"
 #include "path_map.h"
+#include "test_state.h"
 #include "winplat/errors.h"
 #include "winplat/file.h"
 #include "winplat/testing_shell.h"
@@ -177,4 +178,12 @@ void SetVolumeFileSystemName(const WCHAR* root, const WCHAR* name)
 }
 
 }  // namespace test
+
+void test_state::ResetVolumeOverrides()
+{
+    VolumeOverrides& overrides = Overrides();
+    std::lock_guard<std::mutex> guard(overrides.lock);
+    overrides.names.clear();
+}
+
 }  // namespace winplat

@@ -272,6 +272,7 @@ TEST(Thread, PumpDispatchesUntilTheQueueIsEmptyOrTheThreadStops)
 
 namespace {
 
+// SelfDeleting objects deleted since the test began (each test sets it to 0).
 std::atomic<int> g_deleted{0};
 
 // Waits for its stop, then until StopAll has taken it out of the list, so
@@ -314,6 +315,7 @@ private:
 
 TEST(ThreadList, SelfDeletingThreadLeavesTheListAndDeletesItself)
 {
+    g_deleted = 0;
     size_t handlesBefore = winplat::test::CountOpenKernelHandles();
     LThreadList list;
     HANDLE deleted = NewEvent(false);
@@ -335,6 +337,7 @@ TEST(ThreadList, SelfDeletingThreadLeavesTheListAndDeletesItself)
 
 TEST(ThreadList, StopAllAndThreadsEndingThemselvesCloseAndDeleteEachOnce)
 {
+    g_deleted = 0;
     size_t handlesBefore = winplat::test::CountOpenKernelHandles();
     for (int round = 0; round < 20; ++round) {
         LThreadList list;

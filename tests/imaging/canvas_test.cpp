@@ -18,6 +18,7 @@
 #include "imaging/LImage.h"
 #include "imaging/LPainter.h"
 #include "imaging/MemoryDC.h"
+#include "support/child_process.h"
 #include "winplat/gdi.h"
 #include "winplat/gdi_font.h"
 #include "winplat/gdi_text.h"
@@ -380,7 +381,10 @@ TEST_F(CanvasText, NothingIsDrawnForAnEmptyText)
     EXPECT_EQ(Canvas().MeasureTextHeight(u"", 100), 0);
 }
 
-TEST(DrawTextCopy, OlderSystemsMeasureATextAtAnOddAddressAsAnAlignedOne)
+// LDrawText asks for the Windows version once a process: the older
+// system's copy is seen in a process of its own, whose first call runs on
+// Windows 5.1, started by the test after this one.
+TEST(DrawTextCopy, DISABLED_OlderSystemMeasuresInAProcessOfItsOwn)
 {
     winplat::test::SetWindowsVersion(5, 1);
     LImage image(LImageFormat(LPixelFormat::Bgra32, 1, 1, false));
@@ -404,6 +408,13 @@ TEST(DrawTextCopy, OlderSystemsMeasureATextAtAnOddAddressAsAnAlignedOne)
         EXPECT_EQ(copiedHeight, alignedHeight) << length;
     }
     SelectObject(hdc, font.GetPrevious());
+}
+
+TEST(DrawTextCopy, OlderSystemsMeasureATextAtAnOddAddressAsAnAlignedOne)
+{
+    pid_t child = vtest::StartChildTest("DrawTextCopy.DISABLED_OlderSystemMeasuresInAProcessOfItsOwn", "", 0);
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(vtest::WaitForChild(child), 0) << "the child's failures are above";
 }
 
 TEST(Canvas, GradientTriangleRunsFromTheFirstColour)

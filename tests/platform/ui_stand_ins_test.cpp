@@ -258,6 +258,25 @@ TEST(Spooler, JobIdsGrowAndDeletionIsRecorded)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
+TEST(Spooler, AnIdGivenOutAgainNamesANewJob)
+{
+    // The counter starts over (a new root, or past the largest id): the
+    // new job with an old id is not the old, deleted one.
+    winplat::AddFakePrinter(u"Vellum");
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"Vellum"), &printer, nullptr));
+    DWORD first = winplat::CreatePrintJob(printer, u"a");
+    ASSERT_NE(first, 0u);
+    ASSERT_TRUE(SetJobW(printer, first, 0, nullptr, JOB_CONTROL_DELETE));
+    {
+        std::ofstream counter(std::string(std::getenv("WINPLAT_ROOT")) + "/spooler-job-id", std::ios::trunc);
+        counter << first - 1;
+    }
+    ASSERT_EQ(winplat::CreatePrintJob(printer, u"b"), first);
+    EXPECT_FALSE(winplat::IsPrintJobDeleted(first));
+    EXPECT_TRUE(ClosePrinter(printer));
+}
+
 TEST(Spooler, PrinterDataNeedsTheMachineHive)
 {
     winplat::AddFakePrinter(u"Vellum");

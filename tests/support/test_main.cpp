@@ -1,13 +1,14 @@
-// Test main shared by every test program. Each test process gets a fresh
-// platform root (registry, drive C:) in a temporary folder, removed at exit,
-// so tests never see each other's files or the user's own settings and
-// documents.
+// Test main shared by every test program. The program gets a platform root
+// (registry, drive C:) in a temporary folder, removed at exit, and every
+// test a fresh one inside it (support/test_isolation.h), so tests never see
+// each other's files and settings or the user's own settings and documents.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "support/temp_dir.h"
+#include "support/test_isolation.h"
 
 int main(int argc, char** argv)
 {
@@ -16,9 +17,8 @@ int main(int argc, char** argv)
     if (!root.IsValid())
         return 1;
     setenv("WINPLAT_ROOT", root.Path().c_str(), 1);
-    // The Documents folder, where a job without an output name goes, is
-    // the test's own too: no test writes among the user's files.
     setenv("XDG_CONFIG_HOME", root.Join("config").c_str(), 1);
     setenv("XDG_DOCUMENTS_DIR", root.Join("Documents").c_str(), 1);
+    vtest::InstallTestIsolation(root.Path());
     return RUN_ALL_TESTS();
 }

@@ -137,12 +137,16 @@ TEST(DllMain, KeepsTheFirstInstanceAndEveryAttach)
 {
     HINSTANCE a = reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(0x1000));
     HINSTANCE b = reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(0x2000));
+    // As a module just loaded: no instance yet, whatever a test before set.
+    HINSTANCE before = OemUIModule::GetInstance();
+    OemUIModule::SetInstance(nullptr);
     EXPECT_TRUE(DllMain(a, DLL_THREAD_ATTACH, nullptr));
     EXPECT_EQ(OemUIModule::GetInstance(), a);
     EXPECT_TRUE(DllMain(b, DLL_THREAD_ATTACH, nullptr));
     EXPECT_EQ(OemUIModule::GetInstance(), a);
     EXPECT_TRUE(DllMain(b, DLL_PROCESS_ATTACH, nullptr));
     EXPECT_EQ(OemUIModule::GetInstance(), b);
+    OemUIModule::SetInstance(before);
 }
 
 struct InfoCase {

@@ -15,6 +15,14 @@
 namespace winplat {
 namespace test {
 
+// Puts every test setting of the platform (the hooks below and those of the
+// other testing headers) back as a fresh process has it: fakes off, failures
+// cleared, scripts, default answers and records dropped, and the calling
+// thread's message queue emptied. Counts of live objects are not settings
+// and stay. The shared test main calls it around every test; a new test
+// setting of the platform joins it there (testing_reset.cpp).
+void ResetTestState();
+
 // The fake clock: while it is on, Sleep records its argument and moves the
 // clock on by that much instead of waiting, and GetTickCount reads the clock.
 // Every wait (WaitForSingleObject, WaitForMultipleObjects,
