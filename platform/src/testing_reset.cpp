@@ -37,6 +37,7 @@ void ResetTestState()
     test_state::ResetMachineHiveMode();
     FailRegistryValueWrites(0);
     FailRegistryKeyCreation(nullptr, nullptr, 0);
+    FailNextRegistryDataRead(ERROR_SUCCESS, 0);
 
     // The user, the system and the shell.
     test_state::ResetAdminAnswer();
@@ -90,6 +91,7 @@ void ResetTestState()
     TakeWindowCalls();
     TakeSetJobCalls();
     FailSetJob(0);
+    SetJobCounterWait(0);
     ClearScheduledTasks();
     FailTaskSchedulerStep(nullptr, 0);
     ClearScheduledPrograms();
