@@ -1,6 +1,7 @@
 // The held-back text run of merge mode.
 #include "render_plugin/OemPendingText.h"
 
+#include "imaging/LGraphicsPath.h"
 #include "pdf/PdfDriverWriter.h"
 #include "render_plugin/OemJob.h"
 
@@ -20,6 +21,8 @@ void OemClearPendingText()
     g_pending.y = 0;
     g_pending.angle = 0;
     g_pending.bounds = RECTL{};
+    g_pending.cut = false;
+    g_pending.band = RECTL{};
 }
 
 void FlushPendingText()
@@ -32,8 +35,19 @@ void FlushPendingTextTo(PdfDocument& document)
 {
     if (!g_pending.pending)
         return;
+    if (g_pending.cut) {
+        const RECTL& b = g_pending.band;
+        LGraphicsPath band;
+        band.SetFillMode(true);
+        band.AddRectangle(b.left / 4.0f, b.top / 4.0f, (b.right - b.left) / 4.0f, (b.bottom - b.top) / 4.0f);
+        document.SaveGraphicsState();
+        document.ClipPath(band);
+    }
     document.DrawTextLines(g_pending.text.GetText(), g_pending.x, g_pending.y, static_cast<float>(g_pending.angle));
+    if (g_pending.cut)
+        document.RestoreGraphicsState();
     g_pending.pending = false;
+    g_pending.cut = false;
     g_pending.text.Assign(u"");
 }
 

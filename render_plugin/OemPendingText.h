@@ -20,6 +20,10 @@ struct OemPendingRun {
     int32_t y = 0;      // top of the run (baseline - ascent), points
     double angle = 0;   // baseline angle, radians, counter-clockwise
     RECTL bounds = {};  // the background rectangle, page device units
+    // A run across a band edge is cut to the band it is written in, page
+    // device units (OemCrossingRuns.h); the other bands draw the rest.
+    bool cut = false;
+    RECTL band = {};
 };
 
 // The held run (for the text hook and the tests).

@@ -44,6 +44,29 @@ Raster FromBands(const std::vector<BYTE>& pixels, LONG width, LONG height, LONG 
     return raster;
 }
 
+bool IsInk(const unsigned char* p) { return (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000 < 160; }
+
+InkFigures FarInk(const Raster& page, const Raster& other, int reach)
+{
+    InkFigures figures;
+    for (int y = 0; y < page.height; ++y) {
+        for (int x = 0; x < page.width; ++x) {
+            if (!IsInk(page.At(x, y)))
+                continue;
+            ++figures.ink;
+            bool near = false;
+            for (int dy = -reach; dy <= reach && !near; ++dy) {
+                for (int dx = -reach; dx <= reach && !near; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    near = nx >= 0 && ny >= 0 && nx < other.width && ny < other.height && IsInk(other.At(nx, ny));
+                }
+            }
+            figures.far += !near;
+        }
+    }
+    return figures;
+}
+
 void PrintAndRender(const std::string& name, const std::string& folder, const std::string& environment,
                     JobPages* pages)
 {

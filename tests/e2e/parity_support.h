@@ -37,6 +37,18 @@ inline bool Differs(const unsigned char* a, const unsigned char* b)
     return false;
 }
 
+// Ink of one page against another, as the text tests measure it: a pixel
+// is ink when its luminance is below 160 (text, rules and dark fills, not
+// pale fills), and it is far when no ink of the other page lies within
+// reach pixels (in x and y). Both pages are read from their top left.
+struct InkFigures {
+    size_t ink = 0;  // of the page measured
+    size_t far = 0;  // of that ink, farther than the reach from ink of the other page
+    double Percent() const { return ink ? 100.0 * static_cast<double>(far) / static_cast<double>(ink) : 0.0; }
+};
+bool IsInk(const unsigned char* rgb);
+InkFigures FarInk(const Raster& page, const Raster& other, int reach);
+
 struct JobPages {
     std::u16string documentName;  // the job's (a name ending ".pdf" merges text runs)
     std::string pdfPath;  // the printed PDF, on the host

@@ -80,10 +80,12 @@ protected:
         pdftest::ExpectQpdfClean(out.hostPath);
         return pdftest::PageContentPieces(pdftest::ReadHostFile(out.hostPath));
     }
-    void Record(const TextRun& run, const Font& font, bool merge, LONG bandTop = 0, BRUSHOBJ* fore = nullptr)
+    // In a band of bandHeight rows: the runs below lie in theirs.
+    void Record(const TextRun& run, const Font& font, bool merge, LONG bandTop = 0, BRUSHOBJ* fore = nullptr,
+                LONG bandHeight = 1000)
     {
-        OemRecordTextRun(*document, bandTop, 2000, 100, run.pstro, font.pfo, nullptr, nullptr, fore ? fore : black,
-                         nullptr, merge);
+        OemRecordTextRun(*document, bandTop, 2000, bandHeight, run.pstro, font.pfo, nullptr, nullptr,
+                         fore ? fore : black, nullptr, merge);
     }
     // The text shown by each piece that shows one, and its Tz.
     static std::vector<std::string> Shown(const std::vector<std::string>& pieces)
@@ -160,17 +162,18 @@ TEST_F(TextRecording, RunAtItsFirstGlyph)
     EXPECT_NE(pieces[0].find("100.000000 741.542969 Td\r\n(Hello) Tj"), std::string::npos) << pieces[0];
 }
 
-// Unidrv hands a run to every band it touches: the later bands see its
-// background start above them and record nothing more.
+// Unidrv hands a run to every band it touches: its text is written once,
+// by the band of its first glyph; the next band draws its own part of it
+// as outlines, which are no text.
 TEST_F(TextRecording, RunHandedAgainForTheNextBandIsRecordedOnce)
 {
     Font font;
     for (bool merge : {false, true}) {
         OemClearPendingText();
         TextRun first(u"Across", 40, 90, RECTL{40, 60, 300, 110});
-        Record(first, font, merge, 0);
+        Record(first, font, merge, 0, nullptr, 100);
         TextRun again(u"Across", 40, -10, RECTL{40, -40, 300, 10});
-        Record(again, font, merge, 100);
+        Record(again, font, merge, 100, nullptr, 100);
         FlushPendingTextTo(*document);
     }
     std::vector<std::string> shown = Shown(Pieces());
