@@ -10,6 +10,7 @@
 #include "host/unidrv/UnidrvHost.h"
 #include "pdf/pdf_support.h"
 #include "winplat/gdi_font.h"
+#include "winplat/registry.h"
 
 namespace paritytest {
 
@@ -42,6 +43,53 @@ Raster FromBands(const std::vector<BYTE>& pixels, LONG width, LONG height, LONG 
         }
     }
     return raster;
+}
+
+namespace {
+
+constexpr const WCHAR* kSettingsKey = u"Software\\Wendrak Software\\ZizudeDEZ\\Settings";
+
+template <typename Value>
+void ReadSetting(const WCHAR* name, Value* value)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return;
+    DWORD size = 0;
+    if (RegQueryValueExW(key, name, nullptr, &value->type, nullptr, &size) == ERROR_SUCCESS) {
+        value->bytes.assign(size, 0);
+        value->present = RegQueryValueExW(key, name, nullptr, &value->type, value->bytes.data(), &size) ==
+                         ERROR_SUCCESS;
+        value->bytes.resize(size);
+    }
+    RegCloseKey(key);
+}
+
+template <typename Value>
+void RestoreSetting(const WCHAR* name, const Value& value)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+        return;
+    if (value.present)
+        RegSetValueExW(key, name, 0, value.type, value.bytes.data(), static_cast<DWORD>(value.bytes.size()));
+    else
+        RegDeleteValueW(key, name);
+    RegCloseKey(key);
+}
+
+}  // namespace
+
+PrintSettingsKept::PrintSettingsKept()
+{
+    ReadSetting(u"PaperSize", &paperSize_);
+    ReadSetting(u"flags", &flags_);
+}
+
+PrintSettingsKept::~PrintSettingsKept()
+{
+    RestoreSetting(u"PaperSize", paperSize_);
+    RestoreSetting(u"flags", flags_);
 }
 
 bool IsInk(const unsigned char* p) { return (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000 < 160; }

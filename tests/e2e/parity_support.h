@@ -49,6 +49,27 @@ struct InkFigures {
 bool IsInk(const unsigned char* rgb);
 InkFigures FarInk(const Raster& page, const Raster& other, int reach);
 
+// The printing settings a job writes for the plug-ins (the paper and the
+// pages' format), read when made and put back as they were, or taken away
+// when there were none, when it goes: a test that prints with its own
+// leaves them as it found them.
+class PrintSettingsKept
+{
+public:
+    PrintSettingsKept();
+    ~PrintSettingsKept();
+    PrintSettingsKept(const PrintSettingsKept&) = delete;
+    PrintSettingsKept& operator=(const PrintSettingsKept&) = delete;
+
+private:
+    struct Value {
+        bool present = false;
+        DWORD type = 0;
+        std::vector<BYTE> bytes;
+    };
+    Value paperSize_, flags_;
+};
+
 struct JobPages {
     std::u16string documentName;  // the job's (a name ending ".pdf" merges text runs)
     std::string pdfPath;  // the printed PDF, on the host

@@ -123,12 +123,14 @@ TEST(TextBandEdges, ARunAcrossBandEdgesIsDrawnOverWhatEachBandDrewBeforeIt)
     std::vector<std::string> pages;
     for (const EdgeCase& c : cases)
         pages.push_back(c.drawing);
+    // The paper and the pages' format are settings: left as they were.
+    paritytest::PrintSettingsKept kept;
     vtest::TempDir dir;
     for (const Setting& setting : kSettings) {
         SCOPED_TRACE(Describe(setting));
         const std::string suffix = std::to_string(setting.merged) + "-" + std::to_string(setting.bandHeight);
-        Printed vector = Print(dir, "vector-" + suffix, pages, setting.merged, setting.bandHeight, false);
         Printed raster = Print(dir, "raster-" + suffix, pages, setting.merged, setting.bandHeight, true);
+        Printed vector = Print(dir, "vector-" + suffix, pages, setting.merged, setting.bandHeight, false);
         ASSERT_EQ(vector.pages.size(), cases.size());
         ASSERT_EQ(raster.pages.size(), cases.size());
         for (size_t i = 0; i < cases.size(); ++i) {
@@ -189,6 +191,7 @@ TEST(TextBandEdges, ARunThatTouchesABandEdgeIsReadBackOnce)
     };
     const char* const words[] = {"Edgetop", "Edgefill", "Edgehundred", "Edgebottom", "Highrun", "Upwardlabel"};
     vtest::TempDir dir;
+    paritytest::PrintSettingsKept kept;
     for (size_t i = 0; i < cases.size(); ++i) {
         for (bool merged : {false, true}) {
             SCOPED_TRACE(std::string(cases[i].name) + (merged ? ", merged" : ""));

@@ -242,9 +242,11 @@ TEST_P(TextCorpus, EveryRunReadOnceAndTheInkWhereTheBandsPutIt)
     pdftest::ExpectReadersPresent();
     pdftest::RegisterHostZlib();
 
+    // The paper and the pages' format are settings: left as they were.
+    paritytest::PrintSettingsKept kept;
     Raster vector, same, raster;
-    const std::string pdf = PrintAndRender(job, false, &vector, &same);
     PrintAndRender(job, true, &raster);
+    const std::string pdf = PrintAndRender(job, false, &vector, &same);
     if (HasFailure())
         return;
     pdftest::ExpectMutoolRenders(pdf);
