@@ -1,146 +1,79 @@
-// Text runs across band edges: their clips gathered band by band.
+// Text runs across band edges: which band got them first, and whether
+// their text is written.
 #include "render_plugin/OemCrossingRuns.h"
-
-#include "foundation/LNumeric.h"
-#include "imaging/LGraphicsPath.h"
-#include "winplat/engine.h"
 
 namespace {
 
-// Runs across a band's bottom on one page; a page of text has a line or
-// two of them at each band edge.
+// Runs that may still be handed by a later band of the page. An entry is
+// let go once the bands have passed all its run may touch, so the table
+// holds the runs about the current band's edges, not those of the page.
 constexpr ULONG kMaxRuns = 256;
 
 OemCrossingRun g_runs[kMaxRuns];
 ULONG g_count = 0;
 bool g_lost = false;
 
-constexpr float kUnitsPerPoint = 4.0f;
-
-bool SameRect(const RECTL& a, const RECTL& b)
+bool SameKey(const OemCrossingRun& run, const OemRunKey& key)
 {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    return run.bounds.left == key.bounds.left && run.bounds.top == key.bounds.top &&
+           run.bounds.right == key.bounds.right && run.bounds.bottom == key.bounds.bottom &&
+           run.origin.x == key.origin.x && run.origin.y == key.origin.y && run.glyphs == key.glyphs &&
+           run.textHash == key.textHash;
 }
 
-void AddRect(OemCrossingRun& run, const RECTL& rect)
+// Lets go of the entries no band from bandTop on can hand again.
+void DropPassed(LONG bandTop)
 {
-    if (rect.right <= rect.left || rect.bottom <= rect.top)
-        return;
-    if (run.rectCount == OemCrossingRun::kMaxRects) {
-        // No room: the last rectangle grows to hold this one too, showing
-        // more rather than losing text.
-        RECTL& last = run.rects[run.rectCount - 1];
-        last.left = LMinInt32(last.left, rect.left);
-        last.top = LMinInt32(last.top, rect.top);
-        last.right = LMaxInt32(last.right, rect.right);
-        last.bottom = LMaxInt32(last.bottom, rect.bottom);
-        return;
+    ULONG kept = 0;
+    for (ULONG i = 0; i < g_count; ++i) {
+        if (g_runs[i].reachBottom > bandTop)
+            g_runs[kept++] = g_runs[i];
     }
-    run.rects[run.rectCount++] = rect;
+    g_count = kept;
 }
 
 }  // namespace
 
-bool OemClipCutsOnlyTheBand(CLIPOBJ* pco, const RECTL& background, LONG bandHeight)
+uint32_t OemHashRunText(const WCHAR* text, ULONG count)
 {
-    if (!pco || pco->iDComplexity != DC_RECT)
-        return false;
-    const RECTL& clip = pco->rclBounds;
-    return clip.left <= background.left && clip.right >= background.right &&
-           clip.top <= LMaxInt32(background.top, 0) && clip.bottom >= LMinInt32(background.bottom, bandHeight);
+    // FNV-1a over the UTF-16 units.
+    uint32_t hash = 2166136261u;
+    for (ULONG i = 0; text && i < count; ++i) {
+        hash ^= static_cast<uint32_t>(text[i]);
+        hash *= 16777619u;
+    }
+    return hash;
 }
 
-OemCrossingRun* OemAddCrossingRun(const RECTL& bounds, LONG bandTop)
+OemCrossingRun* OemFindCrossingRun(const OemRunKey& key, LONG bandTop)
 {
+    DropPassed(bandTop);
+    for (ULONG i = 0; i < g_count; ++i) {
+        if (SameKey(g_runs[i], key) && g_runs[i].lastBandTop < bandTop)
+            return &g_runs[i];
+    }
+    return nullptr;
+}
+
+OemCrossingRun* OemAddCrossingRun(const OemRunKey& key, LONG bandTop, LONG reachBottom)
+{
+    DropPassed(bandTop);
     if (g_count == kMaxRuns) {
         g_lost = true;
         return nullptr;
     }
     OemCrossingRun& run = g_runs[g_count++];
     run = OemCrossingRun{};
-    run.bounds = bounds;
+    run.bounds = key.bounds;
+    run.origin = key.origin;
+    run.glyphs = key.glyphs;
+    run.textHash = key.textHash;
     run.lastBandTop = bandTop;
-    run.seenBottom = bandTop;
+    run.reachBottom = reachBottom;
     return &run;
 }
 
-OemCrossingRun* OemFindCrossingRun(const RECTL& bounds, LONG bandTop)
-{
-    // The same run drawn twice at one place has two entries: each band
-    // hands both, and each takes the first entry it has not yet had.
-    for (ULONG i = 0; i < g_count; ++i) {
-        if (SameRect(g_runs[i].bounds, bounds) && g_runs[i].lastBandTop < bandTop)
-            return &g_runs[i];
-    }
-    return nullptr;
-}
-
 bool OemCrossingRunsLost() { return g_lost; }
-
-void OemAddBandClip(OemCrossingRun& run, CLIPOBJ* pco, const RECTL& background, LONG bandTop, LONG bandWidth,
-                    LONG bandHeight)
-{
-    // A band between that did not get the run hid its part there.
-    if (bandTop != run.seenBottom)
-        run.cut = true;
-    run.lastBandTop = bandTop;
-    run.seenBottom = bandTop + bandHeight;
-    run.trivial = !pco || pco->iDComplexity == DC_TRIVIAL;
-    if (run.trivial || OemClipCutsOnlyTheBand(pco, background, bandHeight)) {
-        AddRect(run, RECTL{0, bandTop, bandWidth, bandTop + bandHeight});
-        return;
-    }
-    run.cut = true;
-    if (pco->iMode != TC_RECTANGLES) {
-        // Not a clip of rectangles: its bounds.
-        const RECTL& b = pco->rclBounds;
-        AddRect(run, RECTL{b.left, b.top + bandTop, b.right, b.bottom + bandTop});
-        return;
-    }
-    CLIPOBJ_cEnumStart(pco, FALSE, CT_RECTANGLES, CD_ANY, 0);
-    struct {
-        ULONG c;
-        RECTL arcl[8];
-    } batch;
-    BOOL more = TRUE;
-    while (more) {
-        batch.c = 0;
-        more = CLIPOBJ_bEnum(pco, sizeof batch, reinterpret_cast<ULONG*>(&batch));
-        for (ULONG i = 0; i < batch.c && i < 8; ++i) {
-            const RECTL& r = batch.arcl[i];
-            AddRect(run, RECTL{r.left, r.top + bandTop, r.right, r.bottom + bandTop});
-        }
-    }
-}
-
-void OemFinishCrossingRuns(PdfDocument& document)
-{
-    for (ULONG i = 0; i < g_count; ++i) {
-        OemCrossingRun& run = g_runs[i];
-        if (!run.clipPiece)
-            continue;
-        // The bands after the last one that got the run hid the rest.
-        if (run.seenBottom < run.bounds.bottom && !run.trivial)
-            run.cut = true;
-        if (!run.cut) {
-            document.WriteReservedClip(run.clipPiece, nullptr);
-            continue;
-        }
-        LGraphicsPath clip;
-        // The rectangles never overlap within a band, and bands never
-        // overlap: inside by the winding rule.
-        clip.SetFillMode(true);
-        for (ULONG r = 0; r < run.rectCount; ++r) {
-            const RECTL& b = run.rects[r];
-            clip.AddRectangle(b.left / kUnitsPerPoint, b.top / kUnitsPerPoint, (b.right - b.left) / kUnitsPerPoint,
-                              (b.bottom - b.top) / kUnitsPerPoint);
-        }
-        if (run.rectCount == 0)
-            clip.AddRectangle(0, 0, 0, 0);
-        document.WriteReservedClip(run.clipPiece, &clip);
-    }
-    OemClearCrossingRuns();
-}
 
 void OemClearCrossingRuns()
 {

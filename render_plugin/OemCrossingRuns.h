@@ -1,53 +1,51 @@
 #pragma once
-// Text runs that cross the bottom of a band. Unidrv hands such a run once
-// for every band it touches, each time with the clip of that band only,
-// and the run is recorded once, in the first band that gets it. In that
-// band a clip that reaches the band's bottom does not tell where the
-// application's clip ends below it, so the run's clip piece is reserved in
-// its place on the page and written when the page ends, from the clips of
-// every band that got the run: a band whose clip holds all of the run's
-// part there leaves it whole, a band that did not get the run (its clip
-// missed it) hides that part.
+// Text runs that reach beyond the band they are handed in. Unidrv hands
+// such a run once for every band it touches, each time with that band's
+// clip, and every band draws its own part of it in the band's drawing
+// order: what the band drew before the run lies under that part, what it
+// draws after lies over it. So the page takes the run's part in each band
+// where the band draws it, cut to the band. Its text is written once, by
+// the band that holds its first glyph's origin (or the first band after
+// it that gets the run); the other bands draw their parts as the glyphs'
+// outlines, which readers do not take for text.
 //
-// Module-wide, one page at a time: the send-page hook writes the pieces
-// (OemFinishCrossingRuns) before the page ends; StartDoc drops them.
-// Rectangles are page device units (the band top added).
-#include "pdf/PdfDocument.h"
+// The table tells a run handed again from a new one. Module-wide, one page
+// at a time: the send-page hook and StartDoc empty it. Rectangles and
+// points are page device units (the band top added).
+#include <cstdint>
+
 #include "winplat/ddi.h"
 
 struct OemCrossingRun {
-    static constexpr ULONG kMaxRects = 32;
-
     RECTL bounds = {};        // the run's background
+    POINTL origin = {};       // its first glyph's origin
+    ULONG glyphs = 0;
+    uint32_t textHash = 0;
     LONG lastBandTop = -1;    // the band that got it last
-    LONG seenBottom = 0;      // where the bands that got it, one after another, end
-    bool cut = false;         // a band's clip hid part of the run
-    bool trivial = false;     // the last band's clip was trivial: nothing cut below
-    int32_t clipPiece = 0;    // the reserved "q" and clip; 0: none reserved
-    ULONG rectCount = 0;
-    RECTL rects[kMaxRects] = {};
+    LONG reachBottom = 0;     // the row below all the run may touch
+    bool textWritten = false; // a band wrote its text
 };
 
-// Whether a rectangular clip holds all of the run's background within the
-// band (background in band units): it is then the band's edge, not the
-// application's clip.
-bool OemClipCutsOnlyTheBand(CLIPOBJ* pco, const RECTL& background, LONG bandHeight);
-// A new entry for a run first recorded in the band at bandTop; null when
-// the table is full (a later band then cannot tell the run was recorded:
-// OemCrossingRunsLost).
-OemCrossingRun* OemAddCrossingRun(const RECTL& bounds, LONG bandTop);
-// The entry of a run recorded in an earlier band and not yet handed in the
-// band at bandTop; null when there is none.
-OemCrossingRun* OemFindCrossingRun(const RECTL& bounds, LONG bandTop);
+// What identifies a run from band to band: its background, first glyph and
+// text are the same in every band that gets it.
+struct OemRunKey {
+    RECTL bounds;
+    POINTL origin;
+    ULONG glyphs;
+    uint32_t textHash;
+};
+
+// A hash of count UTF-16 units of text (none for a null text).
+uint32_t OemHashRunText(const WCHAR* text, ULONG count);
+// The entry of a run that an earlier band got and the band at bandTop has
+// not yet had; null when there is none. The same run drawn twice at one
+// place has two entries, and each band takes them in order.
+OemCrossingRun* OemFindCrossingRun(const OemRunKey& key, LONG bandTop);
+// A new entry for a run first handed in the band at bandTop, which may touch
+// rows down to reachBottom (excluded); null when the table is full (later
+// bands then cannot tell the run: OemCrossingRunsLost).
+OemCrossingRun* OemAddCrossingRun(const OemRunKey& key, LONG bandTop, LONG reachBottom);
 // Whether an entry could not be kept on this page.
 bool OemCrossingRunsLost();
-// What the band at bandTop (bandWidth x bandHeight) lets the run show:
-// background is the run's background in band units. A trivial clip, or a
-// rectangle holding all of the run's part in the band, shows the band's
-// rows whole; any other clip of rectangles shows its rectangles.
-void OemAddBandClip(OemCrossingRun& run, CLIPOBJ* pco, const RECTL& background, LONG bandTop, LONG bandWidth,
-                    LONG bandHeight);
-// Writes every reserved piece of the page and empties the table.
-void OemFinishCrossingRuns(PdfDocument& document);
-// Empties the table without writing (a new document).
+// Empties the table (a new page or document).
 void OemClearCrossingRuns();

@@ -89,10 +89,10 @@ BOOL OemSendPageOf(OemPdev* pdev)
         pdev->EndCapturedPage();
     }
     // A raster page ends whether or not a band of it was captured, so that
-    // the next page's image never lands on it. The clips of runs across
-    // bands are known now: their pieces are written before the page ends.
+    // the next page's image never lands on it. No band of it hands a run
+    // again.
     if (document) {
-        OemFinishCrossingRuns(*document);
+        OemClearCrossingRuns();
         document->EndPage();
     }
     return pdev && saved && !(document && document->HasFailed()) ? TRUE : FALSE;

@@ -1,6 +1,7 @@
 // The held-back text run of merge mode.
 #include "render_plugin/OemPendingText.h"
 
+#include "imaging/LGraphicsPath.h"
 #include "pdf/PdfDriverWriter.h"
 #include "render_plugin/OemJob.h"
 
@@ -20,6 +21,8 @@ void OemClearPendingText()
     g_pending.y = 0;
     g_pending.angle = 0;
     g_pending.bounds = RECTL{};
+    g_pending.cut = false;
+    g_pending.band = RECTL{};
 }
 
 void FlushPendingText()
@@ -32,11 +35,22 @@ void FlushPendingTextTo(PdfDocument& document)
 {
     if (!g_pending.pending)
         return;
+    if (g_pending.cut) {
+        const RECTL& b = g_pending.band;
+        LGraphicsPath band;
+        band.SetFillMode(true);
+        band.AddRectangle(b.left / 4.0f, b.top / 4.0f, (b.right - b.left) / 4.0f, (b.bottom - b.top) / 4.0f);
+        document.SaveGraphicsState();
+        document.ClipPath(band);
+    }
     document.DrawTextLines(g_pending.text.GetText(), g_pending.x, g_pending.y, static_cast<float>(g_pending.angle));
+    if (g_pending.cut)
+        document.RestoreGraphicsState();
     // A fitted scale is the held run's alone: every other run prints at
     // its own width.
     document.SetHorizontalScale(1.0);
     g_pending.pending = false;
+    g_pending.cut = false;
     g_pending.text.Assign(u"");
 }
 
@@ -49,7 +63,20 @@ void FitPendingTextToRect(PdfDocument& document, const WCHAR* text, const RECTL&
     double width = document.GetTextWidth(text);
     if (!(width > 0))
         return;
-    double scale = ((bounds.right - bounds.left) / 4.0) / width * 0.95;
+    const double room = (bounds.right - bounds.left) / 4.0;
+    // Runs cut at words end in the space before the next word, which the
+    // next run overlaps by a unit or two: when what the run shows fits its
+    // room, it keeps its width, where the bands draw it.
+    size_t shown = 0;
+    for (size_t i = 0; text[i]; ++i)
+        if (text[i] != u' ' && text[i] != 0x00A0 && text[i] != 0x3000)
+            shown = i + 1;
+    if (shown == 0)
+        return;
+    LString visible(text, 0, shown);
+    if (visible.GetBuffer() && document.GetTextWidth(visible.GetText()) <= room)
+        return;
+    double scale = room / width * 0.95;
     if (scale > 0)
         document.SetHorizontalScale(scale);
 }

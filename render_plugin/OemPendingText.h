@@ -20,6 +20,10 @@ struct OemPendingRun {
     int32_t y = 0;      // top of the run (baseline - ascent), points
     double angle = 0;   // baseline angle, radians, counter-clockwise
     RECTL bounds = {};  // the background rectangle, page device units
+    // A run across a band edge is cut to the band it is written in, page
+    // device units (OemCrossingRuns.h); the other bands draw the rest.
+    bool cut = false;
+    RECTL band = {};
 };
 
 // The held run (for the text hook and the tests).
@@ -33,6 +37,8 @@ void FlushPendingText();
 void FlushPendingTextTo(PdfDocument& document);
 // The document's word spacing 0 and its horizontal scale fitted so that
 // text, measured in the current font at full width, spans bounds' width
-// (device units) with a margin of 0.95. The scale is for the held run only:
-// drawing the held run puts it back to 1.
+// (device units) with a margin of 0.95, unless what it shows (the text
+// without its trailing spaces) already fits bounds: it then keeps its
+// width. The scale is for the held run only: drawing the held run puts it
+// back to 1.
 void FitPendingTextToRect(PdfDocument& document, const WCHAR* text, const RECTL& bounds);

@@ -55,10 +55,39 @@ void RecordExtraRects(PdfDocument& document, const Colour& colour, const RECTL* 
     }
 }
 
+// Whether a rectangular clip holds all of the run's background within the
+// band (background in band units): it is then the band's edge, not the
+// application's clip.
+bool ClipCutsOnlyTheBand(CLIPOBJ* pco, const RECTL& background, LONG bandHeight)
+{
+    if (!pco || pco->iDComplexity != DC_RECT)
+        return false;
+    const RECTL& clip = pco->rclBounds;
+    return clip.left <= background.left && clip.right >= background.right &&
+           clip.top <= LMaxInt32(background.top, 0) && clip.bottom >= LMinInt32(background.bottom, bandHeight);
+}
+
+// The clip of a run's part: the band's rows (band, page device units) when
+// given, else the clip prologue of pco. *clipped as for OemBeginClip.
+bool BeginPart(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, const RECTL* band, bool* clipped)
+{
+    if (!band)
+        return OemBeginClip(document, bandTop, pco, clipped);
+    LGraphicsPath rows;
+    rows.SetFillMode(true);
+    rows.AddRectangle(static_cast<float>(band->left) / kUnitsPerPoint, static_cast<float>(band->top) / kUnitsPerPoint,
+                      static_cast<float>(band->right - band->left) / kUnitsPerPoint,
+                      static_cast<float>(band->bottom - band->top) / kUnitsPerPoint);
+    document.SaveGraphicsState();
+    document.ClipPath(rows);
+    *clipped = true;
+    return true;
+}
+
 // The run's opaque rectangle (band device units) filled in the opaque
-// brush's colour, inside the run's clip.
+// brush's colour, inside the run's clip (or cut to the band's rows).
 void RecordOpaqueRect(PdfDocument& document, LONG bandTop, const RECTL& rect, BRUSHOBJ* pboOpaque, CLIPOBJ* pco,
-                      bool wholePath)
+                      const RECTL* band)
 {
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return;
@@ -66,7 +95,7 @@ void RecordOpaqueRect(PdfDocument& document, LONG bandTop, const RECTL& rect, BR
     colour.SetIsSet(1);
     colour.SetColour(AlphaColour(Colour(static_cast<uint32_t>(BRUSHOBJ_ulGetBrushColor(pboOpaque) & 0xFFFFFF)), 255));
     bool clipped = false;
-    if (!OemBeginClip(document, bandTop, pco, &clipped, wholePath))
+    if (!BeginPart(document, bandTop, pco, band, &clipped))
         return;
     LGraphicsPath box;
     box.AddRectangle(static_cast<float>(rect.left) / kUnitsPerPoint,
@@ -75,6 +104,111 @@ void RecordOpaqueRect(PdfDocument& document, LONG bandTop, const RECTL& rect, BR
                      static_cast<float>(rect.bottom - rect.top) / kUnitsPerPoint);
     document.FillPath(colour, box);
     OemEndClip(document, clipped);
+}
+
+// The first glyph's origin (band device units); false when the engine
+// gives no glyph.
+bool FirstGlyphOrigin(STROBJ* pstro, POINTL* origin)
+{
+    STROBJ_vEnumStart(pstro);
+    ULONG count = 0;
+    GLYPHPOS* glyphs = nullptr;
+    BOOL more = STROBJ_bEnum(pstro, &count, &glyphs);
+    STROBJ_vEnumStart(pstro);
+    if (more == static_cast<BOOL>(DDI_ERROR) || count == 0 || !glyphs)
+        return false;
+    *origin = glyphs[0].ptl;
+    return true;
+}
+
+RECTL Union(const RECTL& a, const RECTL& b)
+{
+    return RECTL{LMinInt32(a.left, b.left), LMinInt32(a.top, b.top), LMaxInt32(a.right, b.right),
+                 LMaxInt32(a.bottom, b.bottom)};
+}
+
+// A sum held where a LONG reaches.
+LONG Sum(LONG value, LONG by)
+{
+    const int64_t sum = int64_t(value) + by;
+    return static_cast<LONG>(sum < -0x7FFFFFFF ? -0x7FFFFFFF : sum > 0x7FFFFFFF ? 0x7FFFFFFF : sum);
+}
+
+// What a run may touch in its band (band device units): its background,
+// its opaque rectangle and its glyphs' ink; and that ink alone.
+struct RunExtent {
+    RECTL reach;
+    RECTL ink;
+    bool inked = false;
+};
+
+RunExtent GetRunExtent(STROBJ* pstro, FONTOBJ* pfo, const RECTL* opaque)
+{
+    RunExtent extent;
+    extent.reach = pstro->rclBkGround;
+    if (opaque && opaque->right > opaque->left && opaque->bottom > opaque->top)
+        extent.reach = Union(extent.reach, *opaque);
+    STROBJ_vEnumStart(pstro);
+    BOOL more = TRUE;
+    while (more) {
+        ULONG count = 0;
+        GLYPHPOS* glyphs = nullptr;
+        more = STROBJ_bEnum(pstro, &count, &glyphs);
+        if (more == static_cast<BOOL>(DDI_ERROR) || !glyphs)
+            break;
+        for (ULONG i = 0; i < count; ++i) {
+            HGLYPH handle = glyphs[i].hg;
+            GLYPHDATA* data = nullptr;
+            if (FONTOBJ_cGetGlyphs(pfo, FO_PATHOBJ, 1, &handle, reinterpret_cast<PVOID*>(&data)) != 1 || !data)
+                continue;
+            const RECTL& ink = data->rclInk;
+            if (ink.right <= ink.left || ink.bottom <= ink.top)
+                continue;
+            const POINTL& at = glyphs[i].ptl;
+            const RECTL placed{Sum(ink.left, at.x), Sum(ink.top, at.y), Sum(ink.right, at.x), Sum(ink.bottom, at.y)};
+            extent.ink = extent.inked ? Union(extent.ink, placed) : placed;
+            extent.inked = true;
+        }
+    }
+    STROBJ_vEnumStart(pstro);
+    if (extent.inked)
+        extent.reach = Union(extent.reach, extent.ink);
+    return extent;
+}
+
+bool Overlap(const RECTL& a, const RECTL& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The run's glyphs as their outlines, filled in colour by the winding rule
+// as the bands fill them, in one piece.
+void FillGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, FONTOBJ* pfo, const Colour& colour)
+{
+    LGraphicsPath outlines;
+    outlines.SetFillMode(true);
+    STROBJ_vEnumStart(pstro);
+    BOOL more = TRUE;
+    while (more) {
+        ULONG count = 0;
+        GLYPHPOS* glyphs = nullptr;
+        more = STROBJ_bEnum(pstro, &count, &glyphs);
+        if (more == static_cast<BOOL>(DDI_ERROR) || !glyphs)
+            break;
+        for (ULONG i = 0; i < count; ++i) {
+            HGLYPH handle = glyphs[i].hg;
+            GLYPHDATA* data = nullptr;
+            if (FONTOBJ_cGetGlyphs(pfo, FO_PATHOBJ, 1, &handle, reinterpret_cast<PVOID*>(&data)) != 1 || !data ||
+                !data->gdf.ppo)
+                continue;
+            if (!PathObjToGraphicsPath(outlines, data->gdf.ppo, glyphs[i].ptl.x, glyphs[i].ptl.y + bandTop))
+                return;
+        }
+    }
+    OptionalColour fill;
+    fill.SetIsSet(1);
+    fill.SetColour(AlphaColour(colour, 255));
+    document.FillPath(fill, outlines);
 }
 
 }  // namespace
@@ -131,109 +265,121 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
 {
     RECTL bounds = pstro->rclBkGround;
     RECTL pageBounds = {bounds.left, bounds.top + bandTop, bounds.right, bounds.bottom + bandTop};
-    // Handed again for a later band: it was recorded in the first band that
-    // got it, whole; this band's clip is its say on the run's clip. A run
-    // that no earlier band got (its clip missed them) is recorded here.
-    const bool startsHere = !(bandTop > 0 && bounds.top < 0);
-    if (!startsHere) {
-        if (OemCrossingRun* earlier = OemFindCrossingRun(pageBounds, bandTop)) {
-            OemAddBandClip(*earlier, pco, bounds, bandTop, bandWidth, bandHeight);
-            return;
-        }
-        if (OemCrossingRunsLost())
-            return;
-    }
-    // Across the band's bottom, a clip of rectangles is known only when
-    // every band has had the run: its piece is reserved and written when
-    // the page ends. A path clip's path is whole in every band: it is taken
-    // without the band's bounds. Merged runs are drawn unclipped.
-    const bool crosses = bounds.bottom > bandHeight;
-    OemCrossingRun* crossing = crosses ? OemAddCrossingRun(pageBounds, bandTop) : nullptr;
-    const bool defer = crossing && !merge && pco && pco->iMode == TC_RECTANGLES;
-    const bool wholePath = crossing && pco && pco->iMode != TC_RECTANGLES;
+    // Without a first glyph only the opaque rectangle is recorded.
+    POINTL origin = {};
+    const bool hasGlyph = FirstGlyphOrigin(pstro, &origin);
+    // A run that reaches beyond its band is handed again by every band it
+    // touches: each draws its own part, in its own order, and one of them
+    // writes its text.
+    const RunExtent extent = GetRunExtent(pstro, pfo, prclOpaque);
+    const RECTL& reach = extent.reach;
+    const OemRunKey key{pageBounds, POINTL{origin.x, Sum(origin.y, bandTop)}, pstro->cGlyphs,
+                        OemHashRunText(pstro->pwszOrg, pstro->cGlyphs)};
+    OemCrossingRun* crossing = hasGlyph ? OemFindCrossingRun(key, bandTop) : nullptr;
     if (crossing) {
-        OemAddBandClip(*crossing, pco, bounds, bandTop, bandWidth, bandHeight);
-        // The bands above hid the run's top.
-        crossing->cut = crossing->cut || !startsHere;
+        crossing->lastBandTop = bandTop;
+    } else if (hasGlyph) {
+        // Handed for a band it has nothing in (GDI's bounds of a run hold a
+        // margin): the bands it touches draw it.
+        if (reach.bottom <= 0 || reach.top >= bandHeight)
+            return;
+        // An earlier band may have got it, and the table could not keep it.
+        if (reach.top < 0 && OemCrossingRunsLost())
+            return;
+        if (reach.top < 0 || reach.bottom > bandHeight)
+            crossing = OemAddCrossingRun(key, bandTop, Sum(reach.bottom, bandTop));
     }
-    // A clip from the band's top down is the band's edge only where the
-    // run starts in this band: above it, the bands that did not get it hid
-    // it.
-    CLIPOBJ* clip = startsHere && OemClipCutsOnlyTheBand(pco, bounds, bandHeight) ? nullptr : pco;
-    if (defer) {
-        crossing->clipPiece = document.ReserveClipPiece();
+    const RECTL band = {0, bandTop, bandWidth, Sum(bandTop, bandHeight)};
+    // A run in its band alone: a clip that holds all of its background is
+    // the band's edge, not the application's.
+    CLIPOBJ* clip = pco;
+    if (!crossing && ClipCutsOnlyTheBand(pco, bounds, bandHeight))
         clip = nullptr;
-    }
+    // Its part in this band, cut to the band: by the band's own clip, or by
+    // the band's rows when the clip is trivial.
+    const RECTL* cut = crossing && (!pco || pco->iDComplexity == DC_TRIVIAL) ? &band : nullptr;
+    // The text is written by the first band that shows some of the run's
+    // ink: a reader may leave out text that its clip hides whole.
+    RECTL shown = {0, 0, bandWidth, bandHeight};
+    if (pco && pco->iDComplexity != DC_TRIVIAL)
+        shown = RECTL{LMaxInt32(shown.left, pco->rclBounds.left), LMaxInt32(shown.top, pco->rclBounds.top),
+                      LMinInt32(shown.right, pco->rclBounds.right), LMinInt32(shown.bottom, pco->rclBounds.bottom)};
+    const bool writesText =
+            !crossing || (!crossing->textWritten && Overlap(extent.inked ? extent.ink : bounds, shown));
+
     // The opaque rectangle lies under the glyphs: without it, text on a
     // background of its own (white on red) would be lost on the page.
     if (prclOpaque && pboOpaque)
-        RecordOpaqueRect(document, bandTop, *prclOpaque, pboOpaque, clip, wholePath);
+        RecordOpaqueRect(document, bandTop, *prclOpaque, pboOpaque, clip, cut);
     LString text(pstro->pwszOrg, 0, pstro->cGlyphs);
-    // The reserved "q" is closed whatever is drawn inside it.
-    auto closeReserved = [&]() {
-        if (defer && crossing->clipPiece)
-            document.RestoreGraphicsState();
-    };
-    if (!text.GetBuffer()) {
-        closeReserved();
+    if (!text.GetBuffer())
         return;
-    }
 
     OemPendingRun& held = OemGetPendingRun();
     if (merge) {
-        if (held.pending && held.bounds.top == pageBounds.top && pageBounds.left < held.bounds.right) {
+        if (writesText && held.pending && held.bounds.top == pageBounds.top && pageBounds.left < held.bounds.right) {
             held.bounds.right = pageBounds.left - kMergeGap;
             FitPendingTextToRect(document, held.text.GetText(), held.bounds);
         }
         FlushPendingTextTo(document);
     }
 
-    double angle = GetTextAngle(pfo);
-    float size = GetTextSize(pfo);
     Colour colour;
-    if (pboFore) {
+    if (pboFore)
         colour = Colour(static_cast<uint32_t>(BRUSHOBJ_ulGetBrushColor(pboFore) & 0xFFFFFF));
-        document.SetColour(colour);
-    }
-    if (pboOpaque) {
-        ULONG back = BRUSHOBJ_ulGetBrushColor(pboOpaque);
-        document.SetBackgroundColour((back & 0xFF) / 255.0, ((back >> 8) & 0xFF) / 255.0, ((back >> 16) & 0xFF) / 255.0);
-    }
-
-    STROBJ_vEnumStart(pstro);
-    ULONG count = 0;
-    GLYPHPOS* glyphs = nullptr;
-    BOOL more = STROBJ_bEnum(pstro, &count, &glyphs);
-    if (more == static_cast<BOOL>(DDI_ERROR) || count == 0 || !glyphs || !SelectFontFromFontObj(document, pfo, size)) {
-        closeReserved();
-        return;
-    }
-    int32_t x = RoundToInt(glyphs[0].ptl.x / static_cast<double>(kUnitsPerPoint));
-    int32_t y = RoundToInt((glyphs[0].ptl.y + bandTop) / static_cast<double>(kUnitsPerPoint) - document.GetAscent());
-
-    if (merge) {
-        held.text.Assign(text.GetText());
-        held.pending = true;
-        held.x = x;
-        held.y = y;
-        held.angle = angle;
-        held.bounds = pageBounds;
-    } else {
+    const int32_t x = RoundToInt(origin.x / static_cast<double>(kUnitsPerPoint));
+    const double angle = GetTextAngle(pfo);
+    if (writesText) {
+        float size = GetTextSize(pfo);
+        if (pboFore)
+            document.SetColour(colour);
+        if (pboOpaque) {
+            ULONG back = BRUSHOBJ_ulGetBrushColor(pboOpaque);
+            document.SetBackgroundColour((back & 0xFF) / 255.0, ((back >> 8) & 0xFF) / 255.0,
+                                         ((back >> 16) & 0xFF) / 255.0);
+        }
+        if (!hasGlyph || !SelectFontFromFontObj(document, pfo, size))
+            return;
+        int32_t y = RoundToInt((origin.y + bandTop) / static_cast<double>(kUnitsPerPoint) - document.GetAscent());
+        if (crossing)
+            crossing->textWritten = true;
+        if (merge) {
+            held.text.Assign(text.GetText());
+            held.pending = true;
+            held.x = x;
+            held.y = y;
+            held.angle = angle;
+            held.bounds = pageBounds;
+            held.cut = crossing != nullptr;
+            held.band = band;
+        } else {
+            bool clipped = false;
+            if (BeginPart(document, bandTop, clip, cut, &clipped)) {
+                document.DrawTextLines(text.GetText(), x, y, static_cast<float>(angle));
+                OemEndClip(document, clipped);
+            }
+        }
+    } else if (pboFore) {
+        // Another band wrote the text: this band's part is its glyphs'
+        // outlines, as the band draws them.
         bool clipped = false;
-        if (OemBeginClip(document, bandTop, clip, &clipped, wholePath)) {
-            document.DrawTextLines(text.GetText(), x, y, static_cast<float>(angle));
+        if (BeginPart(document, bandTop, clip, cut, &clipped)) {
+            FillGlyphOutlines(document, bandTop, pstro, pfo, colour);
             OemEndClip(document, clipped);
         }
     }
-    closeReserved();
 
     IFIMETRICS* ifi = FONTOBJ_pifi(pfo);
     if (ifi && (ifi->fsSelection & FM_SEL_UNDERSCORE)) {
-        // A bar along the background's bottom fits an upright run only.
-        if (std::fabs(angle) > FLT_MIN)
-            RecordExtraRects(document, colour, prclExtra, bandTop);
-        else
-            RecordUnderline(document, colour, x, pageBounds.right, pageBounds.bottom / kUnitsPerPoint);
+        bool clipped = false;
+        if (!crossing || BeginPart(document, bandTop, nullptr, &band, &clipped)) {
+            // A bar along the background's bottom fits an upright run only.
+            if (std::fabs(angle) > FLT_MIN)
+                RecordExtraRects(document, colour, prclExtra, bandTop);
+            else
+                RecordUnderline(document, colour, x, pageBounds.right, pageBounds.bottom / kUnitsPerPoint);
+            OemEndClip(document, clipped);
+        }
     }
 }
 

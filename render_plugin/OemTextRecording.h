@@ -5,9 +5,9 @@
 // metrics, its size in points and its baseline angle from the font's
 // transform, the fore brush's colour, drawn line by line from the position
 // of its first glyph (top = baseline - ascent). In merge mode it is held
-// back instead (OemPendingText.h). A run that Unidrv hands again for a
-// later band (its background starts above the band) is recorded only once,
-// in the first band that gets it.
+// back instead (OemPendingText.h). A run that reaches beyond its band is
+// drawn by every band it touches, cut to the band, in the band's order; one
+// band writes its text, the others its glyphs' outlines (OemCrossingRuns.h).
 //
 // A glyph-index run becomes the filled outlines of its glyphs over its
 // opaque rectangle, inside its clip.
@@ -27,10 +27,9 @@ double GetTextAngle(FONTOBJ* pfo);
 float GetTextSize(FONTOBJ* pfo);
 
 // The text path of a Unicode run in the band at bandTop, bandWidth x
-// bandHeight. Records nothing when the run was recorded in an earlier band
-// (OemCrossingRuns.h: that band's clip is taken into the run's), or
-// when its first glyph or its font's metrics cannot be had (the run still
-// goes to Unidrv). An opaque rectangle given with its brush is filled
+// bandHeight. Records nothing of a run that has nothing in the band, and no
+// text when its first glyph or its font's metrics cannot be had (the run
+// still goes to Unidrv). An opaque rectangle given with its brush is filled
 // first, at once, in merge mode too. An upright underlined run gets a bar
 // under its background; a turned one the bars the engine hands with it
 // (prclExtra, ended by an empty rectangle; at other angles than quarter

@@ -10,6 +10,7 @@
 #include "host/unidrv/UnidrvHost.h"
 #include "pdf/pdf_support.h"
 #include "winplat/gdi_font.h"
+#include "winplat/registry.h"
 
 namespace paritytest {
 
@@ -42,6 +43,76 @@ Raster FromBands(const std::vector<BYTE>& pixels, LONG width, LONG height, LONG 
         }
     }
     return raster;
+}
+
+namespace {
+
+constexpr const WCHAR* kSettingsKey = u"Software\\Wendrak Software\\ZizudeDEZ\\Settings";
+
+template <typename Value>
+void ReadSetting(const WCHAR* name, Value* value)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return;
+    DWORD size = 0;
+    if (RegQueryValueExW(key, name, nullptr, &value->type, nullptr, &size) == ERROR_SUCCESS) {
+        value->bytes.assign(size, 0);
+        value->present = RegQueryValueExW(key, name, nullptr, &value->type, value->bytes.data(), &size) ==
+                         ERROR_SUCCESS;
+        value->bytes.resize(size);
+    }
+    RegCloseKey(key);
+}
+
+template <typename Value>
+void RestoreSetting(const WCHAR* name, const Value& value)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+        return;
+    if (value.present)
+        RegSetValueExW(key, name, 0, value.type, value.bytes.data(), static_cast<DWORD>(value.bytes.size()));
+    else
+        RegDeleteValueW(key, name);
+    RegCloseKey(key);
+}
+
+}  // namespace
+
+PrintSettingsKept::PrintSettingsKept()
+{
+    ReadSetting(u"PaperSize", &paperSize_);
+    ReadSetting(u"flags", &flags_);
+}
+
+PrintSettingsKept::~PrintSettingsKept()
+{
+    RestoreSetting(u"PaperSize", paperSize_);
+    RestoreSetting(u"flags", flags_);
+}
+
+bool IsInk(const unsigned char* p) { return (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000 < 160; }
+
+InkFigures FarInk(const Raster& page, const Raster& other, int reach)
+{
+    InkFigures figures;
+    for (int y = 0; y < page.height; ++y) {
+        for (int x = 0; x < page.width; ++x) {
+            if (!IsInk(page.At(x, y)))
+                continue;
+            ++figures.ink;
+            bool near = false;
+            for (int dy = -reach; dy <= reach && !near; ++dy) {
+                for (int dx = -reach; dx <= reach && !near; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    near = nx >= 0 && ny >= 0 && nx < other.width && ny < other.height && IsInk(other.At(nx, ny));
+                }
+            }
+            figures.far += !near;
+        }
+    }
+    return figures;
 }
 
 void PrintAndRender(const std::string& name, const std::string& folder, const std::string& environment,

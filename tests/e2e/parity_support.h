@@ -37,6 +37,39 @@ inline bool Differs(const unsigned char* a, const unsigned char* b)
     return false;
 }
 
+// Ink of one page against another, as the text tests measure it: a pixel
+// is ink when its luminance is below 160 (text, rules and dark fills, not
+// pale fills), and it is far when no ink of the other page lies within
+// reach pixels (in x and y). Both pages are read from their top left.
+struct InkFigures {
+    size_t ink = 0;  // of the page measured
+    size_t far = 0;  // of that ink, farther than the reach from ink of the other page
+    double Percent() const { return ink ? 100.0 * static_cast<double>(far) / static_cast<double>(ink) : 0.0; }
+};
+bool IsInk(const unsigned char* rgb);
+InkFigures FarInk(const Raster& page, const Raster& other, int reach);
+
+// The printing settings a job writes for the plug-ins (the paper and the
+// pages' format), read when made and put back as they were, or taken away
+// when there were none, when it goes: a test that prints with its own
+// leaves them as it found them.
+class PrintSettingsKept
+{
+public:
+    PrintSettingsKept();
+    ~PrintSettingsKept();
+    PrintSettingsKept(const PrintSettingsKept&) = delete;
+    PrintSettingsKept& operator=(const PrintSettingsKept&) = delete;
+
+private:
+    struct Value {
+        bool present = false;
+        DWORD type = 0;
+        std::vector<BYTE> bytes;
+    };
+    Value paperSize_, flags_;
+};
+
 struct JobPages {
     std::u16string documentName;  // the job's (a name ending ".pdf" merges text runs)
     std::string pdfPath;  // the printed PDF, on the host

@@ -42,6 +42,8 @@ protected:
         UnidrvHostOptions options;
         options.moduleName = u"vellumdrv";
         options.paper = kUnidrvPaperA4;
+        // One band the page: the runs below are drawn on it outside banding.
+        options.bandHeight = kUnidrvPaperA4.height;
         ASSERT_EQ(host.Load(options), S_OK) << host.GetErrorText();
         brush = winplat::engine::CreateSolidBrushObj(RGB(0, 0, 0));
         clip = winplat::engine::CreateTrivialClip(RECTL{0, 0, kUnidrvPaperA4.width, kUnidrvPaperA4.height});

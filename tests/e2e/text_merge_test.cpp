@@ -223,12 +223,10 @@ TEST(TextMergeLine, HelloAndWorldLieWhereTheBandsDrawThem)
 }
 
 // A line of five held runs as a viewer prints one: the second starts
-// inside the first's closing space, so the first is fitted; the others
-// follow half a point apart. Against the bands of the same job, in bands
-// of a tenth of the page and of 100 rows: every run starts within a point
-// of where the bands draw it, every run after the fitted one has all its
-// ink within a point of theirs, and the fitted one spans its bounds less
-// the margin.
+// inside the first's closing space, which the first's letters do not
+// reach, so the first keeps its width; the others follow half a point
+// apart. Against the bands of the same job, in bands of a tenth of the page
+// and of 100 rows: every run has all its ink within a point of theirs.
 TEST(TextMergeLine, HeldRunsLieWhereTheBandsDrawThem)
 {
     pdftest::ExpectReadersPresent();
@@ -275,16 +273,6 @@ TEST(TextMergeLine, HeldRunsLieWhereTheBandsDrawThem)
             ASSERT_GE(vFirst, 0);
             ASSERT_GE(bFirst, 0);
             EXPECT_LE(std::abs(vFirst - bFirst), inktest::kPoint) << "run " << i + 1;
-            if (i == 0) {
-                // Squeezed into the bounds that end 5 device units before
-                // the next run, less 5%.
-                const double bounds = (std::lround(starts[1] * 4) - 5 - std::lround(starts[0] * 4)) / 4.0;
-                const double ink = (vLast - vFirst) / 4.0, bandInk = (bLast - bFirst) / 4.0;
-                std::printf("  fitted run: its ink %.2f pt against the bands' %.2f pt; bounds %.2f pt\n", ink,
-                            bandInk, bounds);
-                EXPECT_NEAR(ink / bandInk, bounds * 0.95 / words[0].width, 0.03);
-                continue;
-            }
             EXPECT_LE(std::abs(vLast - bLast), inktest::kPoint) << "run " << i + 1;
             EXPECT_EQ(vector.apart, 0u) << "run " << i + 1;
             EXPECT_EQ(bands.apart, 0u) << "run " << i + 1;

@@ -80,10 +80,12 @@ protected:
         pdftest::ExpectQpdfClean(out.hostPath);
         return pdftest::PageContentPieces(pdftest::ReadHostFile(out.hostPath));
     }
-    void Record(const TextRun& run, const Font& font, bool merge, LONG bandTop = 0, BRUSHOBJ* fore = nullptr)
+    // In a band of bandHeight rows: the runs below lie in theirs.
+    void Record(const TextRun& run, const Font& font, bool merge, LONG bandTop = 0, BRUSHOBJ* fore = nullptr,
+                LONG bandHeight = 1000)
     {
-        OemRecordTextRun(*document, bandTop, 2000, 100, run.pstro, font.pfo, nullptr, nullptr, fore ? fore : black,
-                         nullptr, merge);
+        OemRecordTextRun(*document, bandTop, 2000, bandHeight, run.pstro, font.pfo, nullptr, nullptr,
+                         fore ? fore : black, nullptr, merge);
     }
     // The text shown by each piece that shows one, and its Tz.
     static std::vector<std::string> Shown(const std::vector<std::string>& pieces)
@@ -160,33 +162,37 @@ TEST_F(TextRecording, RunAtItsFirstGlyph)
     EXPECT_NE(pieces[0].find("100.000000 741.542969 Td\r\n(Hello) Tj"), std::string::npos) << pieces[0];
 }
 
-// Unidrv hands a run to every band it touches: the later bands see its
-// background start above them and record nothing more.
+// Unidrv hands a run to every band it touches: its text is written once,
+// by the band of its first glyph; the next band draws its own part of it
+// as outlines, which are no text.
 TEST_F(TextRecording, RunHandedAgainForTheNextBandIsRecordedOnce)
 {
     Font font;
     for (bool merge : {false, true}) {
         OemClearPendingText();
         TextRun first(u"Across", 40, 90, RECTL{40, 60, 300, 110});
-        Record(first, font, merge, 0);
+        Record(first, font, merge, 0, nullptr, 100);
         TextRun again(u"Across", 40, -10, RECTL{40, -40, 300, 10});
-        Record(again, font, merge, 100);
+        Record(again, font, merge, 100, nullptr, 100);
         FlushPendingTextTo(*document);
     }
     std::vector<std::string> shown = Shown(Pieces());
     EXPECT_EQ(shown, (std::vector<std::string>{"Across@100.000000", "Across@100.000000"}));
 }
 
-TEST_F(TextRecording, MergingHelloAndWorld)
+// Hello held, World on its line starting left of Hello's right edge: the
+// scale Hello is drawn at (per cent of its width), and World's.
+class TextMergeFit : public TextRecording
+{
+protected:
+    void ExpectHelloAndWorld(LONG helloRight, LONG worldLeft, double scale);
+};
+
+void TextMergeFit::ExpectHelloAndWorld(LONG helloRight, LONG worldLeft, double scale)
 {
     Font font;
-    TextRun hello(u"Hello", 100, 150, RECTL{100, 100, 400, 160});
-    TextRun world(u"World", 380, 150, RECTL{380, 100, 700, 160});
-    // Hello is to end at 375: (275 / 4) / width x 0.95, the width Hello's
-    // own at full scale.
-    document->SelectFont(FontAttributes(u"Arial", 12, 0));
-    double width = document->GetTextWidth(u"Hello");
-    double scale = (275 / 4.0) / width * 0.95;
+    TextRun hello(u"Hello", 100, 150, RECTL{100, 100, helloRight, 160});
+    TextRun world(u"World", worldLeft, 150, RECTL{worldLeft, 100, 700, 160});
     Record(hello, font, true);
     EXPECT_TRUE(OemGetPendingRun().pending);
     Record(world, font, true);
@@ -196,11 +202,30 @@ TEST_F(TextRecording, MergingHelloAndWorld)
     FlushPendingTextTo(*document);
     std::vector<std::string> shown = Shown(Pieces());
     char expected[64];
-    snprintf(expected, sizeof expected, "Hello@%f", scale * 100);
+    snprintf(expected, sizeof expected, "Hello@%f", scale);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], expected);
     // The fit was Hello's alone: World prints at full width.
     EXPECT_EQ(shown[1], "World@100.000000");
+}
+
+// Hello's letters would reach into World: squeezed to end 5 units before
+// it, less 5%, measured at Hello's own full width.
+TEST_F(TextMergeFit, HelloIntoWorldSqueezesHello)
+{
+    document->SelectFont(FontAttributes(u"Arial", 12, 0));
+    const double width = document->GetTextWidth(u"Hello");
+    ASSERT_GT(width, 75 / 4.0);
+    ExpectHelloAndWorld(200, 180, (75 / 4.0) / width * 0.95 * 100);
+}
+
+// Only Hello's background reaches into World: its letters keep their
+// width, where GDI draws them.
+TEST_F(TextMergeFit, HelloAndWorldKeepsLettersThatFit)
+{
+    document->SelectFont(FontAttributes(u"Arial", 12, 0));
+    ASSERT_LT(document->GetTextWidth(u"Hello"), 275 / 4.0);
+    ExpectHelloAndWorld(400, 380, 100);
 }
 
 TEST_F(TextRecording, MergingAnotherLineDrawsTheHeldRunAsItWas)
