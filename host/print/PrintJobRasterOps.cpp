@@ -13,6 +13,10 @@ namespace {
 
 // The most vertices and mesh entries a gradient may hold.
 constexpr size_t kLargestGradient = 10000;
+// Gradient vertices beyond a million points (350 metres) are held there, as
+// path points are: far outside any paper, and small enough that the areas a
+// renderer works out from them stay well within 64 bits.
+constexpr double kLargestVertexPoints = 1e6;
 
 bool Fail(std::string* error, const std::string& text)
 {
@@ -453,8 +457,8 @@ bool ReadPrintGradientFill(const json& op, const PrintJobOpContext&, UnidrvPageP
             !ReadPrintColour(holder, "colour", &colour, &ignored))
             return Fail(error, "every vertex must be [x, y, \"#RRGGBB\"]");
         TRIVERTEX t{};
-        t.x = PrintPointsToDevice(x);
-        t.y = PrintPointsToDevice(y);
+        t.x = PrintPointsToDevice(std::max(-kLargestVertexPoints, std::min(kLargestVertexPoints, x)));
+        t.y = PrintPointsToDevice(std::max(-kLargestVertexPoints, std::min(kLargestVertexPoints, y)));
         t.Red = COLOR16((colour & 0xFF) << 8);
         t.Green = COLOR16(((colour >> 8) & 0xFF) << 8);
         t.Blue = COLOR16(((colour >> 16) & 0xFF) << 8);

@@ -17,11 +17,13 @@ RECTL Ordered(const RECTL& r)
 
 // Twice the signed area of (a, b, p) in units of a quarter pixel, p given
 // doubled (so that pixel centres are whole): positive when p lies to the
-// right of a -> b with y downward.
-LONGLONG Edge(const TRIVERTEX& a, const TRIVERTEX& b, LONGLONG px2, LONGLONG py2)
+// right of a -> b with y downward. Vertices span all 32 bits: doubled, their
+// differences take 34 bits and the products 68, so the area is worked out
+// in 128 bits.
+__int128 Edge(const TRIVERTEX& a, const TRIVERTEX& b, LONGLONG px2, LONGLONG py2)
 {
-    return (2 * static_cast<LONGLONG>(b.x) - 2 * a.x) * (py2 - 2 * static_cast<LONGLONG>(a.y)) -
-           (2 * static_cast<LONGLONG>(b.y) - 2 * a.y) * (px2 - 2 * static_cast<LONGLONG>(a.x));
+    const __int128 dx = 2 * (static_cast<LONGLONG>(b.x) - a.x), dy = 2 * (static_cast<LONGLONG>(b.y) - a.y);
+    return dx * (py2 - 2 * static_cast<LONGLONG>(a.y)) - dy * (px2 - 2 * static_cast<LONGLONG>(a.x));
 }
 
 // Whether a pixel centre exactly on the edge a -> b belongs to the triangle:
@@ -101,7 +103,7 @@ BOOL UnidrvCairoRenderer::FillTriangles(SURFOBJ* psoDest, CLIPOBJ* pco, const TR
         if (meshes[m].Vertex1 >= nVertex || meshes[m].Vertex2 >= nVertex || meshes[m].Vertex3 >= nVertex)
             return FALSE;
         const TRIVERTEX* v[3] = {&pVertex[meshes[m].Vertex1], &pVertex[meshes[m].Vertex2], &pVertex[meshes[m].Vertex3]};
-        LONGLONG area = Edge(*v[0], *v[1], 2 * static_cast<LONGLONG>(v[2]->x), 2 * static_cast<LONGLONG>(v[2]->y));
+        __int128 area = Edge(*v[0], *v[1], 2 * static_cast<LONGLONG>(v[2]->x), 2 * static_cast<LONGLONG>(v[2]->y));
         if (area == 0)
             continue;
         if (area < 0) {
@@ -117,7 +119,7 @@ BOOL UnidrvCairoRenderer::FillTriangles(SURFOBJ* psoDest, CLIPOBJ* pco, const TR
             for (LONG x = left; x < right; ++x) {
                 const LONGLONG px = 2 * static_cast<LONGLONG>(x) + 1;
                 // The weights of the corners: the areas opposite them.
-                const LONGLONG w[3] = {Edge(*v[1], *v[2], px, py), Edge(*v[2], *v[0], px, py),
+                const __int128 w[3] = {Edge(*v[1], *v[2], px, py), Edge(*v[2], *v[0], px, py),
                                        Edge(*v[0], *v[1], px, py)};
                 bool inside = true;
                 for (int i = 0; i < 3 && inside; ++i)
