@@ -94,7 +94,8 @@ void OemAddBandClip(OemCrossingRun& run, CLIPOBJ* pco, const RECTL& background, 
     if (pco->iMode != TC_RECTANGLES) {
         // Not a clip of rectangles: its bounds.
         const RECTL& b = pco->rclBounds;
-        AddRect(run, RECTL{b.left, b.top + bandTop, b.right, b.bottom + bandTop});
+        AddRect(run, RECTL{b.left, LAddInt32Saturated(b.top, bandTop), b.right,
+                           LAddInt32Saturated(b.bottom, bandTop)});
         return;
     }
     CLIPOBJ_cEnumStart(pco, FALSE, CT_RECTANGLES, CD_ANY, 0);
@@ -108,7 +109,8 @@ void OemAddBandClip(OemCrossingRun& run, CLIPOBJ* pco, const RECTL& background, 
         more = CLIPOBJ_bEnum(pco, sizeof batch, reinterpret_cast<ULONG*>(&batch));
         for (ULONG i = 0; i < batch.c && i < 8; ++i) {
             const RECTL& r = batch.arcl[i];
-            AddRect(run, RECTL{r.left, r.top + bandTop, r.right, r.bottom + bandTop});
+            AddRect(run, RECTL{r.left, LAddInt32Saturated(r.top, bandTop), r.right,
+                               LAddInt32Saturated(r.bottom, bandTop)});
         }
     }
 }
@@ -132,8 +134,10 @@ void OemFinishCrossingRuns(PdfDocument& document)
         clip.SetFillMode(true);
         for (ULONG r = 0; r < run.rectCount; ++r) {
             const RECTL& b = run.rects[r];
-            clip.AddRectangle(b.left / kUnitsPerPoint, b.top / kUnitsPerPoint, (b.right - b.left) / kUnitsPerPoint,
-                              (b.bottom - b.top) / kUnitsPerPoint);
+            // In double: the sides may lie anywhere in 32 bits.
+            clip.AddRectangle(b.left / kUnitsPerPoint, b.top / kUnitsPerPoint,
+                              static_cast<float>((static_cast<double>(b.right) - b.left) / kUnitsPerPoint),
+                              static_cast<float>((static_cast<double>(b.bottom) - b.top) / kUnitsPerPoint));
         }
         if (run.rectCount == 0)
             clip.AddRectangle(0, 0, 0, 0);

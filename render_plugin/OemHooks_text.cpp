@@ -17,7 +17,7 @@ BOOL OemTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
     OemPdev* pdev = OemPdev::FromSurface(pso);
     if (!pdev)
         return FALSE;
-    if (!pfo || !pstro || pstro->cGlyphs == 0 || pstro->rclBkGround.right - pstro->rclBkGround.left < 1)
+    if (!pfo || !pstro || pstro->cGlyphs == 0 || static_cast<LONGLONG>(pstro->rclBkGround.right) - pstro->rclBkGround.left < 1)
         return TRUE;
     PdfDriverWriter* document = OemGetRecordingDocument();
     auto passOn = [&]() {

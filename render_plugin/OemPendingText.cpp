@@ -46,7 +46,7 @@ void FitPendingTextToRect(PdfDocument& document, const WCHAR* text, const RECTL&
     int32_t width = document.MeasureTextWidth(text);
     if (width == 0)
         return;
-    double scale = ((bounds.right - bounds.left) / 4.0) / width * 0.95;
+    double scale = ((static_cast<double>(bounds.right) - bounds.left) / 4.0) / width * 0.95;
     if (scale > 0)
         document.SetHorizontalScale(scale);
 }

@@ -23,7 +23,7 @@ constexpr int32_t kUnitsPerPoint = 4;
 // The gap a squeezed run keeps before its successor, device units.
 constexpr LONG kMergeGap = 5;
 
-int32_t RoundToInt(double value) { return static_cast<int32_t>(LRoundDouble(value)); }
+int32_t RoundToInt(double value) { return LRoundToInt32(value); }
 
 // The underline of a run: a line under its background, in the run's colour
 // and the writer's underline width, stroked as a drawing of its own.
@@ -36,6 +36,16 @@ void RecordUnderline(PdfDocument& document, const Colour& colour, int32_t x, LON
     double thickness = 0;
     document.GetUnderlineMetrics(&thickness);
     document.StrokePathWithColour(colour, line, static_cast<float>(thickness), nullptr);
+}
+
+// A rectangle of band device units as page points, in double: its sides may
+// lie anywhere in 32 bits, so their sums and differences may not fit one.
+void AddDeviceRect(LGraphicsPath& path, const RECTL& rect, LONG bandTop)
+{
+    path.AddRectangle(static_cast<float>(rect.left / static_cast<double>(kUnitsPerPoint)),
+                      static_cast<float>((static_cast<double>(rect.top) + bandTop) / kUnitsPerPoint),
+                      static_cast<float>((static_cast<double>(rect.right) - rect.left) / kUnitsPerPoint),
+                      static_cast<float>((static_cast<double>(rect.bottom) - rect.top) / kUnitsPerPoint));
 }
 
 // The run's opaque rectangle (band device units) filled in the opaque
@@ -52,10 +62,7 @@ void RecordOpaqueRect(PdfDocument& document, LONG bandTop, const RECTL& rect, BR
     if (!OemBeginClip(document, bandTop, pco, &clipped, wholePath))
         return;
     LGraphicsPath box;
-    box.AddRectangle(static_cast<float>(rect.left) / kUnitsPerPoint,
-                     static_cast<float>(rect.top + bandTop) / kUnitsPerPoint,
-                     static_cast<float>(rect.right - rect.left) / kUnitsPerPoint,
-                     static_cast<float>(rect.bottom - rect.top) / kUnitsPerPoint);
+    AddDeviceRect(box, rect, bandTop);
     document.FillPath(colour, box);
     OemEndClip(document, clipped);
 }
@@ -113,7 +120,8 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
                       RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, bool merge)
 {
     RECTL bounds = pstro->rclBkGround;
-    RECTL pageBounds = {bounds.left, bounds.top + bandTop, bounds.right, bounds.bottom + bandTop};
+    RECTL pageBounds = {bounds.left, LAddInt32Saturated(bounds.top, bandTop), bounds.right,
+                        LAddInt32Saturated(bounds.bottom, bandTop)};
     // Handed again for a later band: it was recorded in the first band that
     // got it, whole; this band's clip is its say on the run's clip. A run
     // that no earlier band got (its clip missed them) is recorded here.
@@ -165,7 +173,7 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
     OemPendingRun& held = OemGetPendingRun();
     if (merge) {
         if (held.pending && held.bounds.top == pageBounds.top && pageBounds.left < held.bounds.right) {
-            held.bounds.right = pageBounds.left - kMergeGap;
+            held.bounds.right = LAddInt32Saturated(pageBounds.left, -kMergeGap);
             FitPendingTextToRect(document, held.text.GetText(), held.bounds);
         }
         FlushPendingTextTo(document);
@@ -192,7 +200,7 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
         return;
     }
     int32_t x = RoundToInt(glyphs[0].ptl.x / static_cast<double>(kUnitsPerPoint));
-    int32_t y = RoundToInt((glyphs[0].ptl.y + bandTop) / static_cast<double>(kUnitsPerPoint) - document.GetAscent());
+    int32_t y = RoundToInt((static_cast<double>(glyphs[0].ptl.y) + bandTop) / kUnitsPerPoint - document.GetAscent());
 
     if (merge) {
         held.text.Assign(text.GetText());
@@ -231,10 +239,7 @@ bool OemRecordGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, 
         return false;
     if (prclOpaque && background.IsSet()) {
         LGraphicsPath box;
-        box.AddRectangle(static_cast<float>(prclOpaque->left) / kUnitsPerPoint,
-                         static_cast<float>(prclOpaque->top + bandTop) / kUnitsPerPoint,
-                         static_cast<float>(prclOpaque->right - prclOpaque->left) / kUnitsPerPoint,
-                         static_cast<float>(prclOpaque->bottom - prclOpaque->top) / kUnitsPerPoint);
+        AddDeviceRect(box, *prclOpaque, bandTop);
         document.FillPath(background, box);
     }
     BOOL more = TRUE;
@@ -251,7 +256,8 @@ bool OemRecordGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, 
                 !data->gdf.ppo)
                 continue;
             LGraphicsPath outline;
-            if (PathObjToGraphicsPath(outline, data->gdf.ppo, glyphs[i].ptl.x, glyphs[i].ptl.y + bandTop))
+            if (PathObjToGraphicsPath(outline, data->gdf.ppo, glyphs[i].ptl.x,
+                                      LAddInt32Saturated(glyphs[i].ptl.y, bandTop)))
                 document.FillPath(foreground, outline);
         }
     }
