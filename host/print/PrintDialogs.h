@@ -21,7 +21,8 @@ struct PrintDialogAnswer {
 };
 
 // Reads an answer list; false with error saying why. At most 1000 answers,
-// paths of at most 259 characters.
+// paths of at most 259 characters; a file of at most 4 MiB, of which no more
+// is read.
 bool ReadPrintAnswers(const std::string& text, std::vector<PrintDialogAnswer>* answers, std::string* error);
 bool ReadPrintAnswersFile(const std::string& path, std::vector<PrintDialogAnswer>* answers, std::string* error);
 
