@@ -84,6 +84,24 @@ BOOL UnidrvCairoRenderer::GradientFill(SURFOBJ* psoDest, CLIPOBJ* pco, XLATEOBJ*
             for (LONG y = r.top; y < r.bottom; ++y) {
                 BYTE* row = Row(psoDest, y);
                 const BYTE* maskRow = mask ? mask + static_cast<LONG_PTR>(y) * mask_.Stride() : nullptr;
+                if (!maskRow && r.right > r.left) {
+                    // Unmasked, a row is one copy: of the colours in order
+                    // across, or of its one colour down, doubled until it
+                    // fills the row.
+                    BYTE* start = row + static_cast<LONG_PTR>(r.left) * 3;
+                    const size_t total = static_cast<size_t>(r.right - r.left) * 3;
+                    if (horizontal) {
+                        memcpy(start, &colours[static_cast<size_t>(r.left - visible) * 3], total);
+                        continue;
+                    }
+                    memcpy(start, &colours[static_cast<size_t>(y - visible) * 3], 3);
+                    for (size_t done = 3; done < total;) {
+                        const size_t n = std::min(done, total - done);
+                        memcpy(start + done, start, n);
+                        done += n;
+                    }
+                    continue;
+                }
                 for (LONG x = r.left; x < r.right; ++x) {
                     if (maskRow && !maskRow[x])
                         continue;
