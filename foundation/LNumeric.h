@@ -41,6 +41,18 @@ inline int32_t LRoundToInt32(double x)
 // INT32_MAX.
 inline int32_t LNegateSaturated(int32_t value) { return value == INT32_MIN ? INT32_MAX : -value; }
 
+// a + b held at the int32 range: device coordinates a driver is handed may
+// lie anywhere in it, and moving them by a band's top must not wrap.
+inline int32_t LAddInt32Saturated(int32_t a, int32_t b)
+{
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    if (sum > INT32_MAX)
+        return INT32_MAX;
+    if (sum < INT32_MIN)
+        return INT32_MIN;
+    return static_cast<int32_t>(sum);
+}
+
 // x when low < x < high; high when x >= high (and x > low); low otherwise,
 // which includes an x that is not a number.
 inline double LClamp(double x, double low, double high)

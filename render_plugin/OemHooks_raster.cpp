@@ -59,12 +59,13 @@ RECTL DestInClip(const CLIPOBJ* pco, const RECTL* dest)
     return r;
 }
 
-// The parallelogram's bounds in whole device units (FIX is 28.4).
+// The parallelogram's bounds in whole device units (FIX is 28.4); the fourth
+// corner in 64 bits, as it may lie outside what a FIX holds.
 RECTL ParallelogramBounds(const POINTFIX* p)
 {
-    const FIX xs[4] = {p[0].x, p[1].x, p[2].x, p[1].x + p[2].x - p[0].x};
-    const FIX ys[4] = {p[0].y, p[1].y, p[2].y, p[1].y + p[2].y - p[0].y};
-    FIX minX = xs[0], maxX = xs[0], minY = ys[0], maxY = ys[0];
+    const LONGLONG xs[4] = {p[0].x, p[1].x, p[2].x, LONGLONG(p[1].x) + p[2].x - p[0].x};
+    const LONGLONG ys[4] = {p[0].y, p[1].y, p[2].y, LONGLONG(p[1].y) + p[2].y - p[0].y};
+    LONGLONG minX = xs[0], maxX = xs[0], minY = ys[0], maxY = ys[0];
     for (int i = 1; i < 4; ++i) {
         minX = xs[i] < minX ? xs[i] : minX;
         maxX = xs[i] > maxX ? xs[i] : maxX;
@@ -72,7 +73,7 @@ RECTL ParallelogramBounds(const POINTFIX* p)
         maxY = ys[i] > maxY ? ys[i] : maxY;
     }
     // Floor the low edges and ceil the high ones.
-    return RECTL{minX >> 4, minY >> 4, (maxX + 15) >> 4, (maxY + 15) >> 4};
+    return RECTL{LONG(minX >> 4), LONG(minY >> 4), LONG((maxX + 15) >> 4), LONG((maxY + 15) >> 4)};
 }
 
 // After Unidrv drew into rect of the band: its pixels on the page.
@@ -90,8 +91,9 @@ bool RecordWhiteRect(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, const RE
     if (!OemBeginClip(document, bandTop, pco, &clipped))
         return false;
     LGraphicsPath path;
-    path.AddRectangle(float(r.left) / 4.0f, float(r.top + bandTop) / 4.0f, float(r.right - r.left) / 4.0f,
-                      float(r.bottom - r.top) / 4.0f);
+    // The sums and differences in double: the sides may lie anywhere in 32 bits.
+    path.AddRectangle(float(r.left) / 4.0f, float(double(r.top) + bandTop) / 4.0f,
+                      float(double(r.right) - r.left) / 4.0f, float(double(r.bottom) - r.top) / 4.0f);
     document.FillPathWithColour(Colour(255, 255, 255), path);
     OemEndClip(document, clipped);
     return true;

@@ -63,7 +63,7 @@ void FitPendingTextToRect(PdfDocument& document, const WCHAR* text, const RECTL&
     double width = document.GetTextWidth(text);
     if (!(width > 0))
         return;
-    const double room = (bounds.right - bounds.left) / 4.0;
+    const double room = (static_cast<double>(bounds.right) - bounds.left) / 4.0;
     // Runs cut at words end in the space before the next word, which the
     // next run overlaps by a unit or two: when what the run shows fits its
     // room, it keeps its width, where the bands draw it.

@@ -24,9 +24,10 @@ Placement ToPoints(const RECTL& r, LONG bandTop)
 {
     Placement p;
     p.x = int32_t(LRoundFloat(float(r.left) / 4.0f));
-    p.y = int32_t(LRoundFloat(float(r.top + bandTop) / 4.0f));
-    p.width = int32_t(LRoundFloat(float(r.right - r.left) / 4.0f));
-    p.height = int32_t(LRoundFloat(float(r.bottom - r.top) / 4.0f));
+    // The sums and differences in double: the sides may lie anywhere in 32 bits.
+    p.y = int32_t(LRoundFloat(float(double(r.top) + bandTop) / 4.0f));
+    p.width = int32_t(LRoundFloat(float(double(r.right) - r.left) / 4.0f));
+    p.height = int32_t(LRoundFloat(float(double(r.bottom) - r.top) / 4.0f));
     return p;
 }
 

@@ -24,7 +24,7 @@ constexpr int32_t kUnitsPerPoint = 4;
 // The gap a squeezed run keeps before its successor, device units.
 constexpr LONG kMergeGap = 5;
 
-int32_t RoundToInt(double value) { return static_cast<int32_t>(LRoundDouble(value)); }
+int32_t RoundToInt(double value) { return LRoundToInt32(value); }
 
 // The underline of a run: a line under its background, in the run's colour
 // and the writer's underline width, stroked as a drawing of its own.
@@ -39,6 +39,16 @@ void RecordUnderline(PdfDocument& document, const Colour& colour, int32_t x, LON
     document.StrokePathWithColour(colour, line, static_cast<float>(thickness), nullptr);
 }
 
+// A rectangle of band device units as page points, in double: its sides may
+// lie anywhere in 32 bits, so their sums and differences may not fit one.
+void AddDeviceRect(LGraphicsPath& path, const RECTL& rect, LONG bandTop)
+{
+    path.AddRectangle(static_cast<float>(rect.left / static_cast<double>(kUnitsPerPoint)),
+                      static_cast<float>((static_cast<double>(rect.top) + bandTop) / kUnitsPerPoint),
+                      static_cast<float>((static_cast<double>(rect.right) - rect.left) / kUnitsPerPoint),
+                      static_cast<float>((static_cast<double>(rect.bottom) - rect.top) / kUnitsPerPoint));
+}
+
 // The bars handed with a turned run (band device units, up to the first
 // empty rectangle), filled in the run's colour.
 void RecordExtraRects(PdfDocument& document, const Colour& colour, const RECTL* rects, LONG bandTop)
@@ -47,10 +57,7 @@ void RecordExtraRects(PdfDocument& document, const Colour& colour, const RECTL* 
         if (rects->right <= rects->left || rects->bottom <= rects->top)
             continue;
         LGraphicsPath bar;
-        bar.AddRectangle(static_cast<float>(rects->left) / kUnitsPerPoint,
-                         static_cast<float>(rects->top + bandTop) / kUnitsPerPoint,
-                         static_cast<float>(rects->right - rects->left) / kUnitsPerPoint,
-                         static_cast<float>(rects->bottom - rects->top) / kUnitsPerPoint);
+        AddDeviceRect(bar, *rects, bandTop);
         document.FillPathWithColour(colour, bar);
     }
 }
@@ -75,9 +82,7 @@ bool BeginPart(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, const RECTL* b
         return OemBeginClip(document, bandTop, pco, clipped);
     LGraphicsPath rows;
     rows.SetFillMode(true);
-    rows.AddRectangle(static_cast<float>(band->left) / kUnitsPerPoint, static_cast<float>(band->top) / kUnitsPerPoint,
-                      static_cast<float>(band->right - band->left) / kUnitsPerPoint,
-                      static_cast<float>(band->bottom - band->top) / kUnitsPerPoint);
+    AddDeviceRect(rows, *band, 0);
     document.SaveGraphicsState();
     document.ClipPath(rows);
     *clipped = true;
@@ -98,10 +103,7 @@ void RecordOpaqueRect(PdfDocument& document, LONG bandTop, const RECTL& rect, BR
     if (!BeginPart(document, bandTop, pco, band, &clipped))
         return;
     LGraphicsPath box;
-    box.AddRectangle(static_cast<float>(rect.left) / kUnitsPerPoint,
-                     static_cast<float>(rect.top + bandTop) / kUnitsPerPoint,
-                     static_cast<float>(rect.right - rect.left) / kUnitsPerPoint,
-                     static_cast<float>(rect.bottom - rect.top) / kUnitsPerPoint);
+    AddDeviceRect(box, rect, bandTop);
     document.FillPath(colour, box);
     OemEndClip(document, clipped);
 }
@@ -125,13 +127,6 @@ RECTL Union(const RECTL& a, const RECTL& b)
 {
     return RECTL{LMinInt32(a.left, b.left), LMinInt32(a.top, b.top), LMaxInt32(a.right, b.right),
                  LMaxInt32(a.bottom, b.bottom)};
-}
-
-// A sum held where a LONG reaches.
-LONG Sum(LONG value, LONG by)
-{
-    const int64_t sum = int64_t(value) + by;
-    return static_cast<LONG>(sum < -0x7FFFFFFF ? -0x7FFFFFFF : sum > 0x7FFFFFFF ? 0x7FFFFFFF : sum);
 }
 
 // What a run may touch in its band (band device units): its background,
@@ -165,7 +160,7 @@ RunExtent GetRunExtent(STROBJ* pstro, FONTOBJ* pfo, const RECTL* opaque)
             if (ink.right <= ink.left || ink.bottom <= ink.top)
                 continue;
             const POINTL& at = glyphs[i].ptl;
-            const RECTL placed{Sum(ink.left, at.x), Sum(ink.top, at.y), Sum(ink.right, at.x), Sum(ink.bottom, at.y)};
+            const RECTL placed{LAddInt32Saturated(ink.left, at.x), LAddInt32Saturated(ink.top, at.y), LAddInt32Saturated(ink.right, at.x), LAddInt32Saturated(ink.bottom, at.y)};
             extent.ink = extent.inked ? Union(extent.ink, placed) : placed;
             extent.inked = true;
         }
@@ -264,7 +259,8 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
                       RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, bool merge, const RECTL* prclExtra)
 {
     RECTL bounds = pstro->rclBkGround;
-    RECTL pageBounds = {bounds.left, bounds.top + bandTop, bounds.right, bounds.bottom + bandTop};
+    RECTL pageBounds = {bounds.left, LAddInt32Saturated(bounds.top, bandTop), bounds.right,
+                        LAddInt32Saturated(bounds.bottom, bandTop)};
     // Without a first glyph only the opaque rectangle is recorded.
     POINTL origin = {};
     const bool hasGlyph = FirstGlyphOrigin(pstro, &origin);
@@ -273,7 +269,7 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
     // writes its text.
     const RunExtent extent = GetRunExtent(pstro, pfo, prclOpaque);
     const RECTL& reach = extent.reach;
-    const OemRunKey key{pageBounds, POINTL{origin.x, Sum(origin.y, bandTop)}, pstro->cGlyphs,
+    const OemRunKey key{pageBounds, POINTL{origin.x, LAddInt32Saturated(origin.y, bandTop)}, pstro->cGlyphs,
                         OemHashRunText(pstro->pwszOrg, pstro->cGlyphs)};
     OemCrossingRun* crossing = hasGlyph ? OemFindCrossingRun(key, bandTop) : nullptr;
     if (crossing) {
@@ -287,9 +283,9 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
         if (reach.top < 0 && OemCrossingRunsLost())
             return;
         if (reach.top < 0 || reach.bottom > bandHeight)
-            crossing = OemAddCrossingRun(key, bandTop, Sum(reach.bottom, bandTop));
+            crossing = OemAddCrossingRun(key, bandTop, LAddInt32Saturated(reach.bottom, bandTop));
     }
-    const RECTL band = {0, bandTop, bandWidth, Sum(bandTop, bandHeight)};
+    const RECTL band = {0, bandTop, bandWidth, LAddInt32Saturated(bandTop, bandHeight)};
     // A run in its band alone: a clip that holds all of its background is
     // the band's edge, not the application's.
     CLIPOBJ* clip = pco;
@@ -318,7 +314,7 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
     OemPendingRun& held = OemGetPendingRun();
     if (merge) {
         if (writesText && held.pending && held.bounds.top == pageBounds.top && pageBounds.left < held.bounds.right) {
-            held.bounds.right = pageBounds.left - kMergeGap;
+            held.bounds.right = LAddInt32Saturated(pageBounds.left, -kMergeGap);
             FitPendingTextToRect(document, held.text.GetText(), held.bounds);
         }
         FlushPendingTextTo(document);
@@ -340,7 +336,7 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
         }
         if (!hasGlyph || !SelectFontFromFontObj(document, pfo, size))
             return;
-        int32_t y = RoundToInt((origin.y + bandTop) / static_cast<double>(kUnitsPerPoint) - document.GetAscent());
+        int32_t y = RoundToInt((static_cast<double>(origin.y) + bandTop) / kUnitsPerPoint - document.GetAscent());
         if (crossing)
             crossing->textWritten = true;
         if (merge) {
@@ -399,10 +395,7 @@ bool OemRecordGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, 
         return false;
     if (prclOpaque && background.IsSet()) {
         LGraphicsPath box;
-        box.AddRectangle(static_cast<float>(prclOpaque->left) / kUnitsPerPoint,
-                         static_cast<float>(prclOpaque->top + bandTop) / kUnitsPerPoint,
-                         static_cast<float>(prclOpaque->right - prclOpaque->left) / kUnitsPerPoint,
-                         static_cast<float>(prclOpaque->bottom - prclOpaque->top) / kUnitsPerPoint);
+        AddDeviceRect(box, *prclOpaque, bandTop);
         document.FillPath(background, box);
     }
     BOOL more = TRUE;
@@ -419,7 +412,8 @@ bool OemRecordGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, 
                 !data->gdf.ppo)
                 continue;
             LGraphicsPath outline;
-            if (PathObjToGraphicsPath(outline, data->gdf.ppo, glyphs[i].ptl.x, glyphs[i].ptl.y + bandTop))
+            if (PathObjToGraphicsPath(outline, data->gdf.ppo, glyphs[i].ptl.x,
+                                      LAddInt32Saturated(glyphs[i].ptl.y, bandTop)))
                 document.FillPath(foreground, outline);
         }
     }

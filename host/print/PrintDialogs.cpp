@@ -1,7 +1,6 @@
 #include "host/print/PrintDialogs.h"
 
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +13,8 @@ namespace {
 using json = nlohmann::json;
 
 constexpr size_t kMostAnswers = 1000;
+// A thousand answers of the longest paths take about 300 KB.
+constexpr size_t kLargestAnswersFile = size_t(4) << 20;
 
 bool ReadAnswer(const json& item, size_t number, PrintDialogAnswer* answer, std::string* error)
 {
@@ -103,9 +104,20 @@ bool ReadPrintAnswersFile(const std::string& path, std::vector<PrintDialogAnswer
         *error = "cannot read the answers file " + path;
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!ReadPrintAnswers(text.str(), answers, error)) {
+    // One byte past the limit tells a file that is too large from one that
+    // just fits, however long the file (or device) goes on.
+    std::string text(kLargestAnswersFile + 1, '\0');
+    file.read(&text[0], std::streamsize(text.size()));
+    if (file.bad()) {
+        *error = "cannot read the answers file " + path;
+        return false;
+    }
+    text.resize(size_t(file.gcount()));
+    if (text.size() > kLargestAnswersFile) {
+        *error = path + ": the answers file is larger than " + std::to_string(kLargestAnswersFile) + " bytes";
+        return false;
+    }
+    if (!ReadPrintAnswers(text, answers, error)) {
         *error = path + ": " + *error;
         return false;
     }

@@ -22,7 +22,7 @@ struct PrintDialogAnswer {
 
 // Reads an answer list; false with error saying why. At most 1000 answers,
 // paths of at most 258 characters in their Windows form (what the save-as
-// dialog takes).
+// dialog takes); a file of at most 4 MiB, of which no more is read.
 bool ReadPrintAnswers(const std::string& text, std::vector<PrintDialogAnswer>* answers, std::string* error);
 bool ReadPrintAnswersFile(const std::string& path, std::vector<PrintDialogAnswer>* answers, std::string* error);
 

@@ -16,10 +16,14 @@
 
 typedef bool (*PrintJobOpReader)(const nlohmann::json& op, UnidrvPageProgram* program, std::string* error);
 
+class PrintImageCache;
+
 // What a reader of an operation that names files needs: the folder the
-// job's relative file names start from ("" or ending in '/').
+// job's relative file names start from ("" or ending in '/'), and the job's
+// decoded images, which its operations share (never null).
 struct PrintJobOpContext {
     std::string folder;
+    PrintImageCache* images = nullptr;
 };
 typedef bool (*PrintJobFileOpReader)(const nlohmann::json& op, const PrintJobOpContext& context,
                                      UnidrvPageProgram* program, std::string* error);

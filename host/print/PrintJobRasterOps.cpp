@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "host/print/PrintImageReader.h"
+#include "host/print/PrintImageCache.h"
 #include "host/print/PrintJobDrawingOps.h"
 
 using nlohmann::json;
@@ -13,6 +13,10 @@ namespace {
 
 // The most vertices and mesh entries a gradient may hold.
 constexpr size_t kLargestGradient = 10000;
+// Gradient vertices beyond a million points (350 metres) are held there, as
+// path points are: far outside any paper, and small enough that the areas a
+// renderer works out from them stay well within 64 bits.
+constexpr double kLargestVertexPoints = 1e6;
 
 bool Fail(std::string* error, const std::string& text)
 {
@@ -24,15 +28,16 @@ bool Has(const json& op, const char* key) { return op.find(key) != op.end(); }
 
 // "image": a file beside the job; "source": [x, y, width, height] in its
 // pixels, the whole image when absent.
-bool ReadImage(const json& op, const PrintJobOpContext& context, UnidrvRaster* raster, std::string* error)
+bool ReadImage(const json& op, const PrintJobOpContext& context, UnidrvRaster* raster, std::string* error,
+               std::string* file = nullptr)
 {
     auto field = op.find("image");
     const std::string* name = field != op.end() ? field->get_ptr<const std::string*>() : nullptr;
     if (!name || name->empty() || name->find('\0') != std::string::npos)
         return Fail(error, "\"image\" must be the name of an image file");
     const std::string path = (*name)[0] == '/' ? *name : context.folder + *name;
-    auto image = std::make_shared<UnidrvImage>();
-    if (!ReadPrintImageFile(path, image.get(), error))
+    UnidrvImageRef image;
+    if (!context.images->Read(path, &image, error))
         return false;
     raster->source = RECTL{0, 0, image->width, image->height};
     if (auto source = op.find("source"); source != op.end()) {
@@ -51,6 +56,8 @@ bool ReadImage(const json& op, const PrintJobOpContext& context, UnidrvRaster* r
         raster->source = RECTL{LONG(n[0]), LONG(n[1]), LONG(n[0] + n[2]), LONG(n[1] + n[3])};
     }
     raster->image = image;
+    if (file)
+        *file = path;
     return true;
 }
 
@@ -148,22 +155,6 @@ FIX PointsToFix(double points)
 {
     const double held = std::max(-1e6, std::min(1e6, points));
     return static_cast<FIX>(std::llround(held * 64));
-}
-
-// A copy of the image whose colour channels are multiplied by its alpha,
-// as AlphaBlend's per-pixel alpha takes them.
-UnidrvImageRef Premultiplied(const UnidrvImage& image)
-{
-    auto copy = std::make_shared<UnidrvImage>(image);
-    for (LONG y = 0; y < copy->height; ++y) {
-        BYTE* row = copy->bits.data() + size_t(y) * size_t(copy->stride);
-        for (LONG x = 0; x < copy->width; ++x) {
-            BYTE* p = row + 4 * size_t(x);
-            for (int c = 0; c < 3; ++c)
-                p[c] = BYTE((p[c] * p[3] + 127) / 255);
-        }
-    }
-    return copy;
 }
 
 // The key colour in the source's own format: a palette index (the first of
@@ -379,8 +370,9 @@ bool ReadPrintAlphaBlend(const json& op, const PrintJobOpContext& context, Unidr
 {
     UnidrvDrawOp draw;
     draw.kind = UnidrvDrawKind::AlphaBlend;
+    std::string file;
     if (!Known(op, {"image", "source", "x", "y", "width", "height", "alpha", "per-pixel", "clip"}, error) ||
-        !ReadImage(op, context, &draw.raster, error) || !ReadDestination(op, &draw.rect, error))
+        !ReadImage(op, context, &draw.raster, error, &file) || !ReadDestination(op, &draw.rect, error))
         return false;
     if (Has(op, "alpha")) {
         double alpha = 0;
@@ -396,7 +388,8 @@ bool ReadPrintAlphaBlend(const json& op, const PrintJobOpContext& context, Unidr
         if (perPixel->get<bool>()) {
             if (draw.raster.image->format != BMF_32BPP || !draw.raster.image->alpha)
                 return Fail(error, "\"per-pixel\" needs an image with an alpha channel (32 bits)");
-            draw.raster.image = Premultiplied(*draw.raster.image);
+            if (!context.images->ReadPremultiplied(file, &draw.raster.image, error))
+                return false;
             draw.raster.blend.AlphaFormat = AC_SRC_ALPHA;
         }
     }
@@ -453,8 +446,8 @@ bool ReadPrintGradientFill(const json& op, const PrintJobOpContext&, UnidrvPageP
             !ReadPrintColour(holder, "colour", &colour, &ignored))
             return Fail(error, "every vertex must be [x, y, \"#RRGGBB\"]");
         TRIVERTEX t{};
-        t.x = PrintPointsToDevice(x);
-        t.y = PrintPointsToDevice(y);
+        t.x = PrintPointsToDevice(std::max(-kLargestVertexPoints, std::min(kLargestVertexPoints, x)));
+        t.y = PrintPointsToDevice(std::max(-kLargestVertexPoints, std::min(kLargestVertexPoints, y)));
         t.Red = COLOR16((colour & 0xFF) << 8);
         t.Green = COLOR16(((colour >> 8) & 0xFF) << 8);
         t.Blue = COLOR16(((colour >> 16) & 0xFF) << 8);

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/print/PrintImageCache.h"
 #include "host/print/PrintJobOps.h"
 #include "host/print/PrintPaper.h"
 #include "host/print/PrintSettings.h"
@@ -109,8 +110,8 @@ bool CheckJobBytes(std::istream& text, size_t* position, std::string* what)
 class JobEvents
 {
 public:
-    JobEvents(const std::string& name, PrintJobHeader* header, const PrintJobPageSink& sink)
-        : name_(name), header_(header), sink_(sink)
+    JobEvents(const std::string& name, PrintJobHeader* header, const PrintJobPageSink& sink, PrintImageCache* images)
+        : name_(name), header_(header), sink_(sink), images_(images)
     {
     }
 
@@ -326,7 +327,7 @@ private:
         PrintJobPage page;
         std::string where = "page " + std::to_string(number);
         std::string fault;
-        if (!ReadPage(value, Folder(), &page, &where, &fault))
+        if (!ReadPage(value, Folder(), images_, &page, &where, &fault))
             return Refuse(where, fault);
         if (number == 1)
             header_->firstPaperId = page.paperId;
@@ -345,8 +346,8 @@ private:
         return slash == std::string::npos ? "" : name_.substr(0, slash + 1);
     }
 
-    static bool ReadPage(const json& value, const std::string& folder, PrintJobPage* out, std::string* where,
-                         std::string* fault)
+    static bool ReadPage(const json& value, const std::string& folder, PrintImageCache* images, PrintJobPage* out,
+                         std::string* where, std::string* fault)
     {
         if (!value.is_object()) {
             *fault = "a page must be an object";
@@ -398,6 +399,7 @@ private:
             }
             PrintJobOpContext context;
             context.folder = folder;
+            context.images = images;
             const bool read = reader->readWithFiles ? reader->readWithFiles(op, context, &out->program, fault)
                                                     : reader->read(op, &out->program, fault);
             if (!read) {
@@ -411,6 +413,7 @@ private:
     const std::string& name_;
     PrintJobHeader* header_;
     const PrintJobPageSink& sink_;
+    PrintImageCache* images_;
     size_t depth_ = 0;
     std::string key_;
     bool pagesSeen_ = false;
@@ -430,8 +433,12 @@ private:
 
 // Reads the job of text, handing each page to sink (when set).
 bool ParseJobStream(std::istream& text, const std::string& name, PrintJobHeader* header,
-                    const PrintJobPageSink& sink, std::string* error)
+                    const PrintJobPageSink& sink, PrintImageCache* images, std::string* error)
 {
+    // Without the caller's images, those of this reading alone.
+    PrintImageCache own;
+    if (!images)
+        images = &own;
     *header = PrintJobHeader();
     header->firstPaperId = kPrintDefaultPaper;
     error->clear();
@@ -447,7 +454,7 @@ bool ParseJobStream(std::istream& text, const std::string& name, PrintJobHeader*
     }
     text.clear();
     text.seekg(0);
-    JobEvents events(name, header, sink);
+    JobEvents events(name, header, sink, images);
     json::sax_parse(text, &events, nlohmann::detail::input_format_t::json, true, false);
     if (events.Stopped()) {
         *error = events.JobFault();
@@ -490,11 +497,12 @@ PrintJobPageSink KeepPages(PrintJob* job)
     };
 }
 
-bool ReadWhole(std::istream& text, const std::string& name, PrintJob* job, std::string* error)
+bool ReadWhole(std::istream& text, const std::string& name, PrintJob* job, PrintImageCache* images,
+               std::string* error)
 {
     *job = PrintJob();
     PrintJobHeader header;
-    if (!ParseJobStream(text, name, &header, KeepPages(job), error)) {
+    if (!ParseJobStream(text, name, &header, KeepPages(job), images, error)) {
         *job = PrintJob();
         return false;
     }
@@ -508,33 +516,35 @@ bool ReadWhole(std::istream& text, const std::string& name, PrintJob* job, std::
 
 }  // namespace
 
-bool ParsePrintJob(const std::string& text, const std::string& name, PrintJob* job, std::string* error)
+bool ParsePrintJob(const std::string& text, const std::string& name, PrintJob* job, std::string* error,
+                   PrintImageCache* images)
 {
     std::istringstream stream(text);
-    return ReadWhole(stream, name, job, error);
+    return ReadWhole(stream, name, job, images, error);
 }
 
-bool ReadPrintJobFile(const std::string& path, PrintJob* job, std::string* error)
+bool ReadPrintJobFile(const std::string& path, PrintJob* job, std::string* error, PrintImageCache* images)
 {
     std::ifstream file;
     if (!OpenJobFile(path, &file, error))
         return false;
-    return ReadWhole(file, path, job, error);
+    return ReadWhole(file, path, job, images, error);
 }
 
-bool ScanPrintJobFile(const std::string& path, PrintJobHeader* header, std::string* error)
+bool ScanPrintJobFile(const std::string& path, PrintJobHeader* header, std::string* error, PrintImageCache* images)
 {
     std::ifstream file;
     if (!OpenJobFile(path, &file, error))
         return false;
-    return ParseJobStream(file, path, header, PrintJobPageSink(), error);
+    return ParseJobStream(file, path, header, PrintJobPageSink(), images, error);
 }
 
-bool ReadPrintJobPages(const std::string& path, const PrintJobPageSink& sink, std::string* error)
+bool ReadPrintJobPages(const std::string& path, const PrintJobPageSink& sink, std::string* error,
+                       PrintImageCache* images)
 {
     std::ifstream file;
     if (!OpenJobFile(path, &file, error))
         return false;
     PrintJobHeader header;
-    return ParseJobStream(file, path, &header, sink, error);
+    return ParseJobStream(file, path, &header, sink, images, error);
 }

@@ -12,12 +12,18 @@
 // file and keeps only its header, then ReadPrintJobPages makes each page
 // and hands it over before the next is read, so that memory does not grow
 // with the number of pages.
+//
+// The image files a job names are decoded once for the job and shared by
+// its operations (PrintImageCache): each call takes the job's images, or
+// without them (null) holds its own for that reading.
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "host/print/PrintJob.h"
+
+class PrintImageCache;
 
 // The deepest nesting of lists and objects a job file may hold.
 constexpr size_t kPrintJobMaxDepth = 64;
@@ -41,14 +47,17 @@ typedef std::function<bool(size_t number, PrintJobPage& page)> PrintJobPageSink;
 
 // The job of the file at path (a host path), whole. False, with *error,
 // when the file cannot be read or is not a job.
-bool ReadPrintJobFile(const std::string& path, PrintJob* job, std::string* error);
+bool ReadPrintJobFile(const std::string& path, PrintJob* job, std::string* error, PrintImageCache* images = nullptr);
 // The job of text; name is the file's name for the messages.
-bool ParsePrintJob(const std::string& text, const std::string& name, PrintJob* job, std::string* error);
+bool ParsePrintJob(const std::string& text, const std::string& name, PrintJob* job, std::string* error,
+                   PrintImageCache* images = nullptr);
 
 // Checks the whole job file at path, keeping its header only. False, with
 // *error, as ReadPrintJobFile.
-bool ScanPrintJobFile(const std::string& path, PrintJobHeader* header, std::string* error);
+bool ScanPrintJobFile(const std::string& path, PrintJobHeader* header, std::string* error,
+                      PrintImageCache* images = nullptr);
 // Reads the job file at path again, handing every page to sink in turn.
 // False, with *error, when the file is not a job (or no longer the one
 // scanned); false with *error empty when sink stopped the reading.
-bool ReadPrintJobPages(const std::string& path, const PrintJobPageSink& sink, std::string* error);
+bool ReadPrintJobPages(const std::string& path, const PrintJobPageSink& sink, std::string* error,
+                       PrintImageCache* images = nullptr);

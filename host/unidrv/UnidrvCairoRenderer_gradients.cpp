@@ -17,11 +17,13 @@ RECTL Ordered(const RECTL& r)
 
 // Twice the signed area of (a, b, p) in units of a quarter pixel, p given
 // doubled (so that pixel centres are whole): positive when p lies to the
-// right of a -> b with y downward.
-LONGLONG Edge(const TRIVERTEX& a, const TRIVERTEX& b, LONGLONG px2, LONGLONG py2)
+// right of a -> b with y downward. Vertices span all 32 bits: doubled, their
+// differences take 34 bits and the products 68, so the area is worked out
+// in 128 bits.
+__int128 Edge(const TRIVERTEX& a, const TRIVERTEX& b, LONGLONG px2, LONGLONG py2)
 {
-    return (2 * static_cast<LONGLONG>(b.x) - 2 * a.x) * (py2 - 2 * static_cast<LONGLONG>(a.y)) -
-           (2 * static_cast<LONGLONG>(b.y) - 2 * a.y) * (px2 - 2 * static_cast<LONGLONG>(a.x));
+    const __int128 dx = 2 * (static_cast<LONGLONG>(b.x) - a.x), dy = 2 * (static_cast<LONGLONG>(b.y) - a.y);
+    return dx * (py2 - 2 * static_cast<LONGLONG>(a.y)) - dy * (px2 - 2 * static_cast<LONGLONG>(a.x));
 }
 
 // Whether a pixel centre exactly on the edge a -> b belongs to the triangle:
@@ -82,6 +84,24 @@ BOOL UnidrvCairoRenderer::GradientFill(SURFOBJ* psoDest, CLIPOBJ* pco, XLATEOBJ*
             for (LONG y = r.top; y < r.bottom; ++y) {
                 BYTE* row = Row(psoDest, y);
                 const BYTE* maskRow = mask ? mask + static_cast<LONG_PTR>(y) * mask_.Stride() : nullptr;
+                if (!maskRow && r.right > r.left) {
+                    // Unmasked, a row is one copy: of the colours in order
+                    // across, or of its one colour down, doubled until it
+                    // fills the row.
+                    BYTE* start = row + static_cast<LONG_PTR>(r.left) * 3;
+                    const size_t total = static_cast<size_t>(r.right - r.left) * 3;
+                    if (horizontal) {
+                        memcpy(start, &colours[static_cast<size_t>(r.left - visible) * 3], total);
+                        continue;
+                    }
+                    memcpy(start, &colours[static_cast<size_t>(y - visible) * 3], 3);
+                    for (size_t done = 3; done < total;) {
+                        const size_t n = std::min(done, total - done);
+                        memcpy(start + done, start, n);
+                        done += n;
+                    }
+                    continue;
+                }
                 for (LONG x = r.left; x < r.right; ++x) {
                     if (maskRow && !maskRow[x])
                         continue;
@@ -101,7 +121,7 @@ BOOL UnidrvCairoRenderer::FillTriangles(SURFOBJ* psoDest, CLIPOBJ* pco, const TR
         if (meshes[m].Vertex1 >= nVertex || meshes[m].Vertex2 >= nVertex || meshes[m].Vertex3 >= nVertex)
             return FALSE;
         const TRIVERTEX* v[3] = {&pVertex[meshes[m].Vertex1], &pVertex[meshes[m].Vertex2], &pVertex[meshes[m].Vertex3]};
-        LONGLONG area = Edge(*v[0], *v[1], 2 * static_cast<LONGLONG>(v[2]->x), 2 * static_cast<LONGLONG>(v[2]->y));
+        __int128 area = Edge(*v[0], *v[1], 2 * static_cast<LONGLONG>(v[2]->x), 2 * static_cast<LONGLONG>(v[2]->y));
         if (area == 0)
             continue;
         if (area < 0) {
@@ -111,26 +131,59 @@ BOOL UnidrvCairoRenderer::FillTriangles(SURFOBJ* psoDest, CLIPOBJ* pco, const TR
         const RECTL reach{std::min({v[0]->x, v[1]->x, v[2]->x}), std::min({v[0]->y, v[1]->y, v[2]->y}),
                           std::max({v[0]->x, v[1]->x, v[2]->x}), std::max({v[0]->y, v[1]->y, v[2]->y})};
         const bool owns[3] = {OwnsEdge(*v[1], *v[2]), OwnsEdge(*v[2], *v[0]), OwnsEdge(*v[0], *v[1])};
+        // From one pixel to the next on a row, each weight changes by the
+        // same amount: four times the edge's fall.
+        const __int128 step[3] = {-4 * (static_cast<__int128>(v[2]->y) - v[1]->y),
+                                  -4 * (static_cast<__int128>(v[0]->y) - v[2]->y),
+                                  -4 * (static_cast<__int128>(v[1]->y) - v[0]->y)};
+        // The corners' channels in the band's order (blue, green, red).
+        const double corner[3][3] = {{double(v[0]->Blue), double(v[0]->Green), double(v[0]->Red)},
+                                     {double(v[1]->Blue), double(v[1]->Green), double(v[1]->Red)},
+                                     {double(v[2]->Blue), double(v[2]->Green), double(v[2]->Red)}};
+        const double wholeArea = static_cast<double>(area);
         Area result = ForEachSpan(psoDest, pco, reach, [&](LONG y, LONG left, LONG right) {
             BYTE* row = Row(psoDest, y);
             const LONGLONG py = 2 * static_cast<LONGLONG>(y) + 1;
-            for (LONG x = left; x < right; ++x) {
-                const LONGLONG px = 2 * static_cast<LONGLONG>(x) + 1;
-                // The weights of the corners: the areas opposite them.
-                const LONGLONG w[3] = {Edge(*v[1], *v[2], px, py), Edge(*v[2], *v[0], px, py),
-                                       Edge(*v[0], *v[1], px, py)};
-                bool inside = true;
-                for (int i = 0; i < 3 && inside; ++i)
-                    inside = w[i] > 0 || (w[i] == 0 && owns[i]);
-                if (!inside)
+            const LONGLONG px = 2 * static_cast<LONGLONG>(left) + 1;
+            // The weights of the corners at the span's first pixel: the
+            // areas opposite them.
+            __int128 w[3] = {Edge(*v[1], *v[2], px, py), Edge(*v[2], *v[0], px, py), Edge(*v[0], *v[1], px, py)};
+            // The row's pixels inside the triangle run from first to last:
+            // worked out from the weights and their steps, so that the
+            // pixels outside cost nothing.
+            __int128 first = 0, count = static_cast<__int128>(right) - left;
+            for (int i = 0; i < 3; ++i) {
+                const bool inside = w[i] > 0 || (w[i] == 0 && owns[i]);
+                if (!inside) {
+                    if (step[i] <= 0)
+                        return;
+                    // The first k with w + k * step inside.
+                    const __int128 k = owns[i] ? (-w[i] + step[i] - 1) / step[i] : -w[i] / step[i] + 1;
+                    first = std::max(first, k);
+                }
+            }
+            for (int i = 0; i < 3; ++i) {
+                if (step[i] >= 0)
                     continue;
+                // The last k with w + k * step still inside, from the first.
+                const __int128 at = w[i] + first * step[i];
+                if (!(at > 0 || (at == 0 && owns[i])))
+                    return;
+                const __int128 k = owns[i] ? at / -step[i] : (at - 1) / -step[i];
+                count = std::min(count, first + k + 1);
+            }
+            if (first >= count)
+                return;
+            for (int i = 0; i < 3; ++i)
+                w[i] += first * step[i];
+            for (LONG x = static_cast<LONG>(left + first); x < static_cast<LONG>(left + count);
+                 ++x, w[0] += step[0], w[1] += step[1], w[2] += step[2]) {
                 BYTE* pixel = row + static_cast<LONG_PTR>(x) * 3;
-                const COLOR16 TRIVERTEX::*channels[3] = {&TRIVERTEX::Blue, &TRIVERTEX::Green, &TRIVERTEX::Red};
+                const double weights[3] = {static_cast<double>(w[0]), static_cast<double>(w[1]),
+                                           static_cast<double>(w[2])};
                 for (int c = 0; c < 3; ++c) {
-                    const double value = (static_cast<double>(w[0]) * (v[0]->*channels[c]) +
-                                          static_cast<double>(w[1]) * (v[1]->*channels[c]) +
-                                          static_cast<double>(w[2]) * (v[2]->*channels[c])) /
-                                         static_cast<double>(area);
+                    const double value =
+                        (weights[0] * corner[0][c] + weights[1] * corner[1][c] + weights[2] * corner[2][c]) / wholeArea;
                     pixel[c] = static_cast<BYTE>(std::min(65535.0, std::max(0.0, value)) / 256);
                 }
             }

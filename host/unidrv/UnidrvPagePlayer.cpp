@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "host/unidrv/UnidrvDescribe.h"
 #include "host/unidrv/UnidrvRasterObjects.h"
@@ -28,7 +29,15 @@ bool Contains(const RECTL& outer, const RECTL& inner)
            inner.bottom <= outer.bottom;
 }
 
-RECTL MoveUp(const RECTL& r, LONG dy) { return RECTL{r.left, r.top - dy, r.right, r.bottom - dy}; }
+// y - dy held at what a LONG holds: the engine lays far text out at the
+// ends of 32 bits, which the band's top must not wrap round.
+LONG Up(LONG y, LONG dy)
+{
+    const LONGLONG moved = static_cast<LONGLONG>(y) - dy;
+    return static_cast<LONG>(std::max<LONGLONG>(INT32_MIN, std::min<LONGLONG>(INT32_MAX, moved)));
+}
+
+RECTL MoveUp(const RECTL& r, LONG dy) { return RECTL{r.left, Up(r.top, dy), r.right, Up(r.bottom, dy)}; }
 
 RECTL PathBounds(const PathBuilder& path)
 {
@@ -306,7 +315,7 @@ HRESULT UnidrvPagePlayer::PlayText(const UnidrvDrawOp& op, const UnidrvTextRuns:
     const winplat::engine::TextRunLayout& layout = run.layout;
     std::vector<GLYPHPOS> glyphs = layout.glyphs;
     for (GLYPHPOS& glyph : glyphs)
-        glyph.ptl.y -= top;
+        glyph.ptl.y = Up(glyph.ptl.y, top);
     FLONG accel = (text.glyphIndex ? SO_GLYPHINDEX_TEXTOUT : 0) | (text.font.lfEscapement == 0 ? SO_HORIZONTAL : 0);
     STROBJ* string = winplat::engine::CreateStrObj(glyphs.data(), static_cast<ULONG>(glyphs.size()),
                                                    text.text.c_str(), MoveUp(layout.background, top), accel);

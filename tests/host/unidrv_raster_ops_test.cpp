@@ -584,6 +584,39 @@ TEST(UnidrvRasterOps, GradientTrianglesWeighTheirCornersAndShareAnEdgeOnce)
                                        GRADIENT_FILL_TRIANGLE));
 }
 
+TEST(UnidrvRasterOps, GradientTrianglesAtTheFarthestCoordinatesCoverTheBand)
+{
+    // Corners at the ends of 32 bits: their areas take more than 64 bits,
+    // yet the band inside is one colour, every pixel of it.
+    Device device;
+    const LONG far = 2147483647;
+    const LONG near = -2147483647 - 1;
+    const struct {
+        TRIVERTEX v[3];
+    } cases[] = {
+        {{Vertex(near, near, 0x402080), Vertex(far, near, 0x402080), Vertex(0, far, 0x402080)}},
+        {{Vertex(far, far, 0x402080), Vertex(near, far, 0x402080), Vertex(far, near, 0x402080)}},
+        {{Vertex(near, -8, 0x402080), Vertex(far, -8, 0x402080), Vertex(4, far, 0x402080)}},
+    };
+    UnidrvCairoRenderer renderer;
+    for (const auto& c : cases) {
+        Surface band(device, 8, 8);
+        TRIVERTEX v[3] = {c.v[0], c.v[1], c.v[2]};
+        GRADIENT_TRIANGLE mesh{0, 1, 2};
+        EXPECT_TRUE(renderer.GradientFill(band.Get(), nullptr, nullptr, v, 3, &mesh, 1, nullptr, nullptr,
+                                          GRADIENT_FILL_TRIANGLE));
+        for (LONG y = 0; y < 8; ++y)
+            for (LONG x = 0; x < 8; ++x) {
+                // The weights meet the area in double precision: a channel may
+                // come out one below its value.
+                const ULONG p = band.At(x, y);
+                const ULONG r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                EXPECT_TRUE((r == 0x40 || r == 0x3F) && (g == 0x20 || g == 0x1F) && (b == 0x80 || b == 0x7F))
+                    << std::hex << p << " at " << std::dec << x << "," << y;
+            }
+    }
+}
+
 // --- Brushes ------------------------------------------------------------------
 
 struct HatchCase {

@@ -145,6 +145,23 @@ TEST(PrintRasterOps, AnOperationBecomesItsDrawingCall)
 
 // Through vellum-print: an image that cannot be read stops the job before
 // anything is written, with status 2 and the file's name.
+TEST(PrintRasterOps, GradientVerticesFarOffThePaperAreHeldAtAMillionPoints)
+{
+    PrintJob job;
+    ASSERT_EQ(RasterOpError(R"({"op": "gradient-fill", "mode": "triangles", "vertices": [[-1e9, 0, "#FF0000"],
+        [6e8, -3e8, "#00FF00"], [250.25, 1e300, "#0000FF"]], "mesh": [[0, 1, 2]]})",
+                            &job),
+              "");
+    const std::vector<TRIVERTEX>& v = job.pages[0].program.GetOps()[0].raster.vertices;
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[0].x, -4000000);
+    EXPECT_EQ(v[0].y, 0);
+    EXPECT_EQ(v[1].x, 4000000);
+    EXPECT_EQ(v[1].y, -4000000);
+    EXPECT_EQ(v[2].x, 1001);
+    EXPECT_EQ(v[2].y, 4000000);
+}
+
 TEST(PrintRasterOps, AnUnreadableImageIsAJobErrorNamingTheFile)
 {
     vtest::TempDir dir("raster-ops");

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/print/PrintDialogs.h"
+#include "host/print/PrintImageCache.h"
 #include "host/print/PrintJobPlayer.h"
 #include "host/print/PrintJobReader.h"
 #include "host/print/PrintPaper.h"
@@ -247,9 +248,12 @@ int main(int argc, char** argv)
     // The whole file is checked first, so that a job that is not one
     // prints nothing; then it is read again a page at a time, each page
     // printed before the next is read.
+    // The images the job names are decoded once, for the check and the
+    // printing both.
+    PrintImageCache images;
     PrintJobHeader header;
     std::string error;
-    if (!ScanPrintJobFile(jobPath, &header, &error)) {
+    if (!ScanPrintJobFile(jobPath, &header, &error, &images)) {
         std::fprintf(stderr, "vellum-print: %s\n", error.c_str());
         return kExitUsage;
     }
@@ -259,7 +263,7 @@ int main(int argc, char** argv)
     PrintJobSession session(options);
     if (session.Start(header)) {
         if (!ReadPrintJobPages(jobPath, [&session](size_t, PrintJobPage& page) { return session.PrintPage(page); },
-                               &error) &&
+                               &error, &images) &&
             !error.empty()) {
             session.Finish();
             std::fprintf(stderr, "vellum-print: %s\n", error.c_str());
