@@ -142,7 +142,7 @@ bool PdfDocument::WriteTextObject(const char* name, const WCHAR* text, double* p
 void PdfDocument::AppendGlyphText(LStringA& content, TTFont& font, const WCHAR* text)
 {
     LArray<unsigned short> glyphs;
-    GetGlyphIndices(textHelper.GetFont(), text, glyphs);
+    textHelper.GetGlyphIndices(text, glyphs);
     // Four hexadecimal digits a glyph, appended a chunk at a time.
     char chunk[260];
     uint64_t used = 0;
