@@ -12,7 +12,7 @@
 namespace winplat {
 namespace gdi {
 
-constexpr size_t kRealizedFonts = 16;
+constexpr size_t kRealizedFonts = 64;
 
 // The face of the logical font: a kept realization of an equal LOGFONTW
 // (every field, the face name up to its terminator), else one opened now
