@@ -124,8 +124,11 @@ void PdfTextHelper::GetGlyphIndices(const WCHAR* text, LArray<unsigned short>& o
     uint64_t length = text ? LStrLenW(text) : 0;
     if (length == 0 || length > 0x7FFFFFFF || !out.Reallocate(length))
         return;
-    // The canvas holds the font already; without a canvas a memory DC does.
+    // The canvas holds the font already; without a canvas, or with another
+    // font in it, a memory DC does.
     HDC canvasDc = canvas->GetHdc();
+    if (canvasDc && GetCurrentObject(canvasDc, OBJ_FONT) != font.GetHandle())
+        canvasDc = nullptr;
     HDC screen = canvasDc ? nullptr : GetDC(nullptr);
     HDC dc = canvasDc ? canvasDc : CreateCompatibleDC(screen);
     if (dc) {
