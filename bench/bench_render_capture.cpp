@@ -5,9 +5,19 @@
 // pages of a document); target: within 1.5 times the copy's time per page.
 // BM_CaptureFirstLetterPage makes a new device context for every page (the
 // first page of a document, whose buffer is sized there), beside
-// BM_MemcpyIntoFreshMemory, a copy into memory allocated for it; target:
+// BM_MemcpyIntoFreshMemory, a copy into a new mapping of its own; target:
 // within 2 times that copy. BM_CaptureRatios reports both ratios of the run.
+//
+// A first page meets memory the process never touched: every page of its
+// buffer faults in. So both first-page figures take new mappings each
+// time: the copy maps its own, and the allocator hands large blocks out as
+// mappings of their own, as in a new process (glibc would otherwise raise
+// its mapping threshold after the first free and give the freed block back,
+// already faulted in, to every later iteration).
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <sys/mman.h>
 
 #include <chrono>
 #include <cstring>
@@ -62,6 +72,10 @@ void HandPage(COemUni2* plugin, DEVOBJ* devobj, const std::vector<BYTE>& page)
     }
 }
 
+// Large blocks as mappings of their own, freed back to the system, as a new
+// process has them before its first large free.
+void KeepLargeBlocksMapped() { mallopt(M_MMAP_THRESHOLD, 128 * 1024); }
+
 // Wall time of the iterations so far, per page, into g_msPerPage[slot].
 class PageTimer
 {
@@ -113,6 +127,7 @@ void BM_CaptureLetterPage(benchmark::State& state)
 void BM_CaptureFirstLetterPage(benchmark::State& state)
 {
     std::vector<BYTE> page = MakePage();
+    KeepLargeBlocksMapped();
     COemUni2* plugin = new COemUni2;
     PageTimer timer(1);
     for (auto _ : state) {
@@ -152,19 +167,24 @@ void BM_MemcpyLetterPage(benchmark::State& state)
     SetPagesPerSecond(state);
 }
 
-// The copy into memory allocated for it and freed after, as the first page's
-// capture has it.
+// The copy into a new mapping, unmapped after: every page of it is touched
+// for the first time, as the first page's capture touches its buffer.
 void BM_MemcpyIntoFreshMemory(benchmark::State& state)
 {
     std::vector<BYTE> page = MakePage();
+    KeepLargeBlocksMapped();
     PageTimer timer(3);
     for (auto _ : state) {
         timer.Start();
-        BYTE* copy = new BYTE[kPageBytes];
-        memcpy(copy, page.data(), kPageBytes);
-        benchmark::DoNotOptimize(copy);
+        void* mapped = mmap(nullptr, kPageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) {
+            state.SkipWithError("no memory to map");
+            break;
+        }
+        memcpy(mapped, page.data(), kPageBytes);
+        benchmark::DoNotOptimize(mapped);
         benchmark::ClobberMemory();
-        delete[] copy;
+        munmap(mapped, kPageBytes);
         timer.Stop();
     }
     SetPagesPerSecond(state);

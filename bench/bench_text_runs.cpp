@@ -1,15 +1,21 @@
 // Text runs through the text hook's recording and the PDF writer, bands
-// off: 100 A4 pages of 400 runs each (50 lines of 8 words in Arial 10,
-// realised and laid out by the engine as GDI hands them to DrvTextOut),
-// each run recorded once as the hook records it.
+// off: 100 A4 pages of 400 runs each, realised and laid out by the engine
+// as GDI hands them to DrvTextOut, each run recorded once as the hook
+// records it. Two pages: 50 lines of 8 words in Arial 10 ("arial10"), and
+// the words in turn in Arial, Times New Roman and Courier New from 8 to 24
+// points ("mixed").
 //
-// - BM_RecordTextRuns: the hook's recording into a vector PDF; argument 1
-//   deflates the content with the host's zlib, 0 writes it plain.
-// - BM_CairoPdfTextRuns: cairo's PDF surface showing the same glyphs of the
-//   same font file at the same places, for comparison.
+// - BM_RecordTextRuns/deflate/mixed: the hook's recording into a vector
+//   PDF; deflate 1 deflates the content with the host's zlib, 0 writes it
+//   plain.
+// - BM_CairoPdfTextRuns/mixed: cairo's PDF surface showing the same glyphs
+//   of the same font files at the same places, for comparison (it embeds
+//   every face; the writer shows WinAnsi text of Arial and Times New Roman
+//   in standard fonts).
 //
-// The "runs/s" counters compare the two. Target: the plain recording runs
-// at least at cairo's rate. The PDF sizes are reported as "bytes".
+// The "runs/s" counters compare the two. Targets, on both pages: the plain
+// recording runs at least at cairo's rate, the deflated one in at most 1.5
+// times cairo's time. The PDF sizes are reported as "bytes".
 #include <benchmark/benchmark.h>
 
 #include <cairo-ft.h>
@@ -43,32 +49,63 @@ constexpr LONG kPageWidth = 2381, kPageHeight = 3368;  // A4 at 288 dpi
 const char16_t* const kWords[] = {u"Quarterly", u"report:", u"sales", u"rose", u"(again)", u"by",
                                   u"12.5%", u"café", u"naïve", u"Straße", u"€100", u"“quoted”"};
 
+// The faces of the mixed page, each with the family fontconfig gives it,
+// and its sizes in points.
+struct PageFace {
+    const char16_t* name;
+    const char* family;
+};
+const PageFace kFaces[] = {{u"Arial", "Liberation Sans"},
+                           {u"Times New Roman", "Liberation Serif"},
+                           {u"Courier New", "Liberation Mono"}};
+constexpr int kFaceCount = 3;
+const int kMixedSizes[] = {8, 10, 12, 14, 18, 24};
+constexpr int kSizeCount = 6;
+
 // The runs of one page, laid out once: the hook sees the same engine
 // objects on every page.
 struct TextPage {
-    FONTOBJ* font = nullptr;
+    // One engine font a face and size; each run names its font.
+    std::vector<FONTOBJ*> fonts;
+    std::vector<int> fontOf;       // run -> fonts
+    std::vector<int> faceOf;       // font -> kFaces
+    std::vector<int> sizeOf;       // font -> points
     std::vector<STROBJ*> runs;
     std::vector<winplat::engine::TextRunLayout> layouts;
     bool ok = false;
 
-    TextPage()
+    explicit TextPage(bool mixed)
     {
-        LOGFONTW logFont{};
-        logFont.lfHeight = -40;  // 10 points
-        logFont.lfWeight = 400;
-        std::u16string face = u"Arial";
-        face.copy(logFont.lfFaceName, face.size());
-        font = winplat::engine::CreateFontObjForLogFont(logFont);
-        if (!font)
-            return;
+        const int faces = mixed ? kFaceCount : 1;
+        const int sizes = mixed ? kSizeCount : 1;
+        for (int face = 0; face < faces; ++face) {
+            for (int size = 0; size < sizes; ++size) {
+                const int points = mixed ? kMixedSizes[size] : 10;
+                LOGFONTW logFont{};
+                logFont.lfHeight = -4 * points;
+                logFont.lfWeight = 400;
+                std::u16string name = kFaces[face].name;
+                name.copy(logFont.lfFaceName, name.size());
+                FONTOBJ* font = winplat::engine::CreateFontObjForLogFont(logFont);
+                if (!font)
+                    return;
+                fonts.push_back(font);
+                faceOf.push_back(face);
+                sizeOf.push_back(points);
+            }
+        }
         for (int line = 0; line < kLines; ++line) {
             LONG x = 200;
             for (int k = 0; k < kRunsPerLine; ++k) {
-                std::u16string word = kWords[(line * kRunsPerLine + k) % 12];
+                const int i = line * kRunsPerLine + k;
+                // The faces in turn, the sizes changing every third run.
+                const int font = mixed ? (i % kFaceCount) * kSizeCount + (i / kFaceCount) % kSizeCount : 0;
+                std::u16string word = kWords[i % 12];
                 winplat::engine::TextRunLayout layout;
-                if (!winplat::engine::LayOutTextRun(font, word.c_str(), static_cast<ULONG>(word.size()),
+                if (!winplat::engine::LayOutTextRun(fonts[font], word.c_str(), static_cast<ULONG>(word.size()),
                                                     POINTL{x, 200 + line * 60}, &layout))
                     return;
+                fontOf.push_back(font);
                 runs.push_back(winplat::engine::CreateStrObj(layout.glyphs.data(),
                                                              static_cast<ULONG>(layout.glyphs.size()), word.c_str(),
                                                              layout.background, 0));
@@ -82,7 +119,7 @@ struct TextPage {
     {
         for (STROBJ* run : runs)
             winplat::engine::DeleteStrObj(run);
-        if (font)
+        for (FONTOBJ* font : fonts)
             winplat::engine::DeleteFontObj(font);
     }
 };
@@ -116,7 +153,7 @@ void BM_RecordTextRuns(benchmark::State& state)
 {
     HostZlibRegistration zlib(state.range(0) != 0);
     const std::string output = "/tmp/vellum-bench-text-runs.pdf";
-    TextPage page;
+    TextPage page(state.range(1) != 0);
     if (!page.ok) {
         state.SkipWithError("the engine cannot lay out the runs");
         return;
@@ -130,9 +167,9 @@ void BM_RecordTextRuns(benchmark::State& state)
             PdfDriverWriter document(PrintWindowsPath(output).c_str(), 9);
             for (int i = 0; i < kPages; ++i) {
                 document.BeginPage();
-                for (STROBJ* run : page.runs)
-                    OemRecordTextRun(document, 0, kPageWidth, kPageHeight, run, page.font, clip, nullptr, brush,
-                                     nullptr, false);
+                for (size_t run = 0; run < page.runs.size(); ++run)
+                    OemRecordTextRun(document, 0, kPageWidth, kPageHeight, page.runs[run],
+                                     page.fonts[page.fontOf[run]], clip, nullptr, brush, nullptr, false);
                 document.EndPage();
             }
         }
@@ -143,10 +180,11 @@ void BM_RecordTextRuns(benchmark::State& state)
     winplat::engine::DeleteClipObj(clip);
 }
 
-// The font file fontconfig's stand-in gives Arial.
-std::string ArialFile()
+// The font file fontconfig gives a family's regular face.
+std::string FontFile(const char* family)
 {
-    FILE* pipe = popen("fc-match -f '%{file}' 'Liberation Sans:style=Regular'", "r");
+    const std::string command = std::string("fc-match -f '%{file}' '") + family + ":style=Regular'";
+    FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return "";
     char path[4096] = {};
@@ -158,12 +196,19 @@ std::string ArialFile()
 void BM_CairoPdfTextRuns(benchmark::State& state)
 {
     const std::string output = "/tmp/vellum-bench-text-cairo.pdf";
-    TextPage page;
-    const std::string file = ArialFile();
+    TextPage page(state.range(0) != 0);
     FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    if (!page.ok || file.empty() || FT_Init_FreeType(&library) != 0 || FT_New_Face(library, file.c_str(), 0, &face) != 0) {
+    FT_Face faces[kFaceCount] = {};
+    bool found = page.ok && FT_Init_FreeType(&library) == 0;
+    for (int i = 0; found && i < kFaceCount; ++i) {
+        const std::string file = FontFile(kFaces[i].family);
+        found = !file.empty() && FT_New_Face(library, file.c_str(), 0, &faces[i]) == 0;
+    }
+    if (!found) {
         state.SkipWithError("no font or no layout");
+        for (FT_Face face : faces)
+            if (face)
+                FT_Done_Face(face);
         if (library)
             FT_Done_FreeType(library);
         return;
@@ -176,18 +221,22 @@ void BM_CairoPdfTextRuns(benchmark::State& state)
             run.push_back(cairo_glyph_t{static_cast<unsigned long>(g.hg), g.ptl.x / 4.0, g.ptl.y / 4.0});
         glyphs.push_back(std::move(run));
     }
-    cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
+    cairo_font_face_t* cairoFaces[kFaceCount];
+    for (int i = 0; i < kFaceCount; ++i)
+        cairoFaces[i] = cairo_ft_font_face_create_for_ft_face(faces[i], 0);
     double seconds = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         cairo_surface_t* surface = cairo_pdf_surface_create(output.c_str(), kPageWidth / 4.0, kPageHeight / 4.0);
         cairo_t* cr = cairo_create(surface);
-        cairo_set_font_face(cr, cairoFace);
-        cairo_set_font_size(cr, 10);
         for (int i = 0; i < kPages; ++i) {
-            for (const std::vector<cairo_glyph_t>& run : glyphs) {
+            for (size_t run = 0; run < glyphs.size(); ++run) {
+                // Each run in its own font, as the writer selects one for each.
+                const int font = page.fontOf[run];
+                cairo_set_font_face(cr, cairoFaces[page.faceOf[font]]);
+                cairo_set_font_size(cr, page.sizeOf[font]);
                 cairo_set_source_rgb(cr, 0, 0, 0);
-                cairo_show_glyphs(cr, run.data(), static_cast<int>(run.size()));
+                cairo_show_glyphs(cr, glyphs[run].data(), static_cast<int>(glyphs[run].size()));
             }
             cairo_show_page(cr);
         }
@@ -196,12 +245,18 @@ void BM_CairoPdfTextRuns(benchmark::State& state)
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     Report(state, seconds, output);
-    cairo_font_face_destroy(cairoFace);
-    FT_Done_Face(face);
+    for (int i = 0; i < kFaceCount; ++i) {
+        cairo_font_face_destroy(cairoFaces[i]);
+        FT_Done_Face(faces[i]);
+    }
     FT_Done_FreeType(library);
 }
 
 }  // namespace
 
-BENCHMARK(BM_RecordTextRuns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CairoPdfTextRuns)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RecordTextRuns)
+    ->ArgNames({"deflate", "mixed"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_CairoPdfTextRuns)->ArgName("mixed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -24,7 +24,7 @@ double PdfDocument::GetRunWidth(const WCHAR* text)
     if (trueTypeSelected) {
         TTFont* font = FindCachedFont(fontName);
         LArray<unsigned short> glyphs;
-        GetGlyphIndices(textHelper.GetFont(), text, glyphs);
+        textHelper.GetGlyphIndices(text, glyphs);
         uint64_t count = glyphs.GetCount();
         double glyphSum = 0;
         double outlineSum = 0;

@@ -6,7 +6,10 @@
 #include <new>
 
 #include "foundation/LFormatString.h"
+#include "pdf/PdfAppendGrowing.h"
+#include "pdf/PdfDecimal.h"
 #include "pdf/PdfDocument.h"
+#include "pdf/PdfInteger.h"
 #include "pdf/PdfStandardFonts.h"
 #include "pdf/WinAnsiText.h"
 
@@ -25,6 +28,48 @@ void AddResourceName(LList<PdfResourceName>& list, const char* name, int32_t num
 }
 
 bool IsAsciiLetterOrDigit(char c) { return PdfDocument::IsAsciiLetter(c) || PdfDocument::IsAsciiDigit(c); }
+
+// Appends texts[0], values[0], texts[1], ..., values[count - 1],
+// texts[count], each value as "%f" writes it, without the formatting
+// engine: a page holds thousands of text objects. False, with content
+// untouched, when a value needs the engine or the line would not fit.
+bool AppendWithDecimals(LStringA& content, const char* const* texts, const double* values, int count)
+{
+    char line[2 * kLNameSize];
+    size_t length = 0;
+    for (int i = 0;; ++i) {
+        const size_t textLength = strlen(texts[i]);
+        if (length + textLength + kPdfDecimalBytes + 1 > sizeof line)
+            return false;
+        memcpy(line + length, texts[i], textLength);
+        length += textLength;
+        if (i == count)
+            break;
+        const size_t written = FormatPdfDecimal(values[i], line + length);
+        if (!written)
+            return false;
+        length += written;
+    }
+    line[length] = 0;
+    PdfAppendGrowing(content, line);
+    return true;
+}
+
+// "%s %d 0 R" of a resource name and an object number into out (kLNameSize).
+void JoinResourceEntry(char* out, const char* resourceName, int32_t number)
+{
+    char digits[kPdfIntegerBytes + 1];
+    const size_t nameLength = strlen(resourceName);
+    const size_t digitCount = FormatPdfInteger(number, digits);
+    if (nameLength + digitCount + 6 > kLNameSize) {
+        LFormatString(out, static_cast<int>(kLNameSize), "%s %d 0 R", resourceName, number);
+        return;
+    }
+    memcpy(out, resourceName, nameLength);
+    out[nameLength] = ' ';
+    memcpy(out + nameLength + 1, digits, digitCount);
+    memcpy(out + nameLength + 1 + digitCount, " 0 R", 5);
+}
 
 }  // namespace
 
@@ -75,13 +120,18 @@ bool PdfDocument::WriteTextObject(const char* name, const WCHAR* text, double* p
     char resourceName[kLNameSize];
     MakeFontResourceName(resourceName, name, embedded);
     char entry[kLNameSize];
-    LFormatString(entry, sizeof entry, "%s %d 0 R", resourceName, number);
+    JoinResourceEntry(entry, resourceName, number);
     AddFontResource(entry);
     usesText = true;
 
     LStringA content;
+    // Room for a whole object of a short run, so that the appends below do
+    // not each grow the text.
+    content.Reserve(256);
     if (!fillColourWritten) {
-        content.AppendFormat("%f %f %f rg\r\n", fillColour[0], fillColour[1], fillColour[2]);
+        static const char* const kColour[] = {"", " ", " ", " rg\r\n"};
+        if (!AppendWithDecimals(content, kColour, fillColour, 3))
+            content.AppendFormat("%f %f %f rg\r\n", fillColour[0], fillColour[1], fillColour[2]);
         fillColourWritten = true;
     }
     double width = GetRunWidth(text);
@@ -94,8 +144,15 @@ bool PdfDocument::WriteTextObject(const char* name, const WCHAR* text, double* p
         font && !font->IsItalicDesign() && (strstr(name, ",BoldItalic") || strstr(name, ",Italic"));
     if (simulateBold)
         content.Append("q\r\n");
-    content.AppendFormat("BT\r\n%s %f Tf %f Tz %f Tw\r\n", resourceName, static_cast<double>(fontSize),
-                         horizontalScale * 100, wordSpacing);
+    char fontLine[kLNameSize + 8] = "BT\r\n";
+    const size_t nameLength = strlen(resourceName);
+    memcpy(fontLine + 4, resourceName, nameLength);
+    memcpy(fontLine + 4 + nameLength, " ", 2);
+    const char* const fontTexts[] = {fontLine, " Tf ", " Tz ", " Tw\r\n"};
+    const double fontValues[] = {static_cast<double>(fontSize), horizontalScale * 100, wordSpacing};
+    if (!AppendWithDecimals(content, fontTexts, fontValues, 3))
+        content.AppendFormat("BT\r\n%s %f Tf %f Tz %f Tw\r\n", resourceName, static_cast<double>(fontSize),
+                             horizontalScale * 100, wordSpacing);
     if (rotation || simulateItalic) {
         LMatrix4 matrix;
         matrix.Set(3, 0, *penX);
@@ -114,7 +171,10 @@ bool PdfDocument::WriteTextObject(const char* name, const WCHAR* text, double* p
         }
         WriteTextMatrix(content, matrix);
     } else {
-        content.AppendFormat("%f %f Td\r\n", *penX, y);
+        static const char* const kPosition[] = {"", " ", " Td\r\n"};
+        const double position[] = {*penX, y};
+        if (!AppendWithDecimals(content, kPosition, position, 2))
+            content.AppendFormat("%f %f Td\r\n", *penX, y);
     }
     if (!font) {
         WinAnsiText bytes(winAnsiMap.GetData(), text);
@@ -142,7 +202,7 @@ bool PdfDocument::WriteTextObject(const char* name, const WCHAR* text, double* p
 void PdfDocument::AppendGlyphText(LStringA& content, TTFont& font, const WCHAR* text)
 {
     LArray<unsigned short> glyphs;
-    GetGlyphIndices(textHelper.GetFont(), text, glyphs);
+    textHelper.GetGlyphIndices(text, glyphs);
     // Four hexadecimal digits a glyph, appended a chunk at a time.
     char chunk[260];
     uint64_t used = 0;

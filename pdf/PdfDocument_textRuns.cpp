@@ -113,7 +113,7 @@ void PdfDocument::DrawTrueTypeRun(TTFont& font, const WCHAR* text, double y, dou
     else
         *penY = baseline;
     LArray<unsigned short> glyphs;
-    GetGlyphIndices(textHelper.GetFont(), text, glyphs);
+    textHelper.GetGlyphIndices(text, glyphs);
     uint64_t count = glyphs.GetCount();
     uint64_t length = LStrLenW(text);
     // A character is shown in the font when it has a glyph there, or when

@@ -7,6 +7,7 @@
 
 #include "foundation/LNumeric.h"
 #include "foundation/LOwner.h"
+#include "foundation/LStrFunctions.h"
 #include "imaging/LPixelIterator.h"
 #include "pdf/FontAttributes.h"
 #include "winplat/gdi.h"
@@ -45,6 +46,7 @@ void PdfTextHelper::TakeFont(LFont& replacement)
 
 void PdfTextHelper::SetFont(const LFont& source, double scale)
 {
+    specMade = false;
     LOwner<LFont> copy(LFont::CreateClearTypeCopy(source));
     if (copy.IsNull())
         return;
@@ -54,19 +56,38 @@ void PdfTextHelper::SetFont(const LFont& source, double scale)
 
 void PdfTextHelper::SetFontSpec(const FontAttributes& attributes, double scale)
 {
-    LFont request(LNegateSaturated(LRoundToInt32(static_cast<double>(attributes.GetSize()) * scale)),
-                  attributes.IsBold(), attributes.IsUnderline(), attributes.IsItalic(), attributes.GetFaceName(),
+    const int32_t height = LNegateSaturated(LRoundToInt32(static_cast<double>(attributes.GetSize()) * scale));
+    // The flags the font is made from; strike-out is never asked.
+    const int32_t flags = attributes.GetFlags() & (FontAttributes::kBold | FontAttributes::kItalic |
+                                                   FontAttributes::kUnderline);
+    // The face as the font's LOGFONT holds it: its first 31 characters.
+    WCHAR face[LF_FACESIZE] = {};
+    const WCHAR* asked = attributes.GetFaceName();
+    for (int i = 0; i < LF_FACESIZE - 1 && asked[i]; ++i)
+        face[i] = asked[i];
+    if (specMade && font.IsValid() && height == specHeight && flags == specFlags &&
+        std::equal(face, face + LF_FACESIZE, specFace))
+        return;
+    specMade = false;
+    LFont request(height, attributes.IsBold(), attributes.IsUnderline(), attributes.IsItalic(), attributes.GetFaceName(),
                   false);
     LOwner<LFont> copy(LFont::CreateClearTypeCopy(request));
     if (copy.IsNull())
         return;
     TakeFont(*copy.Get());
+    if (!font.IsValid())
+        return;
+    specMade = true;
+    specHeight = height;
+    specFlags = flags;
+    std::copy(face, face + LF_FACESIZE, specFace);
 }
 
 void PdfTextHelper::SetFontHeight(int32_t height)
 {
     if (!font.IsValid())
         return;
+    specMade = false;
     LOwner<LFont> copy(LFont::CreateCopy(font));
     if (copy.IsNull())
         return;
@@ -93,6 +114,36 @@ double PdfTextHelper::GetTextWidth(const WCHAR* text) const { return canvas->Get
 double PdfTextHelper::MeasureTextHeight(const WCHAR* text, int32_t width) const
 {
     return canvas->MeasureTextHeight(text, width);
+}
+
+void PdfTextHelper::GetGlyphIndices(const WCHAR* text, LArray<unsigned short>& out) const
+{
+    if (!font.GetHandle())
+        return;
+    out.Clear();
+    uint64_t length = text ? LStrLenW(text) : 0;
+    if (length == 0 || length > 0x7FFFFFFF || !out.Reallocate(length))
+        return;
+    // The canvas holds the font already; without a canvas, or with another
+    // font in it, a memory DC does.
+    HDC canvasDc = canvas->GetHdc();
+    if (canvasDc && GetCurrentObject(canvasDc, OBJ_FONT) != font.GetHandle())
+        canvasDc = nullptr;
+    HDC screen = canvasDc ? nullptr : GetDC(nullptr);
+    HDC dc = canvasDc ? canvasDc : CreateCompatibleDC(screen);
+    if (dc) {
+        HGDIOBJ previous = canvasDc ? nullptr : SelectObject(dc, font.GetHandle());
+        DWORD got = GetGlyphIndicesW(dc, text, static_cast<INT>(length), out.GetData(), GGI_MARK_NONEXISTING_GLYPHS);
+        // A failed lookup leaves no indices: every character then counts
+        // as one the font lacks.
+        out.SetCount(got == GDI_ERROR ? 0 : (got < length ? got : length));
+        if (!canvasDc) {
+            SelectObject(dc, previous);
+            DeleteDC(dc);
+        }
+    }
+    if (screen)
+        ReleaseDC(nullptr, screen);
 }
 
 bool PdfTextHelper::RenderText(const WCHAR* text, const TextBoxOptions& options, const Colour& textColour,

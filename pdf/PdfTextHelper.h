@@ -8,7 +8,9 @@
 // The font stays selected into the canvas between selections. A new
 // selection is made as a whole new font, selected, and only then is the old
 // one deleted, so the canvas never holds a deleted handle and no font is
-// left behind however many selections a document makes.
+// left behind however many selections a document makes. A request equal to
+// the one the current font was made from keeps that font: the text hook
+// selects the font of every run, mostly the same one again.
 #include <cstdint>
 
 #include "imaging/LCanvas.h"
@@ -40,6 +42,12 @@ public:
     void SetFontSpec(const FontAttributes& attributes, double scale);
     // The font re-created with another LOGFONT height, selected.
     void SetFontHeight(int32_t height);
+    // The glyph index of every UTF-16 unit of text in the helper's font, as
+    // GetGlyphIndicesW gives them with GGI_MARK_NONEXISTING_GLYPHS (0xFFFF
+    // where the font has none), looked up in the canvas where the font is
+    // selected; out is empty when there is no font, no text or the lookup
+    // fails.
+    void GetGlyphIndices(const WCHAR* text, LArray<unsigned short>& out) const;
     void SetTextColour(double red, double green, double blue);
     void SetBackgroundColour(double red, double green, double blue);
 
@@ -84,6 +92,12 @@ private:
     void TakeFont(LFont& replacement);
 
     LFont font;
+    // What SetFontSpec made the font of: its height, flags and face; valid
+    // while specMade is set (another kind of selection clears it).
+    bool specMade = false;
+    int32_t specHeight = 0;
+    int32_t specFlags = 0;
+    WCHAR specFace[LF_FACESIZE] = {};
     double textColour[3] = {0, 0, 0};
     double backgroundColour[3] = {0, 0, 0};
     LImage image;

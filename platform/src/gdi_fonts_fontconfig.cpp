@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "gdi_font_faces.h"
+#include "gdi_font_realized.h"
 #include "gdi_fonts_private.h"
 
 namespace winplat {
@@ -203,9 +204,13 @@ void ForgetFontFile(const std::string& path)
 
 void ClearMatchCache()
 {
-    State& state = TheState();
-    std::lock_guard<std::mutex> guard(state.lock);
-    state.matches.clear();
+    {
+        State& state = TheState();
+        std::lock_guard<std::mutex> guard(state.lock);
+        state.matches.clear();
+    }
+    // A realization of the old match must not serve a font made now.
+    ForgetRealizedFonts();
 }
 
 bool MatchFont(const LOGFONTW& font, FontMatch* match)

@@ -1,6 +1,8 @@
 // The object table, the live counts and the stock objects.
 #include "gdi_objects.h"
 
+#include "gdi_font_realized.h"
+
 #include <atomic>
 #include <cstdint>
 #include <unordered_map>
@@ -73,7 +75,7 @@ std::shared_ptr<SizedFace> FontFace(HFONT handle)
         return nullptr;
     std::lock_guard<std::mutex> guard(font->lock);
     if (!font->face && !font->openFailed) {
-        font->face = SizedFace::Open(font->logfont);
+        font->face = RealizeFont(font->logfont);
         font->openFailed = !font->face;
     }
     return font->face;

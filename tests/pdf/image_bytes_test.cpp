@@ -2,7 +2,8 @@
 // DrawBitmap copies (rows either way up, padded strides, alpha, formats read
 // pixel by pixel), one whose deflated pixels run past a megabyte, and a page
 // of many JPEG and RGB images, whose resource dictionary lists every name in
-// its order. A faster copy or deflate must give these files byte for byte.
+// its order, and JPEG placements of every size and place, each deflated on
+// its own. A faster copy or deflate must give these files byte for byte.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -104,6 +105,65 @@ TEST(ImageBytes, APageOfManyImagesGivesThePinnedFile)
     EXPECT_NE(file.find("/XObject << /IMG_000600 "), std::string::npos);
     if (pdftest::ZlibMakesPinnedBytes())
         EXPECT_EQ(Fnv1a(file), 0xd64b6743d22b6ae0ull) << std::hex << Fnv1a(file);
+}
+
+TEST(ImageBytes, JpegPlacementsOfEverySizeGiveThePinnedFile)
+{
+    pdftest::RegisterHostZlib();
+    // The smallest baseline frames the scanner reads, in colour and in gray.
+    const uint8_t colour[] = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0x04, 0x00, 0x06, 0x03, 0x01,
+                              0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xD9};
+    const uint8_t gray[] = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x01, 0x2C, 0x00,
+                            0xC8, 0x01, 0x01, 0x11, 0x00, 0xFF, 0xD9};
+    OutputFile out = pdftest::MakeOutputFile("jpeg-placements.pdf");
+    {
+        PdfWriter document(out.windowsPath.c_str(), 1);
+        uint32_t seed = 30;
+        auto next = [&seed](int32_t range) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(range));
+        };
+        for (int page = 0; page < 2; ++page) {
+            document.BeginPage();
+            for (int i = 0; i < 400; ++i) {
+                // Sizes from none (the pixel size) to large, places off the
+                // page on every side, numbers of one to seven digits.
+                const int32_t scale = i % 4 == 0 ? 1 : i % 4 == 1 ? 10 : i % 4 == 2 ? 1000 : 100000;
+                const int32_t x = next(2 * scale + 1) - scale;
+                const int32_t y = next(2 * scale + 1) - scale / 2;
+                const int32_t width = i % 9 == 0 ? 0 : next(scale + 1);
+                const int32_t height = i % 11 == 0 ? 0 : next(scale + 1);
+                if (i % 5 == 0)
+                    document.DrawJpegBytes(gray, sizeof gray, x, y, width, height);
+                else
+                    document.DrawJpegBytes(colour, sizeof colour, x, y, width, height);
+            }
+            document.EndPage();
+        }
+    }
+    // The frames carry no scan for a reader to decode: the file's structure
+    // is checked here, the placements below.
+    pdftest::ExpectXrefPointsAtObjects(out.hostPath);
+    const std::string file = ReadHostFile(out.hostPath);
+    // Every placement piece is zlib's own level-9 deflate of its bytes.
+    int placements = 0;
+    for (int number = 1; number < 2000; ++number) {
+        const std::string object = pdftest::ObjectText(file, number);
+        if (object.find("/FlateDecode") == std::string::npos)
+            continue;
+        SCOPED_TRACE(number);
+        const std::string packed = pdftest::StreamData(file, number);
+        std::string piece;
+        ASSERT_TRUE(pdftest::Inflate(packed, &piece));
+        EXPECT_TRUE(packed == pdftest::DeflatedByZlib(piece)) << piece;
+        EXPECT_NE(piece.find(" Do\r\nQ\r\n"), std::string::npos) << piece;
+        ++placements;
+    }
+    EXPECT_EQ(placements, 800);
+    if (pdftest::ZlibMakesPinnedBytes()) {
+        EXPECT_EQ(file.size(), 314201u);
+        EXPECT_EQ(Fnv1a(file), 0x480e843211794bfeull) << std::hex << Fnv1a(file);
+    }
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // The document's GDI measuring object: the fonts its selections make (three
-// times the size, ClearType quality, no strike-out), the measures of its
-// canvas against GDI's own, and no font left behind by any number of
-// selections, the document's life included.
+// times the size, ClearType quality, no strike-out; an equal request keeps
+// its font), the measures and glyph indices of its canvas against GDI's own,
+// and no font left behind by any number of selections, the document's life
+// included.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "foundation/LArray.h"
 #include "imaging/LFont.h"
 #include "pdf/FontAttributes.h"
 #include "pdf/PdfTextHelper.h"
@@ -106,6 +109,82 @@ TEST(TextHelper, TenThousandSelectionsLeaveTheFontCountFlat)
         EXPECT_EQ(GetCurrentObject(helper.GetCanvas().GetHdc(), OBJ_FONT), helper.GetFont().GetHandle());
     }
     EXPECT_EQ(LiveFonts(), before);
+}
+
+TEST(TextHelper, AnEqualRequestKeepsTheFontAndAnyOtherMakesANewOne)
+{
+    PdfTextHelper helper;
+    helper.SetFontSpec(FontAttributes(u"Arial", 10, FontAttributes::kBold), 3.0);
+    const HGDIOBJ first = helper.GetFont().GetHandle();
+    ASSERT_NE(first, nullptr);
+    // Strike-out is never asked of the font, so it makes no other request.
+    helper.SetFontSpec(FontAttributes(u"Arial", 10, FontAttributes::kBold | FontAttributes::kStrikeOut), 3.0);
+    EXPECT_EQ(helper.GetFont().GetHandle(), first);
+    const struct {
+        const char16_t* face;
+        float size;
+        int32_t flags;
+    } others[] = {
+        {u"Arial", 10.5f, FontAttributes::kBold},
+        {u"Arial", 10, FontAttributes::kBold | FontAttributes::kItalic},
+        {u"Arial", 10, FontAttributes::kBold | FontAttributes::kUnderline},
+        {u"Times New Roman", 10, FontAttributes::kBold},
+    };
+    for (const auto& other : others) {
+        SCOPED_TRACE(std::string(other.face, other.face + std::char_traits<char16_t>::length(other.face)));
+        const HGDIOBJ before = helper.GetFont().GetHandle();
+        helper.SetFontSpec(FontAttributes(other.face, other.size, other.flags), 3.0);
+        EXPECT_NE(helper.GetFont().GetHandle(), before);
+        helper.SetFontSpec(FontAttributes(u"Arial", 10, FontAttributes::kBold), 3.0);
+        EXPECT_EQ(Read(helper.GetFont()).lfHeight, -30);
+        EXPECT_EQ(Read(helper.GetFont()).lfWeight, 700);
+        EXPECT_EQ(std::u16string(Read(helper.GetFont()).lfFaceName), u"Arial");
+    }
+    // A selection of another kind between two equal requests: the second
+    // makes its font again.
+    LFont gdiFont(-12, false, false, false, u"Courier New", false);
+    helper.SetFont(gdiFont, 3.0);
+    helper.SetFontSpec(FontAttributes(u"Arial", 10, FontAttributes::kBold), 3.0);
+    EXPECT_EQ(std::u16string(Read(helper.GetFont()).lfFaceName), u"Arial");
+    helper.SetFontHeight(-50);
+    helper.SetFontSpec(FontAttributes(u"Arial", 10, FontAttributes::kBold), 3.0);
+    EXPECT_EQ(Read(helper.GetFont()).lfHeight, -30);
+    EXPECT_EQ(GetCurrentObject(helper.GetCanvas().GetHdc(), OBJ_FONT), helper.GetFont().GetHandle());
+}
+
+TEST(TextHelper, GlyphIndicesAreGdisForTheHelpersFont)
+{
+    PdfTextHelper helper;
+    LArray<unsigned short> glyphs;
+    helper.GetGlyphIndices(u"abc", glyphs);
+    EXPECT_EQ(glyphs.GetCount(), 0u) << "no font yet";
+    helper.SetFontSpec(FontAttributes(u"Arial", 10, 0), 3.0);
+    // A character Arial has no glyph for gives 0xFFFF.
+    const char16_t text[] = u"H\u0416\u4E2D\u20AC";
+    auto expected = [&](HFONT font) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ previous = SelectObject(dc, font);
+        WORD indices[4] = {};
+        EXPECT_EQ(GetGlyphIndicesW(dc, text, 4, indices, GGI_MARK_NONEXISTING_GLYPHS), 4u);
+        SelectObject(dc, previous);
+        DeleteDC(dc);
+        return std::vector<WORD>(indices, indices + 4);
+    };
+    const std::vector<WORD> arial = expected(static_cast<HFONT>(helper.GetFont().GetHandle()));
+    EXPECT_EQ(arial[2], 0xFFFF);
+    EXPECT_NE(arial[0], 0xFFFF);
+    helper.GetGlyphIndices(text, glyphs);
+    ASSERT_EQ(glyphs.GetCount(), 4u);
+    EXPECT_EQ(std::vector<WORD>(glyphs.GetData(), glyphs.GetData() + 4), arial);
+    // Another font put into the canvas does not answer for the helper's.
+    LFont other(-30, false, false, false, u"DejaVu Sans", false);
+    HDC canvas = helper.GetCanvas().GetHdc();
+    HGDIOBJ held = SelectObject(canvas, other.GetHandle());
+    helper.GetGlyphIndices(text, glyphs);
+    ASSERT_EQ(glyphs.GetCount(), 4u);
+    EXPECT_EQ(std::vector<WORD>(glyphs.GetData(), glyphs.GetData() + 4), arial);
+    EXPECT_NE(expected(static_cast<HFONT>(other.GetHandle())), arial);
+    SelectObject(canvas, held);
 }
 
 TEST(TextHelper, WidthsAreGdiExtentsOfTheHelpersFont)

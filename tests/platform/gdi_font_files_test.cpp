@@ -1,4 +1,5 @@
-// Private font files, damaged ones, and the hooks that make font calls fail.
+// Private font files, damaged ones, the fonts made after they change, and
+// the hooks that make font calls fail.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -151,4 +152,29 @@ TEST(GdiFontFiles, HooksFailTablesAndOutlineMetricsAndCountCalls)
     EXPECT_EQ(otm.otmfsType, 0x0002u);
     winplat::test::SetOutlineFsType(-1);
     EXPECT_EQ(winplat::test::CountGdiCalls(winplat::test::GdiCall::GetOutlineTextMetrics), 2u);
+}
+
+TEST(GdiFontFiles, FontsMadeAfterThePrivateFontsChangeResolveAfresh)
+{
+    // Fonts of one LOGFONT share a realized face; adding or removing a
+    // private font of the family must not leave later fonts on the old one.
+    const std::vector<BYTE> whole = ReadFile(kDejaVuSans);
+    FontDC before(Logical(u"DejaVu Sans"));
+    ASSERT_EQ(GetFontData(before.dc(), 0, 0, nullptr, 0), whole.size());
+    // A private DejaVu Sans told apart by its size: the file with its last
+    // table cut short.
+    const std::vector<BYTE> cut(whole.begin(), whole.end() - 64);
+    vtest::TempDir dir;
+    const std::string path = dir.Join("dejavu-cut.ttf");
+    WriteFile(path, cut);
+    ASSERT_EQ(AddFontResourceExW(WindowsPath(path).c_str(), FR_PRIVATE, nullptr), 1);
+    {
+        FontDC added(Logical(u"DejaVu Sans"));
+        EXPECT_EQ(GetFontData(added.dc(), 0, 0, nullptr, 0), cut.size());
+    }
+    // A font made before keeps the face it was made with.
+    EXPECT_EQ(GetFontData(before.dc(), 0, 0, nullptr, 0), whole.size());
+    EXPECT_TRUE(RemoveFontResourceExW(WindowsPath(path).c_str(), FR_PRIVATE, nullptr));
+    FontDC removed(Logical(u"DejaVu Sans"));
+    EXPECT_EQ(GetFontData(removed.dc(), 0, 0, nullptr, 0), whole.size());
 }
