@@ -123,7 +123,9 @@ bool OemJob::FinishDocument()
 
 bool OemJob::FinishDocumentOf(OemPdev* pdev)
 {
-    if (!g_document || !pdev || pdev != g_owner)
+    // A document whose page came without a device object is anyone's: the
+    // first device to go finishes it, or it would outlive every device.
+    if (!g_document || !pdev || (g_owner && pdev != g_owner))
         return true;
     bool whole = OemSendPageOf(pdev) != FALSE;
     return FinishDocument() && whole;

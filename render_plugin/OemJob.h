@@ -66,7 +66,8 @@ public:
     // A device context that goes (DisablePDEV) while its document is open,
     // no EndDoc having come: its open page ends as SendPage ends it and the
     // document is finished. Nothing for a device that does not own the
-    // document. True unless a file was left not whole. Documents are never
+    // document; one started without a device is finished by the first
+    // device that goes. True unless a file was left not whole. Documents are never
     // finished at the module's unload: that would shut GDI+ down and unload
     // zlib under the loader lock.
     static bool FinishDocumentOf(OemPdev* pdev);

@@ -357,4 +357,32 @@ TEST(DisablePdev, FinishesTheDocumentOfItsDeviceOnly)
     EXPECT_NE(pdftest::ReadHostFile(file).find("/Count 1"), std::string::npos) << "the open page kept";
 }
 
+// A page that came without a device object starts a document no device
+// owns: the first device that goes finishes it, so that it never outlives
+// them all.
+TEST(DisablePdev, FinishesADocumentNoDeviceStarted)
+{
+    struct Leftovers {
+        ~Leftovers()
+        {
+            OemJob::FinishDocument();
+            DeleteFileW(u"C:\\Ownerless\\ownerless.pdf");
+            RemoveDirectoryW(u"C:\\Ownerless");
+            SHDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Wendrak Software");
+        }
+    } leftovers;
+    vtest::MakeFolders(u"C:\\Ownerless");
+    vtest::PutSetting(u"FileName", u"C:\\Ownerless\\ownerless.pdf");
+    DeviceContext device;
+    ASSERT_EQ(device.Enable(), S_OK);
+    OemJob::StartJob(u"ownerless");
+    OemJob::CreateDocument(nullptr);
+    PdfDriverWriter* document = OemJob::GetDocument();
+    ASSERT_NE(document, nullptr);
+    OemJob::BeginPdfPage(*document);
+    EXPECT_EQ(device.plugin->DisablePDEV(&device.devobj), S_OK);
+    EXPECT_EQ(OemJob::GetDocument(), nullptr);
+    pdftest::ExpectQpdfClean(std::string(std::getenv("WINPLAT_ROOT")) + "/drive_c/Ownerless/ownerless.pdf");
+}
+
 }  // namespace
