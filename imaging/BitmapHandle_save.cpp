@@ -5,6 +5,7 @@
 #include "foundation/LFile.h"
 #include "imaging/BitmapHandle.h"
 #include "imaging/BitmapInfo256.h"
+#include "imaging/LGdiplusImageEncoder.h"
 #include "imaging/LGdiplusSession.h"
 #include "winplat/gdiplus.h"
 
@@ -76,11 +77,7 @@ bool BitmapHandle::SaveAsJpeg(const WCHAR* path, int32_t quality) const
     }
     ULONG value = static_cast<ULONG>(quality);
     Gdiplus::EncoderParameters parameters;
-    parameters.Count = 1;
-    parameters.Parameter[0].Guid = Gdiplus::EncoderQuality;
-    parameters.Parameter[0].NumberOfValues = 1;
-    parameters.Parameter[0].Type = Gdiplus::EncoderParameterValueTypeLong;
-    parameters.Parameter[0].Value = &value;
+    FillJpegQualityParameters(parameters, &value);
     const bool saved = bitmap->Save(path, &session.GetEncoder(LGdiplusSession::kJpeg), &parameters) == Gdiplus::Ok;
     // The bitmap goes while GDI+ still runs: the session ends after it.
     delete bitmap;

@@ -111,15 +111,20 @@ void EncodeJpegImage(LResult& result, LProgress& progress, const LJpegSaveData& 
     EncodeJpegImageInSession(result, progress, data, session);
 }
 
+void FillJpegQualityParameters(Gdiplus::EncoderParameters& block, void* quality)
+{
+    block.Count = 1;
+    block.Parameter[0].Guid = Gdiplus::EncoderQuality;
+    block.Parameter[0].NumberOfValues = 1;
+    block.Parameter[0].Type = Gdiplus::EncoderParameterValueTypeLong;
+    block.Parameter[0].Value = quality;
+}
+
 Gdiplus::EncoderParameters* MakeJpegQualityParameters(int32_t* quality)
 {
     Gdiplus::EncoderParameters* block = new (std::nothrow) Gdiplus::EncoderParameters;
     if (!block)
         return nullptr;
-    block->Count = 1;
-    block->Parameter[0].Guid = Gdiplus::EncoderQuality;
-    block->Parameter[0].NumberOfValues = 1;
-    block->Parameter[0].Type = Gdiplus::EncoderParameterValueTypeLong;
-    block->Parameter[0].Value = quality;
+    FillJpegQualityParameters(*block, quality);
     return block;
 }

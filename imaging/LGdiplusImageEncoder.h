@@ -44,6 +44,9 @@ void EncodeJpegImageInSession(LResult& result, LProgress& progress, const LJpegS
 // The same in a GDI+ session of its own.
 void EncodeJpegImage(LResult& result, LProgress& progress, const LJpegSaveData& data);
 
+// block as one EncoderQuality parameter: one Long value at quality, which
+// the caller keeps alive while the block is used.
+void FillJpegQualityParameters(Gdiplus::EncoderParameters& block, void* quality);
 // A block of one EncoderQuality parameter (one Long value at quality, which
 // the caller keeps alive while the block is used); null when it cannot be
 // had. Owned through an LOwner.

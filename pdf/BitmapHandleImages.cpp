@@ -4,6 +4,7 @@
 #include "foundation/LMemoryReadStream.h"
 #include "foundation/LSubRangeProgress.h"
 #include "imaging/LDibDecoder.h"
+#include "imaging/LGdiplusImageEncoder.h"
 #include "imaging/LGdiplusSession.h"
 #include "winplat/gdi.h"
 #include "winplat/hglobal_stream.h"
@@ -37,11 +38,7 @@ void EncodeBitmapHandleAsJpeg(HBITMAP bitmap, int32_t quality, LArray<unsigned c
     if (image && image->GetLastStatus() == Gdiplus::Ok) {
         ULONG value = static_cast<ULONG>(quality);
         Gdiplus::EncoderParameters parameters;
-        parameters.Count = 1;
-        parameters.Parameter[0].Guid = Gdiplus::EncoderQuality;
-        parameters.Parameter[0].NumberOfValues = 1;
-        parameters.Parameter[0].Type = Gdiplus::EncoderParameterValueTypeLong;
-        parameters.Parameter[0].Value = &value;
+        FillJpegQualityParameters(parameters, &value);
         IStream* stream = nullptr;
         // The stream's memory goes with the stream.
         if (SUCCEEDED(CreateStreamOnHGlobal(nullptr, TRUE, &stream)) && stream) {

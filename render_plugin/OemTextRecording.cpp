@@ -176,12 +176,11 @@ bool Overlap(const RECTL& a, const RECTL& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// The run's glyphs as their outlines, filled in colour by the winding rule
-// as the bands fill them, in one piece.
-void FillGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, FONTOBJ* pfo, const Colour& colour)
+// Calls add(outline, x, y) for each glyph of the run that has an outline
+// path, at its position in page device units; stops, false, when add does.
+template <typename Add>
+bool ForEachGlyphOutline(STROBJ* pstro, FONTOBJ* pfo, LONG bandTop, Add add)
 {
-    LGraphicsPath outlines;
-    outlines.SetFillMode(true);
     STROBJ_vEnumStart(pstro);
     BOOL more = TRUE;
     while (more) {
@@ -196,10 +195,23 @@ void FillGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, FONTO
             if (FONTOBJ_cGetGlyphs(pfo, FO_PATHOBJ, 1, &handle, reinterpret_cast<PVOID*>(&data)) != 1 || !data ||
                 !data->gdf.ppo)
                 continue;
-            if (!PathObjToGraphicsPath(outlines, data->gdf.ppo, glyphs[i].ptl.x, glyphs[i].ptl.y + bandTop))
-                return;
+            if (!add(data->gdf.ppo, glyphs[i].ptl.x, LAddInt32Saturated(glyphs[i].ptl.y, bandTop)))
+                return false;
         }
     }
+    return true;
+}
+
+// The run's glyphs as their outlines, filled in colour by the winding rule
+// as the bands fill them, in one piece.
+void FillGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, FONTOBJ* pfo, const Colour& colour)
+{
+    LGraphicsPath outlines;
+    outlines.SetFillMode(true);
+    if (!ForEachGlyphOutline(pstro, pfo, bandTop, [&](PATHOBJ* ppo, LONG x, LONG y) {
+            return PathObjToGraphicsPath(outlines, ppo, x, y);
+        }))
+        return;
     OptionalColour fill;
     fill.SetIsSet(1);
     fill.SetColour(AlphaColour(colour, 255));
@@ -382,7 +394,6 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
 bool OemRecordGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
                             RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, MIX mix)
 {
-    STROBJ_vEnumStart(pstro);
     OptionalColour background;
     background.SetIsSet(0);
     if (prclOpaque && !ColourFromMix(background, (mix >> 8) & 0xFF, pboOpaque))
@@ -398,25 +409,12 @@ bool OemRecordGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, 
         AddDeviceRect(box, *prclOpaque, bandTop);
         document.FillPath(background, box);
     }
-    BOOL more = TRUE;
-    while (more) {
-        ULONG count = 0;
-        GLYPHPOS* glyphs = nullptr;
-        more = STROBJ_bEnum(pstro, &count, &glyphs);
-        if (more == static_cast<BOOL>(DDI_ERROR) || !glyphs)
-            break;
-        for (ULONG i = 0; i < count; ++i) {
-            HGLYPH handle = glyphs[i].hg;
-            GLYPHDATA* data = nullptr;
-            if (FONTOBJ_cGetGlyphs(pfo, FO_PATHOBJ, 1, &handle, reinterpret_cast<PVOID*>(&data)) != 1 || !data ||
-                !data->gdf.ppo)
-                continue;
-            LGraphicsPath outline;
-            if (PathObjToGraphicsPath(outline, data->gdf.ppo, glyphs[i].ptl.x,
-                                      LAddInt32Saturated(glyphs[i].ptl.y, bandTop)))
-                document.FillPath(foreground, outline);
-        }
-    }
+    ForEachGlyphOutline(pstro, pfo, bandTop, [&](PATHOBJ* ppo, LONG x, LONG y) {
+        LGraphicsPath outline;
+        if (PathObjToGraphicsPath(outline, ppo, x, y))
+            document.FillPath(foreground, outline);
+        return true;
+    });
     OemEndClip(document, clipped);
     return true;
 }

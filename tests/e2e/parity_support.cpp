@@ -80,6 +80,20 @@ void RestoreSetting(const WCHAR* name, const Value& value)
 
 }  // namespace
 
+JobFontsLoaded::JobFontsLoaded(const std::vector<std::string>& fonts)
+{
+    for (const std::string& font : fonts) {
+        loaded_.push_back(PrintWindowsPath(font));
+        EXPECT_NE(AddFontResourceExW(loaded_.back().c_str(), FR_PRIVATE, nullptr), 0) << font;
+    }
+}
+
+JobFontsLoaded::~JobFontsLoaded()
+{
+    for (const std::u16string& path : loaded_)
+        RemoveFontResourceExW(path.c_str(), FR_PRIVATE, nullptr);
+}
+
 PrintSettingsKept::PrintSettingsKept()
 {
     ReadSetting(u"PaperSize", &paperSize_);
@@ -146,18 +160,8 @@ void PrintAndRender(const std::string& name, const std::string& folder, const st
 
     // The host's own raster of the same page, bands kept. The bands draw
     // the job's own fonts too, loaded as the job loads them.
-    struct JobFonts {
-        std::vector<std::u16string> loaded;
-        ~JobFonts()
-        {
-            for (const std::u16string& path : loaded)
-                RemoveFontResourceExW(path.c_str(), FR_PRIVATE, nullptr);
-        }
-    } fonts;
-    for (const std::string& font : job.fonts) {
-        fonts.loaded.push_back(PrintWindowsPath(font));
-        ASSERT_NE(AddFontResourceExW(fonts.loaded.back().c_str(), FR_PRIVATE, nullptr), 0) << font;
-    }
+    JobFontsLoaded fonts(job.fonts);
+    ASSERT_TRUE(fonts.Loaded());
     UnidrvHostOptions hostOptions;
     hostOptions.moduleName = u"vellum_test_plugin";
     hostOptions.paper = GetPrintPaper(job.pages[0].paperId);

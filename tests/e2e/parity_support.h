@@ -49,6 +49,23 @@ struct InkFigures {
 bool IsInk(const unsigned char* rgb);
 InkFigures FarInk(const Raster& page, const Raster& other, int reach);
 
+// A job's own fonts (job.fonts), loaded privately as the job loads them
+// for as long as this lives; Loaded() is false, naming the font in a
+// failure, when one could not be loaded.
+class JobFontsLoaded
+{
+public:
+    explicit JobFontsLoaded(const std::vector<std::string>& fonts);
+    ~JobFontsLoaded();
+    bool Loaded() const { return loaded_ok_; }
+    JobFontsLoaded(const JobFontsLoaded&) = delete;
+    JobFontsLoaded& operator=(const JobFontsLoaded&) = delete;
+
+private:
+    std::vector<std::u16string> loaded_;
+    bool loaded_ok_ = true;
+};
+
 // The printing settings a job writes for the plug-ins (the paper and the
 // pages' format), read when made and put back as they were, or taken away
 // when there were none, when it goes: a test that prints with its own

@@ -43,18 +43,8 @@ inline void PrintJobText(const std::string& jobText, const std::string& folder, 
     std::string error;
     ASSERT_TRUE(ParsePrintJob(jobText, name + ".json", &job, &error)) << error;
     ASSERT_EQ(job.pages.size(), 1u);
-    struct JobFonts {
-        std::vector<std::u16string> loaded;
-        ~JobFonts()
-        {
-            for (const std::u16string& path : loaded)
-                RemoveFontResourceExW(path.c_str(), FR_PRIVATE, nullptr);
-        }
-    } fonts;
-    for (const std::string& font : job.fonts) {
-        fonts.loaded.push_back(PrintWindowsPath(font));
-        ASSERT_NE(AddFontResourceExW(fonts.loaded.back().c_str(), FR_PRIVATE, nullptr), 0) << font;
-    }
+    paritytest::JobFontsLoaded fonts(job.fonts);
+    ASSERT_TRUE(fonts.Loaded());
     pdftest::RegisterHostZlib();
     UnidrvHostOptions options;
     options.moduleName = u"vellumdrv";
