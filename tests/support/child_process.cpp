@@ -4,7 +4,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <string.h>
 #include <unistd.h>
+
+#include <vector>
 
 extern char** environ;
 
@@ -43,8 +46,15 @@ pid_t StartChildTest(const std::string& test_name, const std::string& mode, int 
     std::string filter = "--gtest_filter=" + test_name;
     char also[] = "--gtest_also_run_disabled_tests";
     char* argv[] = {self, &filter[0], also, nullptr};
+    // The child runs its one test whichever part of the program this
+    // process runs.
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry; ++entry)
+        if (strncmp(*entry, "GTEST_TOTAL_SHARDS=", 19) != 0 && strncmp(*entry, "GTEST_SHARD_INDEX=", 18) != 0)
+            environment.push_back(*entry);
+    environment.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, self, nullptr, nullptr, argv, environ) != 0)
+    if (posix_spawn(&pid, self, nullptr, nullptr, argv, environment.data()) != 0)
         return -1;
     return pid;
 }
