@@ -137,35 +137,49 @@ struct RunExtent {
     bool inked = false;
 };
 
+// Calls visit(position, data) for each glyph of the run whose data the
+// font object gives (FO_PATHOBJ); stops, false, when visit does. The run's
+// enumeration starts again afterwards.
+template <typename Visit>
+bool ForEachGlyphData(STROBJ* pstro, FONTOBJ* pfo, Visit visit)
+{
+    STROBJ_vEnumStart(pstro);
+    bool whole = true;
+    BOOL more = TRUE;
+    while (more && whole) {
+        ULONG count = 0;
+        GLYPHPOS* glyphs = nullptr;
+        more = STROBJ_bEnum(pstro, &count, &glyphs);
+        if (more == static_cast<BOOL>(DDI_ERROR) || !glyphs)
+            break;
+        for (ULONG i = 0; i < count && whole; ++i) {
+            HGLYPH handle = glyphs[i].hg;
+            GLYPHDATA* data = nullptr;
+            if (FONTOBJ_cGetGlyphs(pfo, FO_PATHOBJ, 1, &handle, reinterpret_cast<PVOID*>(&data)) != 1 || !data)
+                continue;
+            whole = visit(glyphs[i].ptl, *data);
+        }
+    }
+    STROBJ_vEnumStart(pstro);
+    return whole;
+}
+
 RunExtent GetRunExtent(STROBJ* pstro, FONTOBJ* pfo, const RECTL* opaque)
 {
     RunExtent extent;
     extent.reach = pstro->rclBkGround;
     if (opaque && opaque->right > opaque->left && opaque->bottom > opaque->top)
         extent.reach = Union(extent.reach, *opaque);
-    STROBJ_vEnumStart(pstro);
-    BOOL more = TRUE;
-    while (more) {
-        ULONG count = 0;
-        GLYPHPOS* glyphs = nullptr;
-        more = STROBJ_bEnum(pstro, &count, &glyphs);
-        if (more == static_cast<BOOL>(DDI_ERROR) || !glyphs)
-            break;
-        for (ULONG i = 0; i < count; ++i) {
-            HGLYPH handle = glyphs[i].hg;
-            GLYPHDATA* data = nullptr;
-            if (FONTOBJ_cGetGlyphs(pfo, FO_PATHOBJ, 1, &handle, reinterpret_cast<PVOID*>(&data)) != 1 || !data)
-                continue;
-            const RECTL& ink = data->rclInk;
-            if (ink.right <= ink.left || ink.bottom <= ink.top)
-                continue;
-            const POINTL& at = glyphs[i].ptl;
-            const RECTL placed{LAddInt32Saturated(ink.left, at.x), LAddInt32Saturated(ink.top, at.y), LAddInt32Saturated(ink.right, at.x), LAddInt32Saturated(ink.bottom, at.y)};
-            extent.ink = extent.inked ? Union(extent.ink, placed) : placed;
-            extent.inked = true;
-        }
-    }
-    STROBJ_vEnumStart(pstro);
+    ForEachGlyphData(pstro, pfo, [&](const POINTL& at, const GLYPHDATA& data) {
+        const RECTL& ink = data.rclInk;
+        if (ink.right <= ink.left || ink.bottom <= ink.top)
+            return true;
+        const RECTL placed{LAddInt32Saturated(ink.left, at.x), LAddInt32Saturated(ink.top, at.y),
+                           LAddInt32Saturated(ink.right, at.x), LAddInt32Saturated(ink.bottom, at.y)};
+        extent.ink = extent.inked ? Union(extent.ink, placed) : placed;
+        extent.inked = true;
+        return true;
+    });
     if (extent.inked)
         extent.reach = Union(extent.reach, extent.ink);
     return extent;
@@ -181,25 +195,9 @@ bool Overlap(const RECTL& a, const RECTL& b)
 template <typename Add>
 bool ForEachGlyphOutline(STROBJ* pstro, FONTOBJ* pfo, LONG bandTop, Add add)
 {
-    STROBJ_vEnumStart(pstro);
-    BOOL more = TRUE;
-    while (more) {
-        ULONG count = 0;
-        GLYPHPOS* glyphs = nullptr;
-        more = STROBJ_bEnum(pstro, &count, &glyphs);
-        if (more == static_cast<BOOL>(DDI_ERROR) || !glyphs)
-            break;
-        for (ULONG i = 0; i < count; ++i) {
-            HGLYPH handle = glyphs[i].hg;
-            GLYPHDATA* data = nullptr;
-            if (FONTOBJ_cGetGlyphs(pfo, FO_PATHOBJ, 1, &handle, reinterpret_cast<PVOID*>(&data)) != 1 || !data ||
-                !data->gdf.ppo)
-                continue;
-            if (!add(data->gdf.ppo, glyphs[i].ptl.x, LAddInt32Saturated(glyphs[i].ptl.y, bandTop)))
-                return false;
-        }
-    }
-    return true;
+    return ForEachGlyphData(pstro, pfo, [&](const POINTL& at, const GLYPHDATA& data) {
+        return !data.gdf.ppo || add(data.gdf.ppo, at.x, LAddInt32Saturated(at.y, bandTop));
+    });
 }
 
 // The run's glyphs as their outlines, filled in colour by the winding rule
