@@ -35,9 +35,9 @@ void ResolveDriveRelative(WCHAR* path)
 }
 
 // FileName, default "Untitled.pdf" in the Documents folder, into
-// path[MAX_PATH]. A name without a file part ("Z:\Out\", "C:") names a
-// folder: the default name goes there, as it goes to the Documents folder
-// when there is no name.
+// path[MAX_PATH]; an empty FileName is the default too. A name without a
+// file part ("Z:\Out\", "C:") names a folder: the default name goes there,
+// as it goes to the Documents folder when there is no name.
 void GetRequestedFileName(WCHAR* path)
 {
     WCHAR documents[MAX_PATH] = {};
@@ -46,6 +46,8 @@ void GetRequestedFileName(WCHAR* path)
     WCHAR fallback[MAX_PATH];
     LFormatStringW(fallback, MAX_PATH, u"%s\\%s", documents, kDefaultFileName);
     LUserSettings::GetString(kOemSettingsSection, kOemFileName, fallback, path);
+    if (!path[0])
+        LStrCpyMaxPath(path, fallback);
     ResolveDriveRelative(path);
     size_t length = LStrLenW(path);
     bool folderOnly = length > 0 && (path[length - 1] == u'\\' || path[length - 1] == u'/');
