@@ -229,7 +229,10 @@ TEST(JobLifecycle, ALinkThatLeadsNowhereIsATakenName)
 }
 
 // The output is the file Windows makes of the requested name: a FileName
-// that is missing or empty is "Untitled.pdf" in Documents.
+// that is missing or empty is "Untitled.pdf" in Documents, and the dots and
+// blanks that end a name are dropped, as Windows drops them, so that the
+// kind and the numbered names follow the extension the file really gets
+// ("y.jpg." makes JPEG pages y.jpg, y (1).jpg, never a PDF named y.jpg).
 TEST(JobLifecycle, TheOutputIsTheFileWindowsMakesOfTheRequestedName)
 {
     vtest::MakeFolders(u"C:\\Out");
@@ -247,6 +250,9 @@ TEST(JobLifecycle, TheOutputIsTheFileWindowsMakesOfTheRequestedName)
     } cases[] = {
         {nullptr, OemJob::kOutputPdf, untitled + u".pdf", untitled + u" (1).pdf"},
         {u"", OemJob::kOutputPdf, untitled + u" (2).pdf", untitled + u" (3).pdf"},
+        {u"C:\\Out\\y.jpg.", OemJob::kOutputJpeg, u"C:\\Out\\y.jpg", u"C:\\Out\\y (1).jpg"},
+        {u"C:\\Out\\z.tif . ", OemJob::kOutputTiff, u"C:\\Out\\z.tif", u"C:\\Out\\z (1).tif"},
+        {u"C:\\Out\\x.pdf.", OemJob::kOutputPdf, u"C:\\Out\\x (1).pdf", u"C:\\Out\\x (2).pdf"},
         {u"C:\\Out\\a.b.bmp", OemJob::kOutputBmp, u"C:\\Out\\a.b.bmp", u"C:\\Out\\a.b (1).bmp"},
     };
     for (const auto& c : cases) {
