@@ -34,10 +34,27 @@ void ResolveDriveRelative(WCHAR* path)
     LStrCpyMaxPath(path, full);
 }
 
+// Windows drops the dots and blanks that end a file name ("a.jpg." makes
+// "a.jpg"): they go here, so that the output's kind and its numbered names
+// follow the extension the file gets. A name of dots and blanks alone ("..")
+// is no file name and stays.
+void DropTrailingDotsAndBlanks(WCHAR* path)
+{
+    size_t end = LStrLenW(path);
+    size_t name = end;
+    while (name > 0 && path[name - 1] != u'\\' && path[name - 1] != u'/' && path[name - 1] != u':')
+        --name;
+    size_t kept = end;
+    while (kept > name && (path[kept - 1] == u'.' || path[kept - 1] == u' '))
+        --kept;
+    if (kept > name)
+        path[kept] = 0;
+}
+
 // FileName, default "Untitled.pdf" in the Documents folder, into
-// path[MAX_PATH]. A name without a file part ("Z:\Out\", "C:") names a
-// folder: the default name goes there, as it goes to the Documents folder
-// when there is no name.
+// path[MAX_PATH]; an empty FileName is the default too. A name without a
+// file part ("Z:\Out\", "C:") names a folder: the default name goes there,
+// as it goes to the Documents folder when there is no name.
 void GetRequestedFileName(WCHAR* path)
 {
     WCHAR documents[MAX_PATH] = {};
@@ -46,7 +63,10 @@ void GetRequestedFileName(WCHAR* path)
     WCHAR fallback[MAX_PATH];
     LFormatStringW(fallback, MAX_PATH, u"%s\\%s", documents, kDefaultFileName);
     LUserSettings::GetString(kOemSettingsSection, kOemFileName, fallback, path);
+    if (!path[0])
+        LStrCpyMaxPath(path, fallback);
     ResolveDriveRelative(path);
+    DropTrailingDotsAndBlanks(path);
     size_t length = LStrLenW(path);
     bool folderOnly = length > 0 && (path[length - 1] == u'\\' || path[length - 1] == u'/');
     bool driveOnly = length == 2 && path[1] == u':';

@@ -13,6 +13,7 @@
 #include "render_plugin/OemJob.h"
 #include "support/child_process.h"
 #include "winplat/file.h"
+#include "winplat/shell_folders.h"
 #include "winplat/testing.h"
 
 namespace {
@@ -225,6 +226,48 @@ TEST(JobLifecycle, ALinkThatLeadsNowhereIsATakenName)
     EXPECT_NE(lstat((folder + "/gone1.pdf").c_str(), &st), 0);
     for (const char* name : {"/d.pdf", "/d (1).pdf", "/d (2).pdf"})
         unlink((folder + name).c_str());
+}
+
+// The output is the file Windows makes of the requested name: a FileName
+// that is missing or empty is "Untitled.pdf" in Documents, and the dots and
+// blanks that end a name are dropped, as Windows drops them, so that the
+// kind and the numbered names follow the extension the file really gets
+// ("y.jpg." makes JPEG pages y.jpg, y (1).jpg, never a PDF named y.jpg).
+TEST(JobLifecycle, TheOutputIsTheFileWindowsMakesOfTheRequestedName)
+{
+    vtest::MakeFolders(u"C:\\Out");
+    HANDLE taken = CreateFileW(u"C:\\Out\\x.pdf", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(taken, INVALID_HANDLE_VALUE);
+    CloseHandle(taken);
+    WCHAR documents[MAX_PATH] = {};
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, documents)));
+    const std::u16string untitled = std::u16string(documents) + u"\\Untitled";
+    const struct {
+        const WCHAR* fileName;  // null: no value
+        int32_t kind;
+        std::u16string first;  // the names two pages (or two jobs) get
+        std::u16string second;
+    } cases[] = {
+        {nullptr, OemJob::kOutputPdf, untitled + u".pdf", untitled + u" (1).pdf"},
+        {u"", OemJob::kOutputPdf, untitled + u" (2).pdf", untitled + u" (3).pdf"},
+        {u"C:\\Out\\y.jpg.", OemJob::kOutputJpeg, u"C:\\Out\\y.jpg", u"C:\\Out\\y (1).jpg"},
+        {u"C:\\Out\\z.tif . ", OemJob::kOutputTiff, u"C:\\Out\\z.tif", u"C:\\Out\\z (1).tif"},
+        {u"C:\\Out\\x.pdf.", OemJob::kOutputPdf, u"C:\\Out\\x (1).pdf", u"C:\\Out\\x (2).pdf"},
+        {u"C:\\Out\\a.b.bmp", OemJob::kOutputBmp, u"C:\\Out\\a.b.bmp", u"C:\\Out\\a.b (1).bmp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first.begin(), c.first.end()));
+        if (c.fileName)
+            vtest::PutSetting(u"FileName", c.fileName);
+        OemJob::StartJob(u"Names");
+        EXPECT_EQ(OemJob::GetOutputKind(), c.kind);
+        WCHAR path[MAX_PATH];
+        EXPECT_TRUE(OemJob::ClaimOutputFileName(path));
+        EXPECT_EQ(std::u16string(path), c.first);
+        EXPECT_TRUE(OemJob::ClaimOutputFileName(path));
+        EXPECT_EQ(std::u16string(path), c.second);
+        EXPECT_EQ(vtest::GetSetting(u"ActualFileName"), c.second);
+    }
 }
 
 }  // namespace
