@@ -649,7 +649,9 @@ public:
     // Drawing between BeginForm and EndForm is collected into a form XObject
     // of the given size (y turned against its height) instead of the page;
     // a page must be open. Forms are numbered over the whole document and
-    // can be placed on any page after they ended.
+    // can be placed on any page after they ended. A form's text writes its
+    // fill colour into the form, and the page's text after it writes its
+    // own again: neither relies on the colour state of the other.
 
     // Writes a path piece still open, then starts collecting.
     void BeginForm(double width, double height);
