@@ -380,10 +380,11 @@ public:
     // Multi-line text over the run writer: measuring, line breaking and
     // drawing line by line. Positions are points from the top left, heights
     // grow downwards; each line is handed to the run writer at its bottom
-    // (top + ascent - descent). Texts are UTF-16, terminated; lines end at
-    // CR, LF, CR LF, LF CR or LF LF. Unless said otherwise a drawing function
-    // does nothing without an open output file or for an empty text, and
-    // writes a pending path piece first.
+    // (top + ascent - descent), without the break character that ends it.
+    // Texts are UTF-16, terminated; lines end at CR, LF, CR LF, LF CR or
+    // LF LF. Unless said otherwise a drawing function does nothing without
+    // an open output file or for an empty text, and writes a pending path
+    // piece first.
 
     // Width of the widest line in the current font.
     double GetTextWidth(const WCHAR* text);
