@@ -269,8 +269,9 @@ public:
                           float gap);
     void FillPath(const OptionalColour& colour, const LGraphicsPath& path);
     void FillPathWithColour(const Colour& colour, const LGraphicsPath& path);
-    // Intersects the clip with the path; bracket it with SaveGraphicsState
-    // and RestoreGraphicsState.
+    // Intersects the clip with the path (a path without segments leaves
+    // nothing to draw in); bracket it with SaveGraphicsState and
+    // RestoreGraphicsState.
     void ClipPath(const LGraphicsPath& path);
     // The path's segments ("m", "l", "c", "h"), y flipped, appended to the
     // open piece; they wait for their painting operator.
@@ -694,6 +695,9 @@ protected:
     // is not empty, the segments, the painting operator (with "Q"), then the
     // piece is written.
     void PaintPath(const char* colourText, const LGraphicsPath& path, const char* paintOperator);
+    // The path's segments and "W n" / "W* n" into the open piece; a path
+    // without segments clips to nothing (a rectangle of no area).
+    void AppendClipPath(const LGraphicsPath& path);
     // One point of a segment, y flipped, followed by its operator when one
     // is given.
     void AppendPoint(const Gdiplus::PointF& point, const char* pathOperator);

@@ -4,7 +4,7 @@
 // about and shows the operators in drawing order once it has decompressed
 // the streams; mutool renders the page without a word; pdftoppm's pixels
 // show the hole of the even-odd fill, the filled hole under the winding
-// rule, the clip, the blend and the dash gaps.
+// rule, the clip, a clip to an empty path, the blend and the dash gaps.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -99,6 +99,15 @@ void DrawPage(PdfDocument& document)
     squareCaps.SetLineJoin(LineStyle::kJoinBevel);
     document.StrokePath(Paint(128, 0, 128, 200), curve, 3, &squareCaps);
     document.DrawLine(50, 600, 300, 650);
+
+    // A red fill inside a clip to an empty path: nothing shows.
+    LGraphicsPath nowhere;
+    LGraphicsPath hidden;
+    hidden.AddRectangle(400, 200, 100, 100);
+    document.SaveGraphicsState();
+    document.ClipPath(nowhere);
+    document.FillPath(Paint(255, 0, 0, 255), hidden);
+    document.RestoreGraphicsState();
 }
 
 TEST(DrawingReaders, PageOfShapesReadsBackAndRendersAsDrawn)
@@ -151,6 +160,7 @@ TEST(DrawingReaders, PageOfShapesReadsBackAndRendersAsDrawn)
         {"half-transparent blue", 250, 250, 0x7F7FFF},
         {"a dash", 56, 400, 0x000000},
         {"a gap", 64, 400, kWhite},
+        {"inside a clip to nothing", 450, 250, kWhite},
         {"page margin", 500, 800, kWhite},
     };
     for (const Probe& probe : probes) {
