@@ -73,7 +73,8 @@ const PieceCase kPieceCases[] = {
          style.SetDashStyle(LineStyle::kDashDash);
          d.StrokePath(kBlue, path, 2, &style);
      },
-     {"2.000000 w 1 J 1 j [4.000000] -1.000000 d\r\nq 0.000000 0.000000 1.000000 RG\r\n" + kSquare + "S Q\r\n"}},
+     {"2.000000 w 1 J 1 j [4.000000 4.000000] 7.000000 d\r\nq 0.000000 0.000000 1.000000 RG\r\n" + kSquare +
+      "S Q\r\n"}},
     {"StrokeWithoutStyleInCurrentColour",
      [](PdfDocument& d) {
          LGraphicsPath path;
