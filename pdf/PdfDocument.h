@@ -269,8 +269,9 @@ public:
                           float gap);
     void FillPath(const OptionalColour& colour, const LGraphicsPath& path);
     void FillPathWithColour(const Colour& colour, const LGraphicsPath& path);
-    // Intersects the clip with the path; bracket it with SaveGraphicsState
-    // and RestoreGraphicsState.
+    // Intersects the clip with the path (a path without segments leaves
+    // nothing to draw in); bracket it with SaveGraphicsState and
+    // RestoreGraphicsState.
     void ClipPath(const LGraphicsPath& path);
     // The path's segments ("m", "l", "c", "h"), y flipped, appended to the
     // open piece; they wait for their painting operator.
@@ -380,10 +381,11 @@ public:
     // Multi-line text over the run writer: measuring, line breaking and
     // drawing line by line. Positions are points from the top left, heights
     // grow downwards; each line is handed to the run writer at its bottom
-    // (top + ascent - descent). Texts are UTF-16, terminated; lines end at
-    // CR, LF, CR LF, LF CR or LF LF. Unless said otherwise a drawing function
-    // does nothing without an open output file or for an empty text, and
-    // writes a pending path piece first.
+    // (top + ascent - descent), without the break character that ends it.
+    // Texts are UTF-16, terminated; lines end at CR, LF, CR LF, LF CR or
+    // LF LF. Unless said otherwise a drawing function does nothing without
+    // an open output file or for an empty text, and writes a pending path
+    // piece first.
 
     // Width of the widest line in the current font.
     double GetTextWidth(const WCHAR* text);
@@ -649,7 +651,9 @@ public:
     // Drawing between BeginForm and EndForm is collected into a form XObject
     // of the given size (y turned against its height) instead of the page;
     // a page must be open. Forms are numbered over the whole document and
-    // can be placed on any page after they ended.
+    // can be placed on any page after they ended. A form's text writes its
+    // fill colour into the form, and the page's text after it writes its
+    // own again: neither relies on the colour state of the other.
 
     // Writes a path piece still open, then starts collecting.
     void BeginForm(double width, double height);
@@ -691,6 +695,9 @@ protected:
     // is not empty, the segments, the painting operator (with "Q"), then the
     // piece is written.
     void PaintPath(const char* colourText, const LGraphicsPath& path, const char* paintOperator);
+    // The path's segments and "W n" / "W* n" into the open piece; a path
+    // without segments clips to nothing (a rectangle of no area).
+    void AppendClipPath(const LGraphicsPath& path);
     // One point of a segment, y flipped, followed by its operator when one
     // is given.
     void AppendPoint(const Gdiplus::PointF& point, const char* pathOperator);

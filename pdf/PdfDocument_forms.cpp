@@ -56,6 +56,9 @@ void PdfDocument::BeginForm(double width, double height)
     formExtGStateList.DeleteAll();
     formPatternList.DeleteAll();
     formContent.Clear();
+    // The form is drawn wherever it is placed, in the colour state found
+    // there: its content writes its own fill colour.
+    fillColourWritten = false;
 }
 
 int32_t PdfDocument::EndForm()
@@ -113,6 +116,9 @@ int32_t PdfDocument::EndForm()
     AddXObjectResource(name, currentForm.GetObjectNumber());
     formOpen = false;
     formContent.Clear();
+    // What the form's content set stays inside the form: the page's own
+    // colour is written again before it is needed.
+    fillColourWritten = false;
     return number;
 }
 

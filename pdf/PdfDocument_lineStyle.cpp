@@ -49,7 +49,10 @@ constexpr char kSolidDash[] = "[] 0 d";
 // The dash operand of the styles dash, dot, dash-dot and dash-dot-dot.
 // Caps other than butt grow every dash by half the width at each end: the
 // capped patterns shorten the dashes, turn dots into zero-length dashes
-// (written as a bare 0) and start half a width early.
+// (written as a bare 0) and start half a width early. The early start is
+// written as a phase one period less half a width, never a negative one,
+// and the capped dash keeps both its lengths in the array: readers differ
+// on a negative phase and on a phase over an array of one length.
 void AppendFixedDash(LStringA& out, int32_t dashStyle, double w, bool capped)
 {
     double lengths[6];
@@ -58,6 +61,7 @@ void AppendFixedDash(LStringA& out, int32_t dashStyle, double w, bool capped)
     switch (dashStyle) {
     case LineStyle::kDashDash:
         if (capped) {
+            lengths[count++] = 2 * w;
             lengths[count++] = 2 * w;
             phase = -w / 2;
         } else {
@@ -95,6 +99,12 @@ void AppendFixedDash(LStringA& out, int32_t dashStyle, double w, bool capped)
     if (allZero) {
         out.Append(kSolidDash);
         return;
+    }
+    if (phase < 0) {
+        double period = 0;
+        for (int i = 0; i < count; ++i)
+            period += lengths[i];
+        phase += period;
     }
     out.Append("[");
     for (int i = 0; i < count; ++i) {

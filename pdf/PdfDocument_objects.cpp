@@ -172,12 +172,11 @@ void PdfDocument::WriteReservedClip(int32_t number, const LGraphicsPath* clip)
     pathBuffer.Clear();
     pathBuffer.Append("q\r\n");
     if (clip) {
-        // AppendPath writes only into an open piece.
+        // AppendClipPath writes only into an open piece.
         bool wasOpen = pathOpen;
         pathOpen = true;
-        AppendPath(*clip);
+        AppendClipPath(*clip);
         pathOpen = wasOpen;
-        pathBuffer.Append(clip->IsWindingFill() ? "W n\r\n" : "W* n\r\n");
     }
     WriteContentObject(pathBuffer.GetText(), compress, number);
     pathBuffer.Clear();

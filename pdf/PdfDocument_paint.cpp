@@ -73,10 +73,21 @@ void PdfDocument::ClipPath(const LGraphicsPath& path)
     if (!pathOpen)
         return;
     StrokePending();
-    AppendPath(path);
-    pathBuffer.Append(path.IsWindingFill() ? "W n\r\n" : "W* n\r\n");
+    AppendClipPath(path);
     strokePending = false;
     FlushPath(compress);
+}
+
+void PdfDocument::AppendClipPath(const LGraphicsPath& path)
+{
+    const uint64_t before = pathBuffer.GetLength();
+    AppendPath(path);
+    // "W n" needs a current path: without one, readers differ (some keep
+    // the whole clip). A path of no segments clips to nothing, as a
+    // rectangle of no area does in every reader.
+    if (pathBuffer.GetLength() == before)
+        pathBuffer.Append("0 0 0 0 re\r\n");
+    pathBuffer.Append(path.IsWindingFill() ? "W n\r\n" : "W* n\r\n");
 }
 
 bool PdfDocument::BeginPainting(const OptionalColour& colour, char* colourText, bool stroke)

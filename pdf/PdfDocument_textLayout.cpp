@@ -10,6 +10,7 @@
 #include "pdf/PdfTextLine.h"
 
 using pdftext::AssignPrefix;
+using pdftext::DropLineBreak;
 using pdftext::LineWalker;
 
 namespace {
@@ -129,6 +130,7 @@ void PdfDocument::DrawTextFlow(const WCHAR* text, int32_t x, int32_t y, int32_t 
         if (!blank) {
             if (lineNumber > 0)
                 line.TrimLeft();
+            DropLineBreak(line);
             DrawTextAt(line.GetText(), static_cast<double>(x) + indent, static_cast<double>(y) + height, &kLeftTop);
         }
         rest += taken;
@@ -184,6 +186,9 @@ void PdfDocument::DrawBoxLines(const WCHAR* text, int32_t x, int32_t y, int32_t 
         if (!centred)
             line.TrimRight();
         lineY += GetWrappedHeight(line.GetText(), boxWidth);
+        DropLineBreak(line);
+        if (!centred)
+            line.TrimRight();
         const double lineWidth = centred ? GetRunWidth(line.GetText()) : GetTextWidthF(line.GetText());
         DrawTextAt(line.GetText(), AlignLineX(x, width, lineWidth, options.horizontalAlign), lineY, &options);
         lineY += gap;
@@ -244,6 +249,8 @@ void PdfDocument::DrawTextBox(const WCHAR* text, float x, float y, float width, 
         float h = GetWrappedHeight(line.GetText(), width);
         lineY += h;
         if (lineY > y && y + height >= lineY - h) {
+            DropLineBreak(line);
+            line.TrimRight();
             float w = line.IsEmpty() ? 0 : GetTextWidthF(line.GetText());
             float lineX = x;
             if (alignment.horizontalAlign == TextBoxOptions::kCentre)
@@ -265,6 +272,7 @@ uint64_t PdfDocument::DrawFirstLine(const WCHAR* text, int32_t x, int32_t y, int
         return 0;
     LString line;
     uint64_t taken = TakeLine(text, line, static_cast<float>(width), false);
+    DropLineBreak(line);
     DrawTextAt(line.GetText(), x, y + LRoundToInt32(GetLineHeight()), &kLeftTop);
     return taken;
 }

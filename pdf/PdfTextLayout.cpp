@@ -19,6 +19,15 @@ bool AssignPrefix(LString& line, const WCHAR* text, uint64_t count)
     return true;
 }
 
+void DropLineBreak(LString& line)
+{
+    uint64_t length = line.GetLength();
+    while (length > 0 && IsLineBreak(line.GetText()[length - 1]))
+        --length;
+    if (length < line.GetLength())
+        line.SetLength(length);
+}
+
 bool LineWalker::Next()
 {
     if (!*rest)

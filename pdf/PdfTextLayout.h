@@ -14,6 +14,10 @@ inline bool IsLineBreak(WCHAR c) { return c == u'\r' || c == u'\n'; }
 // copy finds no memory.
 bool AssignPrefix(LString& line, const WCHAR* text, uint64_t count);
 
+// The line without the break character that ends it (the line breaker
+// keeps it in its line): a break is no character to show or to measure.
+void DropLineBreak(LString& line);
+
 // Walks the CR/LF lines of a text: each Next gives the following line in
 // Line() until the text ends (a text ending in a break has no empty last
 // line). A line whose copy finds no memory reads as "".

@@ -73,7 +73,8 @@ const PieceCase kPieceCases[] = {
          style.SetDashStyle(LineStyle::kDashDash);
          d.StrokePath(kBlue, path, 2, &style);
      },
-     {"2.000000 w 1 J 1 j [4.000000] -1.000000 d\r\nq 0.000000 0.000000 1.000000 RG\r\n" + kSquare + "S Q\r\n"}},
+     {"2.000000 w 1 J 1 j [4.000000 4.000000] 7.000000 d\r\nq 0.000000 0.000000 1.000000 RG\r\n" + kSquare +
+      "S Q\r\n"}},
     {"StrokeWithoutStyleInCurrentColour",
      [](PdfDocument& d) {
          LGraphicsPath path;
@@ -181,6 +182,14 @@ const PieceCase kPieceCases[] = {
          d.ClipPath(path);
      },
      {kSquare + "W n\r\n"}},
+    // "W n" needs a path: a clip to no area at all is a rectangle of none,
+    // which every reader takes as the empty region.
+    {"ClipToAnEmptyPathIsAClipToNothing",
+     [](PdfDocument& d) {
+         LGraphicsPath nowhere;
+         d.ClipPath(nowhere);
+     },
+     {"0 0 0 0 re\r\nW* n\r\n"}},
     {"ClippedFillInFourPieces",
      [](PdfDocument& d) {
          LGraphicsPath clip;
@@ -254,6 +263,15 @@ const PieceCase kPieceCases[] = {
      },
      {kLineAtTen + "S\r\n", "q\r\n" + kSquare + "W n\r\n",
       "q 1.000000 0.000000 0.000000 rg\r\n" + kSquare + "f* Q\r\n", "Q\r\n"}},
+    {"ReservedClipToAnEmptyPathIsAClipToNothing",
+     [](PdfDocument& d) {
+         LGraphicsPath nowhere;
+         nowhere.SetFillMode(true);
+         const int32_t number = d.ReserveClipPiece();
+         d.WriteReservedClip(number, &nowhere);
+         d.RestoreGraphicsState();
+     },
+     {"q\r\n0 0 0 0 re\r\nW n\r\n", "Q\r\n"}},
     {"ReservedClipWithoutAPathIsASave",
      [](PdfDocument& d) {
          LGraphicsPath path;

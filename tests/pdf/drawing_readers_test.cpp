@@ -4,7 +4,7 @@
 // about and shows the operators in drawing order once it has decompressed
 // the streams; mutool renders the page without a word; pdftoppm's pixels
 // show the hole of the even-odd fill, the filled hole under the winding
-// rule, the clip, the blend and the dash gaps.
+// rule, the clip, a clip to an empty path, the blend and the dash gaps.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -99,6 +99,15 @@ void DrawPage(PdfDocument& document)
     squareCaps.SetLineJoin(LineStyle::kJoinBevel);
     document.StrokePath(Paint(128, 0, 128, 200), curve, 3, &squareCaps);
     document.DrawLine(50, 600, 300, 650);
+
+    // A red fill inside a clip to an empty path: nothing shows.
+    LGraphicsPath nowhere;
+    LGraphicsPath hidden;
+    hidden.AddRectangle(400, 200, 100, 100);
+    document.SaveGraphicsState();
+    document.ClipPath(nowhere);
+    document.FillPath(Paint(255, 0, 0, 255), hidden);
+    document.RestoreGraphicsState();
 }
 
 TEST(DrawingReaders, PageOfShapesReadsBackAndRendersAsDrawn)
@@ -125,7 +134,7 @@ TEST(DrawingReaders, PageOfShapesReadsBackAndRendersAsDrawn)
                            "q\n", "W* n", "q 0.000000 0.000000 1.000000 rg", "f* Q", "Q\n",
                            "q 0.000000 0.000000 1.000000 rg /A", "gs\n", "f* Q",
                            "4.000000 w 0 J 0 j 10.000000 M [12.000000 4.000000] 0 d", "S Q",
-                           "6.000000 w 1 J 1 j [12.000000 12.000000 0 12.000000] -3.000000 d", " c ", "S Q",
+                           "6.000000 w 1 J 1 j [12.000000 12.000000 0 12.000000] 33.000000 d", " c ", "S Q",
                            "50.000000 242.000000 m", "300.000000 192.000000 l", "S"};
     size_t at = 0;
     for (const char* step : order) {
@@ -151,6 +160,7 @@ TEST(DrawingReaders, PageOfShapesReadsBackAndRendersAsDrawn)
         {"half-transparent blue", 250, 250, 0x7F7FFF},
         {"a dash", 56, 400, 0x000000},
         {"a gap", 64, 400, kWhite},
+        {"inside a clip to nothing", 450, 250, kWhite},
         {"page margin", 500, 800, kWhite},
     };
     for (const Probe& probe : probes) {

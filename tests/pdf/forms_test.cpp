@@ -5,12 +5,15 @@
 // and probed in pdftoppm's and mutool's renderings.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "foundation/LMatrix4.h"
 #include "foundation/LStrFunctions.h"
 #include "pdf/AlphaColour.h"
+#include "pdf/FontAttributes.h"
 #include "pdf/PdfWriter.h"
 #include "pdf_support.h"
 #include "raster_pair.h"
@@ -300,5 +303,120 @@ TEST(FormDocument, PlacedTwiceOnAPageAndOnceOnALaterOneBothReadersAgree)
                                        },
                                        12);
 }
+
+
+// Pixels of a rendered region near a colour (each channel within 40).
+int CountNear(const pdftest::Raster& raster, int x0, int y0, int x1, int y1, long colour)
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            long pixel = raster.Pixel(x, y);
+            bool near = pixel >= 0;
+            for (int shift : {16, 8, 0})
+                near = near && std::abs(int((pixel >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) <= 40;
+            n += near ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+// Text in a band of the page, 100 points high from its top, and the colour
+// its ink must have there (no ink of any other of the three colours).
+struct InkBand {
+    int page;
+    int top;
+    long colour;
+};
+
+struct FormColourCase {
+    const char* name;
+    void (*draw)(PdfDocument& document);
+    std::vector<InkBand> bands;
+};
+
+void PrintTo(const FormColourCase& c, std::ostream* out) { *out << c.name; }
+
+void BigText(PdfDocument& document, const char16_t* text, int32_t top)
+{
+    document.DrawTextLinesAt(text, 50, top);
+}
+
+// A form draws into its own content: the colour its text is written in must
+// be written there, and the page's text after the form cannot count on a
+// colour that the form's content set.
+const FormColourCase kFormColourCases[] = {
+    {"TextAfterTheFormKeepsTheColourSetInIt",
+     [](PdfDocument& d) {
+         d.BeginPage();
+         d.SelectFont(FontAttributes(u"Courier", 60, 1));
+         d.SetColour(Colour(255, 0, 0));
+         BigText(d, u"HHH", 50);
+         d.BeginForm(300, 100);
+         d.SetColour(Colour(0, 0, 255));
+         BigText(d, u"HHH", 0);
+         const int32_t form = d.EndForm();
+         BigText(d, u"HHH", 200);
+         d.PlaceForm(form, 0, 400, 0, 0);
+         d.EndPage();
+     },
+     {{1, 50, 0xFF0000}, {1, 200, 0x0000FF}, {1, 400, 0x0000FF}}},
+    {"TheFormWritesTheColourThePageHadInEffect",
+     [](PdfDocument& d) {
+         d.BeginPage();
+         d.SelectFont(FontAttributes(u"Courier", 60, 1));
+         d.SetColour(Colour(255, 0, 0));
+         BigText(d, u"HHH", 50);
+         d.BeginForm(300, 100);
+         BigText(d, u"HHH", 0);
+         const int32_t form = d.EndForm();
+         d.EndPage();
+         d.BeginPage();
+         d.PlaceForm(form, 0, 400, 0, 0);
+         d.EndPage();
+     },
+     {{1, 50, 0xFF0000}, {2, 400, 0xFF0000}}},
+};
+
+class FormColour : public testing::TestWithParam<FormColourCase>
+{
+};
+
+TEST_P(FormColour, TextIsDrawnInTheColourAskedFor)
+{
+    pdftest::ExpectReadersPresent();
+    const FormColourCase& c = GetParam();
+    OutputFile out = pdftest::MakeOutputFile(std::string("form-colour-") + c.name + ".pdf");
+    {
+        PdfWriter document(out.windowsPath.c_str(), 0);
+        c.draw(document);
+        ASSERT_TRUE(document.FinishDocument());
+    }
+    pdftest::ExpectQpdfClean(out.hostPath);
+    for (int reader = 0; reader < 2; ++reader) {
+        const char* name = reader == 0 ? "pdftoppm" : "mutool draw";
+        int renderedPage = 0;
+        pdftest::Raster raster;
+        for (const InkBand& band : c.bands) {
+            if (band.page != renderedPage) {
+                renderedPage = band.page;
+                raster = reader == 0 ? pdftest::RenderPageWithPoppler(out.hostPath, band.page)
+                                     : pdftest::RenderPageWithMupdf(out.hostPath, band.page);
+            }
+            const int bottom = band.top + 100;
+            EXPECT_GT(CountNear(raster, 0, band.top, 595, bottom, band.colour), 200)
+                << name << ", page " << band.page << ", band at " << band.top;
+            for (long other : {0xFF0000L, 0x0000FFL, 0x000000L}) {
+                if (other != band.colour)
+                    EXPECT_EQ(CountNear(raster, 0, band.top, 595, bottom, other), 0)
+                        << name << ", page " << band.page << ", band at " << band.top << ": ink of " << std::hex
+                        << other;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, FormColour, testing::ValuesIn(kFormColourCases),
+                         [](const testing::TestParamInfo<FormColourCase>& info) { return info.param.name; });
 
 }  // namespace

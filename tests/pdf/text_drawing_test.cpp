@@ -7,10 +7,12 @@
 #include <cmath>
 #include <functional>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "foundation/LNumeric.h"
+#include "pdf/FontAttributes.h"
 #include "text_layout_support.h"
 
 namespace {
@@ -308,5 +310,115 @@ TEST(FirstLine, DrawsWhatFitsAndSaysHowMuch)
     EXPECT_EQ(drawn.runs[0].text, "one two ");
     EXPECT_NEAR(drawn.runs[0].y, BaselineY(m, 7 + LRoundDouble(m.lineHeight)), kTolerance);
 }
+
+// The runs of an embedded font: position and glyph indices (four hex
+// digits each).
+struct GlyphRun {
+    double x = 0;
+    std::string glyphs;
+};
+
+std::vector<GlyphRun> GlyphRuns(const std::string& file)
+{
+    std::vector<GlyphRun> runs;
+    static const std::regex kRun(R"(([-0-9.]+) ([-0-9.]+) Td\r\n0 Tr\r\n<([0-9a-f]*)> Tj)");
+    for (const std::string& piece : pdftest::PageContentPieces(file)) {
+        for (std::sregex_iterator it(piece.begin(), piece.end(), kRun), end; it != end; ++it)
+            runs.push_back({std::stod((*it)[1]), (*it)[3]});
+    }
+    return runs;
+}
+
+// A face every machine with the setup's fonts embeds.
+const char16_t kEmbeddedFace[] = u"DejaVu Sans";
+
+struct BrokenLineCase {
+    const char* name;
+    std::function<void(LayoutDocument&)> draw;
+    // Where the first line starts: from the box at x 100, 300 wide, and the
+    // width of the line's visible text.
+    double (*firstX)(double lineWidth);
+};
+
+void PrintTo(const BrokenLineCase& c, std::ostream* out) { *out << c.name; }
+
+double AtLeft(double) { return 100; }
+double Centred(double w) { return 100 + (300 - w) / 2; }
+double AtRight(double w) { return 400 - w; }
+
+TextBoxOptions Aligned(int32_t horizontal)
+{
+    TextBoxOptions options;
+    options.horizontalAlign = horizontal;
+    return options;
+}
+
+// The line breaker hands its lines on with the break that ends them; the
+// drawers show and measure a line without it.
+const BrokenLineCase kBrokenLineCases[] = {
+    {"Box", [](LayoutDocument& d) { d.DrawTextBox(u"ab\r\ncd", 100, 100, 300, 300, nullptr); }, AtLeft},
+    {"BoxCentred",
+     [](LayoutDocument& d) {
+         TextBoxOptions o = Aligned(TextBoxOptions::kCentre);
+         d.DrawTextBox(u"ab\r\ncd", 100, 100, 300, 300, &o);
+     },
+     Centred},
+    {"BoxRight",
+     [](LayoutDocument& d) {
+         TextBoxOptions o = Aligned(TextBoxOptions::kRight);
+         d.DrawTextBox(u"ab\r\ncd", 100, 100, 300, 300, &o);
+     },
+     AtRight},
+    {"CentredBox", [](LayoutDocument& d) { d.DrawTextBoxCentred(u"ab\r\ncd", 100, 100, 300, 300); }, Centred},
+    {"RightBox", [](LayoutDocument& d) { d.DrawTextBoxRight(u"ab\r\ncd", 100, 100, 300, 300); }, AtRight},
+    {"Flow", [](LayoutDocument& d) { d.DrawTextFlow(u"ab\r\ncd", 100, 100, 300, 300, 0, false); }, AtLeft},
+    {"LoneLfInAFlow", [](LayoutDocument& d) { d.DrawTextFlow(u"ab\ncd", 100, 100, 300, 300, 0, false); }, AtLeft},
+    {"FirstLine", [](LayoutDocument& d) { d.DrawFirstLine(u"ab\r\ncd", 100, 100, 300); }, AtLeft},
+};
+
+class BrokenLines : public testing::TestWithParam<BrokenLineCase>
+{
+};
+
+TEST_P(BrokenLines, NoBreakCharacterReachesThePage)
+{
+    Drawn drawn = DrawOnPage(GetParam().draw);
+    ASSERT_FALSE(drawn.runs.empty());
+    EXPECT_EQ(drawn.runs[0].text, "ab");
+    for (const ShownRun& run : drawn.runs)
+        EXPECT_EQ(run.text.find_first_of("\r\n"), std::string::npos) << run.text;
+}
+
+TEST_P(BrokenLines, AnEmbeddedFaceShowsNoMissingGlyphAndAlignsTheVisibleText)
+{
+    double lineWidth = 0;
+    Drawn drawn = DrawOnPage([&](LayoutDocument& d) {
+        d.SelectFont(FontAttributes(kEmbeddedFace, 20, 0));
+        ASSERT_TRUE(d.IsTrueTypeSelected());
+        lineWidth = d.GetRunWidth(u"ab");
+        GetParam().draw(d);
+    });
+    std::vector<GlyphRun> runs = GlyphRuns(pdftest::ReadHostFile(drawn.hostPath));
+    ASSERT_FALSE(runs.empty());
+    // "ab": two glyphs, neither the missing glyph 0.
+    EXPECT_EQ(runs[0].glyphs.size(), 8u) << runs[0].glyphs;
+    for (const GlyphRun& run : runs) {
+        for (size_t i = 0; i + 4 <= run.glyphs.size(); i += 4)
+            EXPECT_NE(run.glyphs.substr(i, 4), "0000") << run.glyphs;
+    }
+    EXPECT_NEAR(runs[0].x, GetParam().firstX(lineWidth), kTolerance);
+}
+
+TEST(TextBox, AnEmptyLineKeepsItsHeight)
+{
+    Metrics m = DefaultMetrics();
+    Drawn drawn = DrawOnPage([](LayoutDocument& d) { d.DrawTextBox(u"ab\r\n\r\ncd", 100, 100, 300, 300, nullptr); });
+    ASSERT_EQ(drawn.runs.size(), 2u);
+    EXPECT_EQ(drawn.runs[1].text, "cd");
+    EXPECT_NEAR(drawn.runs[0].y - drawn.runs[1].y, 2 * (m.lineHeight + m.gap), kTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, BrokenLines, testing::ValuesIn(kBrokenLineCases),
+                         [](const testing::TestParamInfo<BrokenLineCase>& info) { return info.param.name; });
 
 }  // namespace
