@@ -136,10 +136,12 @@ public:
     // object, deflated when `deflate` is set and compression succeeds,
     // referenced from the page's /Contents in writing order.
     void WriteContent(const char* content, bool deflate);
-    // As WriteContent, for a piece that names an object new to the
-    // document (an image's placement): it cannot have come before, so the
-    // deflated pieces kept for repeats are neither searched nor added to.
-    void WriteUniqueContent(const char* content, bool deflate);
+    // As WriteContent, for a piece no band writes again: an image's
+    // placement (it names a new image) or a text run's object (one band
+    // writes a run's text, the others its outlines). The deflated pieces
+    // kept for repeats are neither searched nor added to; a piece that does
+    // come again is deflated again, to the same bytes.
+    void WriteUnrepeatedContent(const char* content, bool deflate);
     // WriteContent's object: under reserved when not 0 (its place in
     // /Contents already taken), else under a new number appended to them.
     // mayRepeat: whether the kept pieces may hold it or take it.

@@ -87,12 +87,12 @@ void PdfDocument::PlaceImage(const char* name, int32_t x, int32_t y, int32_t wid
     piece.Add(name).Add(" Do\r\nQ\r\n");
     if (piece.IsComplete()) {
         // Its new image name makes it a piece never written before.
-        WriteUniqueContent(piece.GetText(), compress);
+        WriteUnrepeatedContent(piece.GetText(), compress);
         return;
     }
     char formatted[512];
     LFormatString(formatted, sizeof formatted, kPlacement, 1, x, y, width, height, name);
-    WriteUniqueContent(formatted, compress);
+    WriteUnrepeatedContent(formatted, compress);
 }
 
 void PdfDocument::WriteJpegObject(const uint8_t* bytes, uint64_t count, const JpegFrameInfo& info, char* name)
@@ -221,7 +221,7 @@ LResult PdfDocument::DrawImageAsJpeg(LProgress& progress, const LImage& image, f
     char piece[512];
     LFormatString(piece, sizeof piece, kPlacementFloat, 1, double(x), double(y), double(usedWidth),
                   double(usedHeight), name);
-    WriteUniqueContent(piece, compress);
+    WriteUnrepeatedContent(piece, compress);
     return LResult::kDone;
 }
 
@@ -346,7 +346,7 @@ void PdfDocument::DrawBitmap(const LImage& image, float x, float y, float width,
     char piece[512];
     LFormatString(piece, sizeof piece, kPlacementFloat, 1, double(x), double(y), double(usedWidth),
                   double(usedHeight), name);
-    WriteUniqueContent(piece, compress);
+    WriteUnrepeatedContent(piece, compress);
 }
 
 void PdfDocument::DrawImage(const LImage& image, int32_t x, int32_t y, int32_t width, int32_t height)

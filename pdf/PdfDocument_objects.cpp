@@ -117,7 +117,7 @@ void PdfDocument::WriteContent(const char* content, bool deflate)
     WriteContentObject(content, deflate, 0, true);
 }
 
-void PdfDocument::WriteUniqueContent(const char* content, bool deflate)
+void PdfDocument::WriteUnrepeatedContent(const char* content, bool deflate)
 {
     if (!pageOpen)
         return;
