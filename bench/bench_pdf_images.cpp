@@ -10,6 +10,20 @@
 //   writing its bytes to a file.
 //   Targets: Flate within 1.2 times its deflate; DrawJpegBytes within 1.5
 //   times writing its bytes.
+//
+// Measured, DrawJpegBytes over writing its bytes in the same run (Release,
+// medians of 20 runs taking turns with the build before, load average 3 to
+// 12 on 8 shared cores): 2.05 before, 1.99 after; single runs spread from
+// 1.5 to 3.0. Instructions a placement (callgrind): 44,600 before, 39,700
+// after, of which zlib's deflate of the placement piece is 32,600: every
+// piece names a new image, so none repeats. What the profile shows beside
+// it is the page's bookkeeping growing with every image (its resource
+// entry and the document's image list, about 600 bytes of fresh memory a
+// placement on this one page of 10^5 images): allocating and clearing its
+// two items, each first touch of a page a fault on this virtual machine,
+// takes about 40% of a placement's time; with huge pages for the heap
+// (GLIBC_TUNABLES=glibc.malloc.hugetlb=1) the ratio measured 1.46 to 1.72
+// in three runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -16,6 +16,21 @@
 // The "runs/s" counters compare the two. Targets, on both pages: the plain
 // recording runs at least at cairo's rate, the deflated one in at most 1.5
 // times cairo's time. The PDF sizes are reported as "bytes".
+//
+// Measured (Release, the recording's time over cairo's in the same run,
+// medians of 20 runs taking turns with the build before, load average 3 to
+// 12 on 8 shared cores; the spread of single runs is wide, 1.1 to 3.0 on
+// the deflated page):
+//   before: Arial 10 plain 0.64, deflated 1.89; mixed plain 0.50, deflated 1.50
+//   after:  Arial 10 plain 0.60, deflated 1.80; mixed plain 0.48, deflated 1.38
+// Instructions a run of the timed loop (callgrind, repeatable under load),
+// before -> after: Arial 10 plain 19,700 -> 16,700, deflated 65,700 -> 62,000;
+// mixed plain 26,600 -> 23,000, deflated 75,900 -> 71,300; cairo's Arial 10
+// page 45,400. Of a deflated Arial 10 run, 45,000 are zlib's own: one
+// level-9 deflate of a piece of about 100 bytes, its Huffman trees built
+// for the one block, about 3 to 6 microseconds, as much as cairo spends on
+// a whole run; the 1.5 on the Arial 10 page is not met with one deflate a
+// run.
 #include <benchmark/benchmark.h>
 
 #include <cairo-ft.h>

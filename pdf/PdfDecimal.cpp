@@ -3,6 +3,16 @@
 #include <cstdint>
 #include <cstring>
 
+namespace {
+
+// "00" to "99".
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+}  // namespace
+
 size_t FormatPdfDecimal(double value, char* out)
 {
     if (!(value > -1e9 && value < 1e9))
@@ -27,22 +37,37 @@ size_t FormatPdfDecimal(double value, char* out)
     }
     if (negative && millionths == 0)
         return 0;
+    // Below 1e9 the whole part fits in 32 bits and the six decimals in 20:
+    // two digits at a time from a table, instead of a 64-bit division each.
+    const uint32_t whole = static_cast<uint32_t>(millionths / 1000000);
+    uint32_t fraction = static_cast<uint32_t>(millionths % 1000000);
     char digits[kPdfDecimalBytes];
-    size_t count = 0;
-    for (int i = 0; i < 6; ++i) {
-        digits[count++] = static_cast<char>('0' + millionths % 10);
-        millionths /= 10;
+    size_t count = kPdfDecimalBytes;
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t pair = fraction % 100;
+        fraction /= 100;
+        digits[--count] = kDigitPairs[2 * pair + 1];
+        digits[--count] = kDigitPairs[2 * pair];
     }
-    digits[count++] = '.';
-    do {
-        digits[count++] = static_cast<char>('0' + millionths % 10);
-        millionths /= 10;
-    } while (millionths);
+    digits[--count] = '.';
+    uint32_t rest = whole;
+    while (rest >= 100) {
+        const uint32_t pair = rest % 100;
+        rest /= 100;
+        digits[--count] = kDigitPairs[2 * pair + 1];
+        digits[--count] = kDigitPairs[2 * pair];
+    }
+    if (rest >= 10) {
+        digits[--count] = kDigitPairs[2 * rest + 1];
+        digits[--count] = kDigitPairs[2 * rest];
+    } else {
+        digits[--count] = static_cast<char>('0' + rest);
+    }
     size_t length = 0;
     if (negative)
         out[length++] = '-';
-    while (count)
-        out[length++] = digits[--count];
+    memcpy(out + length, digits + count, kPdfDecimalBytes - count);
+    length += kPdfDecimalBytes - count;
     out[length] = 0;
     return length;
 }

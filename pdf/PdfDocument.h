@@ -136,9 +136,19 @@ public:
     // object, deflated when `deflate` is set and compression succeeds,
     // referenced from the page's /Contents in writing order.
     void WriteContent(const char* content, bool deflate);
+    // As WriteContent, for a piece no band writes again: an image's
+    // placement (it names a new image) or a text run's object (one band
+    // writes a run's text, the others its outlines). The deflated pieces
+    // kept for repeats are neither searched nor added to; a piece that does
+    // come again is deflated again, to the same bytes.
+    void WriteUnrepeatedContent(const char* content, bool deflate);
     // WriteContent's object: under reserved when not 0 (its place in
     // /Contents already taken), else under a new number appended to them.
-    void WriteContentObject(const char* content, bool deflate, int32_t reserved);
+    // mayRepeat: whether the kept pieces may hold it or take it.
+    void WriteContentObject(const char* content, bool deflate, int32_t reserved, bool mayRepeat);
+    // A stream object as WriteStreamObject writes it, under a number taken
+    // or reserved before (nothing for a number without an entry).
+    void WriteStreamUnder(int32_t number, const char* dictionary, const void* bytes, uint64_t size);
     // Deflates size bytes into out (zlib format, as /FlateDecode reads it).
     // The zlib module is made on the first call when the DLL is registered.
     // kDone with out holding the bytes; kFailed without zlib or when
@@ -146,6 +156,10 @@ public:
     LResult Compress(const void* bytes, uint64_t size, LArray<unsigned char>& out);
     // As Compress, of the size bytes input gives a piece at a time.
     LResult CompressFrom(ZlibInput& input, uint64_t size, LArray<unsigned char>& out);
+    // As Compress, of a content piece (ZlibModule::DeflatePiece): on kDone
+    // *packed points at the bytes, in the module's block or in spill.
+    LResult CompressPiece(const char* content, uint64_t length, LArray<unsigned char>& spill,
+                          const unsigned char** packed, uint64_t* packedLength);
     // The loaded zlib module, made on the first call; null without one.
     ZlibModule* GetLoadedZlib();
 

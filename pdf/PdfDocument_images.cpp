@@ -1,6 +1,8 @@
 // PdfDocument: images as XObjects. Every placement writes its own image
 // object under a new name "/IMG_%.6d" and one content piece that draws it;
 // identical images are not shared.
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "foundation/LArray.h"
@@ -14,6 +16,7 @@
 #include "pdf/PdfBitmapRows.h"
 #include "pdf/JpegScanner.h"
 #include "pdf/PdfDocument.h"
+#include "pdf/PdfJoinedText.h"
 
 namespace {
 
@@ -24,6 +27,16 @@ constexpr char kPlacementFloat[] = "q\r\n1 0 0 %d %f %f cm\r\n%f 0 0 %f 0 0 cm\r
 constexpr char kFlateFilter[] = " /Filter /FlateDecode";
 // Sharing violations on a JPEG file are retried for this long (ms).
 constexpr DWORD kJpegFileBudget = 2500;
+
+// Copies the joined text into out (size bytes) when it is whole and fits
+// there; false when the caller must format it with the engine.
+bool CopyJoined(const PdfJoinedText& joined, char* out, size_t size)
+{
+    if (!joined.IsComplete() || joined.GetLength() >= size)
+        return false;
+    memcpy(out, joined.GetText(), joined.GetLength() + 1);
+    return true;
+}
 
 // A placement's lower-left corner, held inside int32 so that positions near
 // its ends cannot overflow.
@@ -36,14 +49,20 @@ int32_t CornerY(int64_t y)
 
 void PdfDocument::NextImageName(char* out)
 {
-    LFormatString(out, int(kLNameSize), "/IMG_%.6d", nextImageNumber);
+    PdfJoinedText name;
+    name.Add("/IMG_").AddInteger(nextImageNumber, 6);
+    if (!CopyJoined(name, out, kLNameSize))
+        LFormatString(out, int(kLNameSize), "/IMG_%.6d", nextImageNumber);
     ++nextImageNumber;
 }
 
 void PdfDocument::AddXObjectResource(const char* name, int32_t number)
 {
     char entry[kLNameSize];
-    LFormatString(entry, int(kLNameSize), "%s %d 0 R", name, number);
+    PdfJoinedText joined;
+    joined.Add(name).Add(" ").AddInteger(number).Add(" 0 R");
+    if (!CopyJoined(joined, entry, sizeof entry))
+        LFormatString(entry, int(kLNameSize), "%s %d 0 R", name, number);
     AddEntryOnce(pageXObjects, entry);
     if (formOpen)
         AddEntryOnce(formXObjectList, entry);
@@ -61,9 +80,19 @@ void PdfDocument::RememberImage(const char* name, int32_t number)
 
 void PdfDocument::PlaceImage(const char* name, int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    char piece[512];
-    LFormatString(piece, sizeof piece, kPlacement, 1, x, y, width, height, name);
-    WriteContent(piece, compress);
+    // kPlacement's text, joined.
+    PdfJoinedText piece;
+    piece.Add("q\r\n1 0 0 1 ").AddInteger(x).Add(" ").AddInteger(y);
+    piece.Add(" cm\r\n").AddInteger(width).Add(" 0 0 ").AddInteger(height).Add(" 0 0 cm\r\n");
+    piece.Add(name).Add(" Do\r\nQ\r\n");
+    if (piece.IsComplete()) {
+        // Its new image name makes it a piece never written before.
+        WriteUnrepeatedContent(piece.GetText(), compress);
+        return;
+    }
+    char formatted[512];
+    LFormatString(formatted, sizeof formatted, kPlacement, 1, x, y, width, height, name);
+    WriteUnrepeatedContent(formatted, compress);
 }
 
 void PdfDocument::WriteJpegObject(const uint8_t* bytes, uint64_t count, const JpegFrameInfo& info, char* name)
@@ -73,10 +102,16 @@ void PdfDocument::WriteJpegObject(const uint8_t* bytes, uint64_t count, const Jp
     const char* space = info.components == 1 ? "/DeviceGray" : info.components == 4 ? "/DeviceCMYK" : "/DeviceRGB";
     const char* decode = info.components == 4 && info.adobeInverted ? " /Decode [1 0 1 0 1 0 1 0]" : "";
     char dictionary[512];
-    LFormatString(dictionary, sizeof dictionary,
-                  "<</Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace %s%s /BitsPerComponent 8 "
-                  "/Length %llu /Filter /DCTDecode>>",
-                  info.width, info.height, space, decode, static_cast<unsigned long long>(count));
+    PdfJoinedText joined;
+    joined.Add("<</Type /XObject /Subtype /Image /Width ").AddInteger(info.width).Add(" /Height ");
+    joined.AddInteger(info.height).Add(" /ColorSpace ").Add(space).Add(decode).Add(" /BitsPerComponent 8 /Length ");
+    if (count <= static_cast<uint64_t>(INT64_MAX))
+        joined.AddInteger(static_cast<int64_t>(count)).Add(" /Filter /DCTDecode>>");
+    if (!CopyJoined(joined, dictionary, sizeof dictionary) || count > static_cast<uint64_t>(INT64_MAX))
+        LFormatString(dictionary, sizeof dictionary,
+                      "<</Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace %s%s /BitsPerComponent 8 "
+                      "/Length %llu /Filter /DCTDecode>>",
+                      info.width, info.height, space, decode, static_cast<unsigned long long>(count));
     const int32_t number = nextObjectNumber;
     RememberImage(name, number);
     WriteStreamObject(dictionary, bytes, count);
@@ -186,7 +221,7 @@ LResult PdfDocument::DrawImageAsJpeg(LProgress& progress, const LImage& image, f
     char piece[512];
     LFormatString(piece, sizeof piece, kPlacementFloat, 1, double(x), double(y), double(usedWidth),
                   double(usedHeight), name);
-    WriteContent(piece, compress);
+    WriteUnrepeatedContent(piece, compress);
     return LResult::kDone;
 }
 
@@ -311,7 +346,7 @@ void PdfDocument::DrawBitmap(const LImage& image, float x, float y, float width,
     char piece[512];
     LFormatString(piece, sizeof piece, kPlacementFloat, 1, double(x), double(y), double(usedWidth),
                   double(usedHeight), name);
-    WriteContent(piece, compress);
+    WriteUnrepeatedContent(piece, compress);
 }
 
 void PdfDocument::DrawImage(const LImage& image, int32_t x, int32_t y, int32_t width, int32_t height)

@@ -1,6 +1,7 @@
 // PdfDocument: object numbers, the offsets of the cross-reference table,
 // objects, streams and content pieces. Every object of the file is opened
 // by BeginObject, which records its offset: the bookkeeping lives here.
+#include <cstring>
 #include <new>
 
 #include "foundation/LNullProgress.h"
@@ -78,12 +79,31 @@ void PdfDocument::WriteObject(const char* body, int32_t number)
 
 void PdfDocument::WriteStreamObject(const char* dictionary, const void* bytes, uint64_t size)
 {
-    BeginObject(TakeObjectNumber());
-    outputFile.WriteText(dictionary);
-    outputFile.WriteText("\r\nstream\r\n");
+    WriteStreamUnder(TakeObjectNumber(), dictionary, bytes, size);
+}
+
+void PdfDocument::WriteStreamUnder(int32_t number, const char* dictionary, const void* bytes, uint64_t size)
+{
+    if (!RecordOffset(number))
+        return;
+    // The object's head and its tail each go out as one write: a page
+    // holds thousands of small streams.
+    static const char kHeadEnd[] = "\r\nstream\r\n";
+    static const char kTail[] = "\r\nendstream\r\nendobj\r\n";
+    char head[256];
+    size_t length = JoinNumber(head, "", number, " 0 obj");
+    const size_t dictionaryLength = LStrLenA(dictionary);
+    if (length + dictionaryLength + sizeof kHeadEnd <= sizeof head) {
+        memcpy(head + length, dictionary, dictionaryLength);
+        memcpy(head + length + dictionaryLength, kHeadEnd, sizeof kHeadEnd);
+        outputFile.Write(head, length + dictionaryLength + sizeof kHeadEnd - 1);
+    } else {
+        outputFile.Write(head, length);
+        outputFile.Write(dictionary, dictionaryLength);
+        outputFile.Write(kHeadEnd, sizeof kHeadEnd - 1);
+    }
     outputFile.Write(bytes, size);
-    outputFile.WriteText("\r\nendstream");
-    EndObject();
+    outputFile.Write(kTail, sizeof kTail - 1);
 }
 
 void PdfDocument::WriteContent(const char* content, bool deflate)
@@ -94,36 +114,50 @@ void PdfDocument::WriteContent(const char* content, bool deflate)
         formContent.Append(content);
         return;
     }
-    WriteContentObject(content, deflate, 0);
+    WriteContentObject(content, deflate, 0, true);
 }
 
-void PdfDocument::WriteContentObject(const char* content, bool deflate, int32_t reserved)
+void PdfDocument::WriteUnrepeatedContent(const char* content, bool deflate)
+{
+    if (!pageOpen)
+        return;
+    if (formOpen) {
+        formContent.Append(content);
+        return;
+    }
+    WriteContentObject(content, deflate, 0, false);
+}
+
+void PdfDocument::WriteContentObject(const char* content, bool deflate, int32_t reserved, bool mayRepeat)
 {
     uint64_t length = LStrLenA(content);
     if (length == 0)
         return;
     int32_t number = reserved ? reserved : nextObjectNumber;
     char dictionary[64];
-    LArray<unsigned char> packed;
+    LArray<unsigned char> spill;
     const unsigned char* packedBytes = nullptr;
     uint64_t packedLength = 0;
     if (deflate) {
         // A short piece deflated before in the document has its bytes kept.
         // A piece repeated by a later band has its bytes kept from the last.
+        const bool isShort = length <= PdfPieceCache::kMaxPieceBytes;
+        const bool mayBeRecent = mayRepeat && !isShort && length <= PdfRecentPieces::kMaxPieceBytes;
+        const uint64_t hash = mayBeRecent ? PdfRecentPieces::Hash(content, length) : 0;
         size_t recentLength = 0;
-        if (const PdfPieceCache::Entry* known = pieceCache.Find(content, length)) {
+        const PdfPieceCache::Entry* known = mayRepeat && isShort ? pieceCache.Find(content, length) : nullptr;
+        const unsigned char* recent = mayBeRecent ? recentPieces.Find(hash, content, length, &recentLength) : nullptr;
+        if (known) {
             packedBytes = known->packed;
             packedLength = known->packedLength;
-        } else if (const unsigned char* recent = recentPieces.Find(content, length, &recentLength)) {
+        } else if (recent) {
             packedBytes = recent;
             packedLength = recentLength;
-        } else if (Compress(content, length, packed) == LResult::kDone) {
-            packedBytes = packed.GetData();
-            packedLength = packed.GetCount();
-            if (length <= PdfPieceCache::kMaxPieceBytes)
+        } else if (CompressPiece(content, length, spill, &packedBytes, &packedLength) == LResult::kDone) {
+            if (mayRepeat && isShort)
                 pieceCache.Add(content, length, packedBytes, packedLength);
-            else
-                recentPieces.Add(content, length, packedBytes, packedLength);
+            else if (mayBeRecent)
+                recentPieces.Add(hash, content, length, packedBytes, packedLength);
         }
     }
     if (packedBytes) {
@@ -135,12 +169,7 @@ void PdfDocument::WriteContentObject(const char* content, bool deflate, int32_t 
     }
     if (reserved) {
         // Its place in /Contents was taken when it was reserved.
-        BeginObject(reserved);
-        outputFile.WriteText(dictionary);
-        outputFile.WriteText("\r\nstream\r\n");
-        outputFile.Write(packedBytes, packedLength);
-        outputFile.WriteText("\r\nendstream");
-        EndObject();
+        WriteStreamUnder(reserved, dictionary, packedBytes, packedLength);
         return;
     }
     WriteStreamObject(dictionary, packedBytes, packedLength);
@@ -178,7 +207,7 @@ void PdfDocument::WriteReservedClip(int32_t number, const LGraphicsPath* clip)
         AppendClipPath(*clip);
         pathOpen = wasOpen;
     }
-    WriteContentObject(pathBuffer.GetText(), compress, number);
+    WriteContentObject(pathBuffer.GetText(), compress, number, true);
     pathBuffer.Clear();
     strokePending = false;
 }
@@ -200,6 +229,15 @@ LResult PdfDocument::Compress(const void* bytes, uint64_t size, LArray<unsigned 
         return LResult::kFailed;
     LNullProgress progress;
     return module->Deflate(bytes, size, &progress, out);
+}
+
+LResult PdfDocument::CompressPiece(const char* content, uint64_t length, LArray<unsigned char>& spill,
+                                   const unsigned char** packed, uint64_t* packedLength)
+{
+    ZlibModule* module = GetLoadedZlib();
+    if (!module)
+        return LResult::kFailed;
+    return module->DeflatePiece(content, length, spill, packed, packedLength);
 }
 
 LResult PdfDocument::CompressFrom(ZlibInput& input, uint64_t size, LArray<unsigned char>& out)

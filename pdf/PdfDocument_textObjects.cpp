@@ -195,7 +195,7 @@ bool PdfDocument::WriteTextObject(const char* name, const WCHAR* text, double* p
         content.Append("Q\r\n");
 
     *penX += width;
-    WriteContent(content.GetText(), compress);
+    WriteUnrepeatedContent(content.GetText(), compress);
     return true;
 }
 

@@ -41,7 +41,15 @@ const unsigned char* PdfRecentPieces::Find(const char* piece, size_t length, siz
 {
     if (count_ == 0 || length > kMaxPieceBytes)
         return nullptr;
-    int32_t i = Lookup(Hash(piece, length), piece, length);
+    return Find(Hash(piece, length), piece, length, packedLength);
+}
+
+const unsigned char* PdfRecentPieces::Find(uint64_t hash, const char* piece, size_t length,
+                                           size_t* packedLength) const
+{
+    if (count_ == 0 || length > kMaxPieceBytes)
+        return nullptr;
+    int32_t i = Lookup(hash, piece, length);
     if (i == kNone)
         return nullptr;
     *packedLength = entries_[i].packedLength;
@@ -86,9 +94,16 @@ void PdfRecentPieces::DropOldest()
 
 void PdfRecentPieces::Add(const char* piece, size_t length, const unsigned char* packed, size_t packedLength)
 {
+    if (length == 0 || length > kMaxPieceBytes)
+        return;
+    Add(Hash(piece, length), piece, length, packed, packedLength);
+}
+
+void PdfRecentPieces::Add(uint64_t hash, const char* piece, size_t length, const unsigned char* packed,
+                          size_t packedLength)
+{
     if (length == 0 || length > kMaxPieceBytes || packedLength > kByteBudget - length || !MakeTables())
         return;
-    const uint64_t hash = Hash(piece, length);
     if (Lookup(hash, piece, length) != kNone)
         return;
     const size_t size = length + packedLength;

@@ -31,6 +31,11 @@ public:
     // Keeps a copy of the piece and its deflated bytes, letting the oldest
     // go as needed; a piece too long, or already kept, is not added.
     void Add(const char* piece, size_t length, const unsigned char* packed, size_t packedLength);
+    // Find and Add with the piece's Hash given, for a caller that does both
+    // with one piece.
+    static uint64_t Hash(const char* piece, size_t length);
+    const unsigned char* Find(uint64_t hash, const char* piece, size_t length, size_t* packedLength) const;
+    void Add(uint64_t hash, const char* piece, size_t length, const unsigned char* packed, size_t packedLength);
     void Clear();
 
     size_t GetKeptCount() const { return count_; }
@@ -48,7 +53,6 @@ private:
         int32_t next;          // the next entry of the same bucket
     };
 
-    static uint64_t Hash(const char* piece, size_t length);
     int32_t Lookup(uint64_t hash, const char* piece, size_t length) const;
     bool MakeTables();
     // Lets the oldest entry go.

@@ -27,6 +27,7 @@ PdfTextHelper::~PdfTextHelper()
 
 void PdfTextHelper::TakeFont(LFont& replacement)
 {
+    glyphsKept = false;
     HDC hdc = canvas->GetHdc();
     HGDIOBJ original = font.IsValid() ? font.GetPrevious() : nullptr;
     HGDIOBJ replaced = nullptr;
@@ -124,6 +125,12 @@ void PdfTextHelper::GetGlyphIndices(const WCHAR* text, LArray<unsigned short>& o
     uint64_t length = text ? LStrLenW(text) : 0;
     if (length == 0 || length > 0x7FFFFFFF || !out.Reallocate(length))
         return;
+    // GDI answers the same font and text with the same indices.
+    if (glyphsKept && length == keptLength && std::equal(text, text + length, keptText)) {
+        std::copy(keptGlyphs, keptGlyphs + keptCount, out.GetData());
+        out.SetCount(keptCount);
+        return;
+    }
     // The canvas holds the font already; without a canvas, or with another
     // font in it, a memory DC does.
     HDC canvasDc = canvas->GetHdc();
@@ -137,6 +144,13 @@ void PdfTextHelper::GetGlyphIndices(const WCHAR* text, LArray<unsigned short>& o
         // A failed lookup leaves no indices: every character then counts
         // as one the font lacks.
         out.SetCount(got == GDI_ERROR ? 0 : (got < length ? got : length));
+        glyphsKept = got != GDI_ERROR && length <= kKeptUnits;
+        if (glyphsKept) {
+            keptLength = length;
+            keptCount = out.GetCount();
+            std::copy(text, text + length, keptText);
+            std::copy(out.GetData(), out.GetData() + keptCount, keptGlyphs);
+        }
         if (!canvasDc) {
             SelectObject(dc, previous);
             DeleteDC(dc);

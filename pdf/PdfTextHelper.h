@@ -92,6 +92,16 @@ private:
     void TakeFont(LFont& replacement);
 
     LFont font;
+    // The last lookup of GetGlyphIndices, for the next one of the same text
+    // in the same font: a run's text is looked up to cut it into pieces and
+    // again to measure it. Texts of up to kKeptUnits units are kept; a new
+    // font, and a failed lookup, keep none.
+    static constexpr uint64_t kKeptUnits = 64;
+    mutable bool glyphsKept = false;
+    mutable uint64_t keptLength = 0;
+    mutable uint64_t keptCount = 0;
+    mutable WCHAR keptText[kKeptUnits] = {};
+    mutable unsigned short keptGlyphs[kKeptUnits] = {};
     // What SetFontSpec made the font of: its height, flags and face; valid
     // while specMade is set (another kind of selection clears it).
     bool specMade = false;

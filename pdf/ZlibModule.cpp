@@ -47,17 +47,19 @@ bool Bind(HMODULE module, const char* name, F& function)
 uint64_t DefaultStreamBound(uint64_t size) { return size + (size >> 12) + (size >> 14) + (size >> 25) + 13; }
 uint64_t AnyStreamBound(uint64_t size) { return size + ((size + 7) >> 3) + ((size + 63) >> 6) + 5 + 6; }
 
-// Moves out's first `used` bytes into a block twice as large as capacity,
-// and at least one step larger; false, with out unchanged, when the block
-// cannot be had.
-bool GrowOutput(LArray<unsigned char>& out, uint64_t used, uint64_t& capacity)
+// Moves the first `used` bytes of block (out's own, or another the caller
+// keeps) into a block of out twice as large as capacity, and at least one
+// step larger, which block then names; false, with both unchanged, when
+// the block cannot be had.
+bool GrowOutput(LArray<unsigned char>& out, unsigned char*& block, uint64_t used, uint64_t& capacity)
 {
     uint64_t larger = capacity + LMax(capacity, ZlibModule::kOutputStep);
-    unsigned char* block = static_cast<unsigned char*>(LCheckedAlloc(larger));
-    if (!block)
+    unsigned char* grown = static_cast<unsigned char*>(LCheckedAlloc(larger));
+    if (!grown)
         return false;
-    memcpy(block, out.GetData(), used);
-    out.Adopt(block, used);
+    memcpy(grown, block, used);
+    out.Adopt(grown, used);
+    block = grown;
     capacity = larger;
     return true;
 }
@@ -123,31 +125,51 @@ ZlibModule::~ZlibModule()
 
 LResult ZlibModule::Deflate(const void* input, uint64_t size, LProgress* progress, LArray<unsigned char>& out)
 {
-    return Run(static_cast<const unsigned char*>(input), nullptr, size, progress, out);
+    return Run(static_cast<const unsigned char*>(input), nullptr, size, progress, out, nullptr);
 }
 
 LResult ZlibModule::DeflateFrom(ZlibInput& input, uint64_t size, LProgress* progress, LArray<unsigned char>& out)
 {
-    return Run(nullptr, &input, size, progress, out);
+    return Run(nullptr, &input, size, progress, out, nullptr);
+}
+
+LResult ZlibModule::DeflatePiece(const void* input, uint64_t size, LArray<unsigned char>& spill,
+                                 const unsigned char** packed, uint64_t* packedLength)
+{
+    const unsigned char* bytes = nullptr;
+    LResult result = Run(static_cast<const unsigned char*>(input), nullptr, size, nullptr, spill, &bytes);
+    *packed = result == LResult::kDone ? bytes : nullptr;
+    *packedLength = result == LResult::kDone ? (bytes == spill.GetData() ? spill.GetCount() : keptCount) : 0;
+    return result;
 }
 
 LResult ZlibModule::Run(const unsigned char* whole, ZlibInput* pieces, uint64_t size, LProgress* progress,
-                        LArray<unsigned char>& out)
+                        LArray<unsigned char>& out, const unsigned char** packed)
 {
     if (!loaded || size > UINT32_MAX)
         return LResult::kFailed;
     LArray<unsigned char> piece;
     if (!whole && size > 0 && !piece.Reallocate(LMin(size, kInputPiece)))
         return LResult::kFailed;
-    // One block for the whole output, as large as zlib's bound for the
-    // stream: the output is written once, never moved. Where memory is short
-    // for that, a first block of at most a step, grown as the output needs.
     const int windowClass = ClassOf(size);
-    uint64_t capacity = windowClass == kWindowClasses - 1 ? DefaultStreamBound(size) : AnyStreamBound(size);
-    if (!out.Reallocate(capacity)) {
-        capacity = LMin(size + size / 16 + 64, kOutputStep);
-        if (!out.Reallocate(capacity))
-            return LResult::kFailed;
+    // The output goes to block, of capacity bytes: the kept block, or out's.
+    unsigned char* block = nullptr;
+    uint64_t capacity = 0;
+    if (packed && size <= kKeptInput && MakeKeptOutput()) {
+        block = keptOutput.GetData();
+        capacity = kKeptCapacity;
+    } else {
+        // One block for the whole output, as large as zlib's bound for the
+        // stream: the output is written once, never moved. Where memory is
+        // short for that, a first block of at most a step, grown as the
+        // output needs.
+        capacity = windowClass == kWindowClasses - 1 ? DefaultStreamBound(size) : AnyStreamBound(size);
+        if (!out.Reallocate(capacity)) {
+            capacity = LMin(size + size / 16 + 64, kOutputStep);
+            if (!out.Reallocate(capacity))
+                return LResult::kFailed;
+        }
+        block = out.GetData();
     }
     out.SetCount(0);
 
@@ -171,7 +193,7 @@ LResult ZlibModule::Run(const unsigned char* whole, ZlibInput* pieces, uint64_t 
             break;
         }
         if (stream.total_out > capacity ||
-            (stream.total_out == capacity && !GrowOutput(out, stream.total_out, capacity))) {
+            (stream.total_out == capacity && !GrowOutput(out, block, stream.total_out, capacity))) {
             status = LResult::kFailed;
             break;
         }
@@ -187,7 +209,7 @@ LResult ZlibModule::Run(const unsigned char* whole, ZlibInput* pieces, uint64_t 
         }
         uint64_t readBefore = stream.total_in;
         uint64_t writtenBefore = stream.total_out;
-        stream.next_out = out.At(stream.total_out);
+        stream.next_out = block + stream.total_out;
         stream.avail_out = static_cast<uint32_t>(LMin(capacity - stream.total_out, UINT32_MAX));
         int result = deflate(&stream, given == size ? zlibdll::kFinish : zlibdll::kNoFlush);
         if (result == zlibdll::kStreamEnd)
@@ -201,17 +223,31 @@ LResult ZlibModule::Run(const unsigned char* whole, ZlibInput* pieces, uint64_t 
     }
     if (status == LResult::kDone && stream.total_out > capacity)
         status = LResult::kFailed;
-    out.SetCount(status == LResult::kDone ? stream.total_out : 0);
+    const uint64_t written = status == LResult::kDone ? stream.total_out : 0;
+    const bool kept = block != out.GetData();
+    out.SetCount(kept ? 0 : written);
+    keptCount = kept ? written : 0;
     // A fitted window is named in the stream's header; nothing else of the
     // stream differs from the default one: no match reaches farther back
     // than the piece, and no piece fills the symbol buffer. The header of
     // the default window says as much and keeps the bytes as they were.
-    if (status == LResult::kDone && windowClass < kWindowClasses - 1 && out.GetCount() >= 2) {
-        *out.At(0) = kDefaultHeader[0];
-        *out.At(1) = kDefaultHeader[1];
+    if (status == LResult::kDone && windowClass < kWindowClasses - 1 && written >= 2) {
+        block[0] = kDefaultHeader[0];
+        block[1] = kDefaultHeader[1];
     }
+    if (packed)
+        *packed = block;
     FinishStream(windowClass, status == LResult::kDone);
     return status;
+}
+
+bool ZlibModule::MakeKeptOutput()
+{
+    if (!keptOutputTried) {
+        keptOutputTried = true;
+        keptOutput.Reallocate(kKeptCapacity);
+    }
+    return keptOutput.IsSet();
 }
 
 int ZlibModule::ClassOf(uint64_t size) const

@@ -63,6 +63,16 @@ public:
     // when the input fails to give its bytes.
     LResult DeflateFrom(ZlibInput& input, uint64_t size, LProgress* progress, LArray<unsigned char>& out);
     static constexpr uint64_t kInputPiece = 262144;
+    // As Deflate, for the writer's content pieces, which come by the
+    // thousand: the output is left in a block the module keeps, when it fits
+    // there (the output of any input of at most kKeptInput bytes does), so
+    // that no block is allocated and freed for each piece; else in spill, as
+    // Deflate leaves out. On kDone *packed points at the bytes and
+    // *packedLength holds their count; kept bytes stay valid until the next
+    // call of any of the three deflates. The same bytes as Deflate's.
+    LResult DeflatePiece(const void* input, uint64_t size, LArray<unsigned char>& spill,
+                         const unsigned char** packed, uint64_t* packedLength);
+    static constexpr uint64_t kKeptInput = 16384;
 
 private:
     bool loaded = false;
@@ -78,10 +88,12 @@ private:
     zlibdll::DeflateResetProc deflateReset = nullptr;
     zlibdll::DeflateInit2Proc deflateInit2_ = nullptr;
 
-    // Deflate and DeflateFrom: the whole input at whole, or (whole null) a
-    // piece at a time from pieces.
+    // The three deflates: the whole input at whole, or (whole null) a piece
+    // at a time from pieces. With packed set, the output starts in the kept
+    // block and moves to out only when it outgrows it; *packed then points
+    // at wherever the bytes are.
     LResult Run(const unsigned char* whole, ZlibInput* pieces, uint64_t size, LProgress* progress,
-                LArray<unsigned char>& out);
+                LArray<unsigned char>& out, const unsigned char** packed);
 
     // Streams by window: 2^9 to 2^15 bytes; the last is zlib's default.
     static constexpr int kSmallestWindowBits = 9;
@@ -98,4 +110,13 @@ private:
 
     zlibdll::Stream streams[kWindowClasses] = {};
     bool streamKept[kWindowClasses] = {};
+    // DeflatePiece's output block, made on its first use, room for zlib's
+    // bound of kKeptInput bytes with any window; empty when it could not be
+    // had, and every output then goes to spill. keptCount: the bytes the
+    // last run left there.
+    static constexpr uint64_t kKeptCapacity = kKeptInput + kKeptInput / 8 + kKeptInput / 64 + 64;
+    bool MakeKeptOutput();
+    LArray<unsigned char> keptOutput;
+    bool keptOutputTried = false;
+    uint64_t keptCount = 0;
 };

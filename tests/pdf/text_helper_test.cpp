@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,72 @@ TEST(TextHelper, GlyphIndicesAreGdisForTheHelpersFont)
     EXPECT_EQ(std::vector<WORD>(glyphs.GetData(), glyphs.GetData() + 4), arial);
     EXPECT_NE(expected(static_cast<HFONT>(other.GetHandle())), arial);
     SelectObject(canvas, held);
+}
+
+// GDI's indices of text in font, from a DC of their own.
+std::vector<WORD> GdiGlyphs(HGDIOBJ font, const std::u16string& text)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, font);
+    std::vector<WORD> indices(text.size());
+    EXPECT_EQ(GetGlyphIndicesW(dc, text.data(), static_cast<INT>(text.size()), indices.data(),
+                               GGI_MARK_NONEXISTING_GLYPHS),
+              text.size());
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    return indices;
+}
+
+std::vector<WORD> HelperGlyphs(const PdfTextHelper& helper, const std::u16string& text)
+{
+    LArray<unsigned short> glyphs;
+    helper.GetGlyphIndices(text.c_str(), glyphs);
+    return std::vector<WORD>(glyphs.GetData(), glyphs.GetData() + glyphs.GetCount());
+}
+
+TEST(TextHelper, ALookupOfTheTextBeforeAnswersForTheFontNowAndTheTextNow)
+{
+    // The helper keeps its last lookup for the next of the same text: each
+    // change of font or of text below must still give GDI's indices.
+    PdfTextHelper helper;
+    const std::u16string text = u"Wax\u20AC";
+    helper.SetFontSpec(FontAttributes(u"Arial", 10, 0), 3.0);
+    const std::vector<WORD> arial = GdiGlyphs(helper.GetFont().GetHandle(), text);
+    EXPECT_EQ(HelperGlyphs(helper, text), arial);
+    EXPECT_EQ(HelperGlyphs(helper, text), arial);
+    const struct {
+        const char* name;
+        std::u16string text;
+    } texts[] = {
+        {"a longer text with the same start", text + u"x"},
+        {"a shorter one", text.substr(0, 3)},
+        {"one unit changed", u"Wbx\u20AC"},
+        {"a text too long to keep", std::u16string(100, u'W') + u"\u4E2D"},
+    };
+    for (const auto& other : texts) {
+        SCOPED_TRACE(other.name);
+        EXPECT_EQ(HelperGlyphs(helper, other.text), GdiGlyphs(helper.GetFont().GetHandle(), other.text));
+        EXPECT_EQ(HelperGlyphs(helper, other.text), GdiGlyphs(helper.GetFont().GetHandle(), other.text));
+    }
+    EXPECT_EQ(HelperGlyphs(helper, text), arial);
+    // Each way of making a new font: its indices differ from Arial's.
+    LFont dejaVu(-30, false, false, false, u"DejaVu Sans", false);
+    const struct {
+        const char* name;
+        std::function<void()> select;
+    } selections[] = {
+        {"a font of another face", [&] { helper.SetFont(dejaVu, 3.0); }},
+        {"a request of another face", [&] { helper.SetFontSpec(FontAttributes(u"Courier New", 10, 0), 3.0); }},
+    };
+    for (const auto& selection : selections) {
+        SCOPED_TRACE(selection.name);
+        helper.SetFontSpec(FontAttributes(u"Arial", 10, 0), 3.0);
+        ASSERT_EQ(HelperGlyphs(helper, text), arial);
+        selection.select();
+        const std::vector<WORD> now = GdiGlyphs(helper.GetFont().GetHandle(), text);
+        EXPECT_NE(now, arial);
+        EXPECT_EQ(HelperGlyphs(helper, text), now);
+    }
 }
 
 TEST(TextHelper, WidthsAreGdiExtentsOfTheHelpersFont)

@@ -139,6 +139,85 @@ TEST(ZlibModule, TheHostZlibDeflatesWhatInflatesBack)
     }
 }
 
+std::string DeflatedPiece(ZlibModule& module, const std::string& input, LResult* result, bool* spilled)
+{
+    LArray<unsigned char> spill;
+    const unsigned char* packed = nullptr;
+    uint64_t length = 0;
+    *result = module.DeflatePiece(input.data(), input.size(), spill, &packed, &length);
+    *spilled = packed && packed == spill.GetConstData();
+    return packed ? std::string(reinterpret_cast<const char*>(packed), length) : std::string();
+}
+
+TEST(ZlibModule, APieceDeflatesToDeflatesBytesInTheKeptBlockOrOutOfIt)
+{
+    pdftest::RegisterHostZlib();
+    std::mt19937 generator(5);
+    auto noise = [&generator](size_t size) {
+        std::string bytes(size, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(generator());
+        return bytes;
+    };
+    std::string text;
+    while (text.size() < 300000)
+        text += "BT\r\n/FNT_Helvetica 10.000000 Tf 100.000000 Tz 0.000000 Tw\r\n(Quarterly) Tj\r\nET\r\n";
+    const uint64_t kept = ZlibModule::kKeptInput;
+    const struct {
+        const char* name;
+        std::string input;
+    } cases[] = {
+        {"nothing", ""},
+        {"q", "q\r\n"},
+        {"the most of the smallest window", text.substr(0, 250)},
+        {"one byte more", text.substr(0, 251)},
+        {"noise as long as a kept piece", noise(kept)},
+        {"noise one byte longer", noise(kept + 1)},
+        {"noise past the kept block", noise(3 * kept)},
+        {"a long content stream", text},
+        {"q again", "q\r\n"},
+    };
+    ZlibModule module;
+    ASSERT_TRUE(module.IsLoaded());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LResult result = LResult::kFailed;
+        bool spilled = false;
+        const std::string piece = DeflatedPiece(module, c.input, &result, &spilled);
+        ASSERT_EQ(result, LResult::kDone);
+        EXPECT_TRUE(piece == pdftest::DeflatedByZlib(c.input)) << piece.size() << " bytes";
+        EXPECT_TRUE(piece == Deflated(module, c.input, &result));
+        EXPECT_EQ(spilled, c.input.size() > kept);
+    }
+}
+
+TEST(ZlibModule, APieceThatOutgrowsTheKeptBlockOrFailsEndsAsDeflateWould)
+{
+    FakeZlib fake;
+    ZlibModule module;
+    ASSERT_TRUE(module.IsLoaded());
+    const uint64_t target = 3 * ZlibModule::kOutputStep + 17;
+    fake.Fill(target);
+    LResult result = LResult::kFailed;
+    bool spilled = false;
+    std::string out = DeflatedPiece(module, "short", &result, &spilled);
+    EXPECT_EQ(result, LResult::kDone);
+    EXPECT_TRUE(spilled);
+    EXPECT_EQ(out.size(), target);
+    EXPECT_EQ(out.find_first_not_of('x'), std::string::npos);
+    for (int answer : {-2, -4, 0}) {
+        SCOPED_TRACE(answer);
+        fake.Answer(answer);
+        LArray<unsigned char> spill;
+        const unsigned char* packed = spill.GetData();
+        uint64_t length = 1;
+        EXPECT_EQ(module.DeflatePiece("short", 5, spill, &packed, &length), LResult::kFailed);
+        EXPECT_EQ(packed, nullptr);
+        EXPECT_EQ(length, 0u);
+        EXPECT_EQ(fake.DeflateCalls(), 1);
+    }
+}
+
 TEST(ZlibModule, TheDllIsUnloadedWithTheModule)
 {
     pdftest::RegisterHostZlib();
