@@ -66,6 +66,13 @@ void PdfDocument::PlaceImage(const char* name, int32_t x, int32_t y, int32_t wid
     WriteContent(piece, compress);
 }
 
+void PdfDocument::PlaceImageAt(const char* name, double x, double y, double width, double height)
+{
+    char piece[512];
+    LFormatString(piece, sizeof piece, kPlacementFloat, 1, x, y, width, height, name);
+    WriteContent(piece, compress);
+}
+
 void PdfDocument::WriteJpegObject(const uint8_t* bytes, uint64_t count, const JpegFrameInfo& info, char* name)
 {
     NextImageName(name);
@@ -111,6 +118,22 @@ void PdfDocument::DrawJpegBytes(const uint8_t* bytes, uint64_t count, int32_t x,
         return;
     JpegScanner scanner;
     PlaceJpeg(bytes, count, scanner.Scan(bytes, count), x, y, width, height, true);
+}
+
+void PdfDocument::DrawJpegBytesAt(const uint8_t* bytes, uint64_t count, float x, float y, float width,
+                                  float height)
+{
+    FlushPathIfOpen();
+    if (!pageOpen || !(width > 0) || !(height > 0))
+        return;
+    JpegScanner scanner;
+    const JpegFrameInfo info = scanner.Scan(bytes, count);
+    if (info.components <= 0)
+        return;
+    FlipYToPage(y);
+    char name[kLNameSize];
+    WriteJpegObject(bytes, count, info, name);
+    PlaceImageAt(name, x, double(y) - height, width, height);
 }
 
 void PdfDocument::DrawJpegImage(const LImage& jpeg, int32_t pixelWidth, int32_t pixelHeight, int32_t components,
@@ -190,16 +213,15 @@ LResult PdfDocument::DrawImageAsJpeg(LProgress& progress, const LImage& image, f
     return LResult::kDone;
 }
 
-void PdfDocument::DrawRgbPixels(const uint8_t* rgb, int32_t x, int32_t y, int32_t pixelWidth, int32_t pixelHeight,
-                                int32_t width, int32_t height, uint64_t byteCount)
+bool PdfDocument::WriteRgbObject(const uint8_t* rgb, int32_t pixelWidth, int32_t pixelHeight, uint64_t byteCount,
+                                 char* name)
 {
     // Rows of exactly pixelWidth x 3 bytes, nothing more or less.
     if (!rgb || pixelWidth <= 0 || pixelHeight <= 0 ||
         byteCount != uint64_t(pixelWidth) * uint64_t(pixelHeight) * 3u)
-        return;
+        return false;
     LArray<unsigned char> packed;
     const bool deflated = Compress(rgb, byteCount, packed) == LResult::kDone;
-    char name[kLNameSize];
     NextImageName(name);
     char dictionary[512];
     LFormatString(dictionary, sizeof dictionary,
@@ -216,8 +238,28 @@ void PdfDocument::DrawRgbPixels(const uint8_t* rgb, int32_t x, int32_t y, int32_
         WriteStreamObject(dictionary, rgb, byteCount);
     usesImageC = true;
     AddXObjectResource(name, number);
+    return true;
+}
+
+void PdfDocument::DrawRgbPixels(const uint8_t* rgb, int32_t x, int32_t y, int32_t pixelWidth, int32_t pixelHeight,
+                                int32_t width, int32_t height, uint64_t byteCount)
+{
+    char name[kLNameSize];
+    if (!WriteRgbObject(rgb, pixelWidth, pixelHeight, byteCount, name))
+        return;
     // The page's height also while a form is recorded.
     PlaceImage(name, x, CornerY(static_cast<int64_t>(pageHeight) - y - height), width, height);
+}
+
+void PdfDocument::DrawRgbPixelsAt(const uint8_t* rgb, int32_t pixelWidth, int32_t pixelHeight, uint64_t byteCount,
+                                  float x, float y, float width, float height)
+{
+    if (!(width > 0) || !(height > 0))
+        return;
+    char name[kLNameSize];
+    if (!WriteRgbObject(rgb, pixelWidth, pixelHeight, byteCount, name))
+        return;
+    PlaceImageAt(name, x, static_cast<double>(pageHeight) - y - height, width, height);
 }
 
 void PdfDocument::DrawRgbPixelsOneToOne(const uint8_t* rgb, int32_t x, int32_t y, int32_t pixelWidth,
