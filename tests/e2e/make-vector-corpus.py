@@ -328,9 +328,31 @@ def slide():
     return {"document": "Slide", "pages": [{"paper": "a4", "drawing": d}]}
 
 
+def rules():
+    d = []
+    # A ruled table of hairlines (one device pixel wide): lines across and
+    # down at whole and quarter points, boxes and a stepped outline drawn
+    # with a cosmetic pen, some across the bands' edges.
+    for i in range(40):
+        y = 60 + 17 * i + 0.25 * (i % 4)
+        d.append({"op": "line", "from": [40, y], "to": [555, y], "colour": "#000000" if i % 5 else "#1F4E79"})
+    for k in range(9):
+        x = 40 + 64.25 * k + 0.25 * (k % 3)
+        d.append({"op": "line", "from": [x, 60], "to": [x, 724], "colour": "#000000"})
+    for i in range(6):
+        x, y = 60 + i * 80, 740 + (i % 2) * 10.5
+        d.append({"op": "stroke-path", "path": [["rect", x, y, 60, 40.25]], "colour": "#922B21"})
+    steps = [["move", 40, 820]]
+    for i in range(1, 26):
+        steps.append(["line", 40 + 20.5 * i, steps[-1][2]])
+        steps.append(["line", 40 + 20.5 * i, 820 - 12 * (i % 2)])
+    d.append({"op": "stroke-path", "path": steps, "colour": "#000000"})
+    return {"document": "Ruled table", "pages": [{"paper": "a4", "drawing": d}]}
+
+
 def main():
     for name, job in (("vec-chart", chart()), ("vec-drawing", drawing()), ("vec-brochure", brochure()),
-                      ("vec-form", form()), ("vec-slide", slide())):
+                      ("vec-form", form()), ("vec-slide", slide()), ("vec-rules", rules())):
         with open(os.path.join(HERE, name + ".json"), "w") as f:
             text = json.dumps(job, separators=(",", ":"))
             # One drawing operation a line, for readable diffs.

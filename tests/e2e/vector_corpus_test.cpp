@@ -20,7 +20,8 @@
 //   per cent may differ from the vector page by more than kColourTolerance
 //   in a channel; a fill in the wrong colour, a panel at the wrong opacity,
 //   a seam between band images shows there.
-// The figures of each case are printed.
+// Hairlines (vec-rules.json) are held closer, pixel by pixel (below). The
+// figures of each case are printed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,6 +47,11 @@ constexpr int kReach = 2;               // pixels at 288 dpi: half a point
 constexpr double kMostFarInk = 0.1;     // per cent of a page's ink
 constexpr int kColourTolerance = 24;    // of 255, a channel
 constexpr double kMostOffColour = 0.1;  // per cent of the even pixels
+// Hairlines: a pixel the bands light is shown so when no channel is
+// further off than this; the share shown, the lit pixels more.
+constexpr int kLitTolerance = 64;
+constexpr double kLeastShown = 98.0;  // per cent
+constexpr double kMostStray = 2.0;    // per cent
 
 int Luminance(const unsigned char* p) { return (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000; }
 // Ink, and what may stand for it on the other page: a renderer that
@@ -169,6 +175,12 @@ struct Reader {
     const char* command;  // renders the first page of '%s' (the PDF) into '%s' (a PPM file)
 };
 
+// Readers that smooth edges, as viewers do.
+const Reader kSmoothingReaders[] = {
+    {"pdftoppm", "pdftoppm -r 288 -f 1 -l 1 -singlefile '%s' '%s' && mv '%s.ppm' '%s'"},
+    {"mutool", "mutool draw -q -r 288 -o '%s' '%s' 1"},
+};
+
 const Reader kReaders[] = {
     {"pdftoppm", "pdftoppm -r 288 -aa no -aaVector no -f 1 -l 1 -singlefile '%s' '%s' && mv '%s.ppm' '%s'"},
     {"mutool", "mutool draw -q -r 288 -o '%s' '%s' 1"},
@@ -286,6 +298,75 @@ TEST_P(VectorCorpus, TheVectorPageLooksLikeThePageImage)
         EXPECT_LE(colour.Percent(), kMostOffColour) << label << ", " << reader.name << ": fills in other colours";
     }
 }
+
+// Hairlines (vec-rules.json: one device pixel wide, across and down, at
+// whole and quarter points, in bands of both heights) as a smoothing reader
+// shows them at 288 dpi: on the pixels the bands light, as dark as there.
+// A line drawn along the pixels' edges instead, and cut to the pixels it
+// lights, as its clip is, shows half as dark, or not at all.
+class Hairlines : public testing::TestWithParam<LONG>, protected CorpusPrinter
+{
+protected:
+    Hairlines() { bandHeight_ = GetParam(); }
+};
+
+struct LitFigures {
+    size_t lit = 0;     // ink pixels of the page image
+    size_t shown = 0;   // of them, those the vector page shows in their colour
+    size_t stray = 0;   // ink pixels of the vector page where the page image has none
+    double ShownPercent() const { return lit ? 100.0 * static_cast<double>(shown) / static_cast<double>(lit) : 0.0; }
+    double StrayPercent() const { return lit ? 100.0 * static_cast<double>(stray) / static_cast<double>(lit) : 0.0; }
+};
+
+LitFigures Lit(const Raster& vector, const Raster& image)
+{
+    LitFigures figures;
+    const int width = std::min(vector.width, image.width);
+    const int height = std::min(vector.height, image.height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool lit = IsInk(image.At(x, y));
+            figures.lit += lit;
+            figures.shown += lit && Near(vector.At(x, y), image.At(x, y), kLitTolerance);
+            figures.stray += !lit && IsInk(vector.At(x, y));
+        }
+    }
+    return figures;
+}
+
+TEST_P(Hairlines, ShowOnThePixelsTheBandsLight)
+{
+    const std::string jobPath = std::string(VELLUM_SOURCE_DIR) + "/tests/e2e/vec-rules.json";
+    PrintJob job;
+    std::string error;
+    ASSERT_TRUE(ReadPrintJobFile(jobPath, &job, &error)) << error;
+    pdftest::RegisterHostZlib();
+    paritytest::PrintSettingsKept kept;
+    const std::string bmp = Print(job, "page.bmp");
+    const std::string pdf = Print(job, "page.pdf");
+    if (HasFailure())
+        return;
+    pdftest::ExpectQpdfClean(pdf);
+    Raster image;
+    ASSERT_TRUE(ReadPageImage(bmp, &image)) << bmp;
+    for (const Reader& reader : kSmoothingReaders) {
+        Raster vector;
+        ASSERT_TRUE(Render(reader, pdf, &vector)) << reader.name;
+        const LitFigures figures = Lit(vector, image);
+        const std::string bands = GetParam() ? std::to_string(GetParam()) + " rows" : std::string("a tenth");
+        printf("hairlines, bands of %s, %s: %.3f%% of the %zu px the bands light shown so, %.3f%% as many more "
+               "lit\n",
+               bands.c_str(), reader.name, figures.ShownPercent(), figures.lit, figures.StrayPercent());
+        EXPECT_GT(figures.lit, 100000u);
+        EXPECT_GE(figures.ShownPercent(), kLeastShown) << reader.name;
+        EXPECT_LE(figures.StrayPercent(), kMostStray) << reader.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, Hairlines, testing::Values(0, 99),
+                         [](const testing::TestParamInfo<LONG>& info) {
+                             return info.param ? "bands" + std::to_string(info.param) : std::string("tenths");
+                         });
 
 std::vector<CorpusCase> AllCases()
 {
