@@ -1,5 +1,7 @@
 // PdfDocument: the line-style operators of a LineStyle: width, cap, join,
 // miter limit and the dash pattern, on one line.
+#include <cmath>
+
 #include "pdf/PdfAppendGrowing.h"
 #include "pdf/PdfDashLength.h"
 #include "pdf/PdfDecimal.h"
@@ -125,8 +127,30 @@ double CustomLength(const float* elements, uint64_t i, double w, bool capped)
     return length + (dash < w ? (dash > 0 ? dash : 0) : w);
 }
 
-// The dash operand of a custom style: each length as "%f ".
-void AppendCustomDash(LStringA& out, const LArray<float>& dashes, double w, bool capped)
+// The phase of a custom pattern in points: offset (in widths) into the
+// pattern where the line starts. With caps it keeps its place within the
+// entry it falls in, measured from the entry's start and not beyond its
+// end, so that a line starting at a gap starts at that gap, however the
+// dashes before it were shortened.
+double CustomPhase(const float* elements, uint64_t count, double w, bool capped, float offset)
+{
+    double left = static_cast<double>(offset) * w;
+    if (!(left > 0) || !std::isfinite(left))
+        return 0;
+    double phase = 0;
+    for (uint64_t i = 0; i < count; ++i) {
+        const double length = elements[i] * w;
+        const double fitted = CustomLength(elements, i, w, capped);
+        if (left < length)
+            return phase + (left < fitted ? left : fitted);
+        left -= length;
+        phase += fitted;
+    }
+    return phase + left;
+}
+
+// The dash operand of a custom style: each length as "%f ", then the phase.
+void AppendCustomDash(LStringA& out, const LArray<float>& dashes, double w, bool capped, float offset)
 {
     const float* data = dashes.GetConstData();
     uint64_t count = data ? dashes.GetCount() : 0;
@@ -140,7 +164,11 @@ void AppendCustomDash(LStringA& out, const LArray<float>& dashes, double w, bool
     out.Append("[");
     for (uint64_t i = 0; i < count; ++i)
         out.AppendFormat("%f ", CustomLength(data, i, w, capped));
-    out.Append("] 0 d");
+    const double phase = CustomPhase(data, count, w, capped, offset);
+    if (phase > 0 && std::isfinite(phase) && !PrintsAsZero(phase))
+        out.AppendFormat("] %f d", phase);
+    else
+        out.Append("] 0 d");
 }
 
 // "w w c J j j " and, with a miter limit, "m M " into out, as "%f" and "%d"
@@ -182,7 +210,7 @@ void PdfDocument::WriteLineStyle(double width, const LineStyle& style)
     bool capped = cap != kButtCap;
     LStringA dash;
     if (style.GetDashStyle() == LineStyle::kDashCustom)
-        AppendCustomDash(dash, style.GetDashArray(), width, capped);
+        AppendCustomDash(dash, style.GetDashArray(), width, capped, style.GetDashOffset());
     else
         AppendFixedDash(dash, style.GetDashStyle(), width, capped);
     double miterLimit = style.GetMiterLimit();

@@ -159,6 +159,15 @@ def drawing():
     d.append({"op": "stroke-path", "path": [["move", 330, 330], ["line", 480, 330], ["line", 480, 400],
                                             ["line", 330, 400]], "colour": "#000000",
               "pen": {"width": 0.7, "cap": "flat", "join": "miter", "dash": [4, 2]}})
+    # Phantom lines whose styles start with a gap, of an even and an odd
+    # count of lengths.
+    d.append({"op": "stroke-path", "path": [["move", 40, 745], ["line", 300, 745]], "colour": "#000000",
+              "pen": {"width": 1, "cap": "flat", "dash": [10, 4, 2, 4], "start-gap": True}})
+    d.append({"op": "stroke-path", "path": [["move", 40, 765], ["line", 300, 765], ["line", 300, 800]],
+              "colour": "#000000", "pen": {"width": 2, "cap": "flat", "join": "miter", "dash": [8, 4, 3],
+                                           "start-gap": True}})
+    d.append({"op": "stroke-path", "path": [["move", 40, 790], ["line", 280, 790]], "colour": "#000000",
+              "pen": {"width": 3, "cap": "square", "dash": [6, 9], "start-gap": True}})
     # A section, hatched with a hatch brush inside a clip path, outlined.
     section = [["rect", 80, 470, 200, 120]]
     d.append({"op": "fill-path", "path": section, "brush": {"hatch": "backward-diagonal", "colour": "#000000"},
