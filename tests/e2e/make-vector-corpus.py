@@ -168,6 +168,11 @@ def drawing():
                                            "start-gap": True}})
     d.append({"op": "stroke-path", "path": [["move", 40, 790], ["line", 280, 790]], "colour": "#000000",
               "pen": {"width": 3, "cap": "square", "dash": [6, 9], "start-gap": True}})
+    # Dashes with caps in styles of an odd count of lengths.
+    d.append({"op": "stroke-path", "path": [["move", 40, 712], ["line", 298, 712]], "colour": "#000000",
+              "pen": {"width": 1.5, "cap": "square", "dash": [10, 5, 4]}})
+    d.append({"op": "stroke-path", "path": [["move", 40, 726], ["line", 298, 726]], "colour": "#000000",
+              "pen": {"width": 2, "cap": "round", "dash": [8, 4, 3]}})
     # A section, hatched with a hatch brush inside a clip path, outlined.
     section = [["rect", 80, 470, 200, 120]]
     d.append({"op": "fill-path", "path": section, "brush": {"hatch": "backward-diagonal", "colour": "#000000"},
