@@ -710,7 +710,8 @@ protected:
     // asked.
     void RememberImage(const char* name, int32_t number);
     void PlaceImage(const char* name, int32_t x, int32_t y, int32_t width, int32_t height);
-    // The "%f" placement piece, (x, y) the lower-left corner in PDF space.
+    // The "%f" placement piece, (x, y) the lower-left corner in PDF space;
+    // the right and lower edges come in by a thousandth of a point.
     void PlaceImageAt(const char* name, double x, double y, double width, double height);
     // A Flate (or raw) RGB image object under a new name into
     // name[kLNameSize]; false, writing nothing, for bytes that are not

@@ -21,6 +21,8 @@ namespace {
 // the lower-left corner.
 constexpr char kPlacement[] = "q\r\n1 0 0 %d %d %d cm\r\n%d 0 0 %d 0 0 cm\r\n%s Do\r\nQ\r\n";
 constexpr char kPlacementFloat[] = "q\r\n1 0 0 %d %f %f cm\r\n%f 0 0 %f 0 0 cm\r\n%s Do\r\nQ\r\n";
+// How far the right and lower edges of a "%f" placement come in (points).
+constexpr double kEdgeInset = 0.001;
 constexpr char kFlateFilter[] = " /Filter /FlateDecode";
 // Sharing violations on a JPEG file are retried for this long (ms).
 constexpr DWORD kJpegFileBudget = 2500;
@@ -68,6 +70,16 @@ void PdfDocument::PlaceImage(const char* name, int32_t x, int32_t y, int32_t wid
 
 void PdfDocument::PlaceImageAt(const char* name, double x, double y, double width, double height)
 {
+    // The right and lower edges come in by a thousandth of a point: poppler
+    // takes an image whose edge falls on a pixel boundary to reach into the
+    // pixel after it, scales it up by that pixel and smooths it, so that a
+    // band's pixels drawn one to one would be blurred (a one-pixel line
+    // spread over two). Too little to show in any reader or resolution.
+    if (width > 2 * kEdgeInset && height > 2 * kEdgeInset) {
+        width -= kEdgeInset;
+        y += kEdgeInset;
+        height -= kEdgeInset;
+    }
     char piece[512];
     LFormatString(piece, sizeof piece, kPlacementFloat, 1, x, y, width, height, name);
     WriteContent(piece, compress);

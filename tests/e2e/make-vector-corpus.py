@@ -342,6 +342,35 @@ def slide():
     return {"document": "Slide", "pages": [{"paper": "a4", "drawing": d}]}
 
 
+def swatches():
+    # A swatch card of what the bands draw pixel by pixel: hatches of every
+    # style on their own and over a background, pattern brushes, raster
+    # operations over them, indexed images at their own size; everything
+    # at whole points and in whole rectangles, so that no edge is left for
+    # a reader to draw its own way.
+    d = []
+    hatches = ["horizontal", "vertical", "forward-diagonal", "backward-diagonal", "cross", "diagonal-cross"]
+    colours = ["#C0392B", "#1F4E79", "#B9770E", "#27AE60", "#7D3C98", "#D4AC0D"]
+    for i, (h, c) in enumerate(zip(hatches, colours)):
+        for k, background in enumerate((None, "#FDF2E9", "#1B2631")):
+            brush = {"hatch": h, "colour": c if k < 2 else "#F7DC6F"}
+            if background:
+                brush["background"] = background
+            d.append({"op": "fill-rect", "x": 40 + k * 180, "y": 40 + i * 70, "width": 160, "height": 60,
+                      "brush": brush})
+    d.append({"op": "fill-rect", "x": 40, "y": 470, "width": 160, "height": 100,
+              "brush": {"pattern": "../../examples/images/checker-8x8.bmp"}})
+    d.append({"op": "fill-rect", "x": 220, "y": 470, "width": 160, "height": 100, "colour": "#AED6F1"})
+    d.append({"op": "bit-blt", "x": 230, "y": 480, "width": 140, "height": 80, "rop": "PATINVERT",
+              "brush": {"hatch": "diagonal-cross", "colour": "#C0392B"}})
+    d.append({"op": "fill-rect", "x": 400, "y": 470, "width": 160, "height": 100, "colour": "#F5B041"})
+    d.append({"op": "bit-blt", "x": 410, "y": 480, "image": "images/mark-1.bmp", "rop": "SRCAND"})
+    d.append({"op": "bit-blt", "x": 410, "y": 520, "image": "images/swatch-4.bmp", "rop": "SRCINVERT"})
+    for i, image in enumerate(("mark-1", "swatch-4", "swatch-rle4", "ramp-8", "ramp-rle8")):
+        d.append({"op": "copy-bits", "image": "images/" + image + ".bmp", "x": 40 + i * 104, "y": 600})
+    return {"document": "Swatches", "pages": [{"paper": "a4", "drawing": d}]}
+
+
 def rules():
     d = []
     # A ruled table of hairlines (one device pixel wide): lines across and
@@ -366,7 +395,8 @@ def rules():
 
 def main():
     for name, job in (("vec-chart", chart()), ("vec-drawing", drawing()), ("vec-brochure", brochure()),
-                      ("vec-form", form()), ("vec-slide", slide()), ("vec-rules", rules())):
+                      ("vec-form", form()), ("vec-slide", slide()), ("vec-rules", rules()),
+                      ("vec-swatches", swatches())):
         with open(os.path.join(HERE, name + ".json"), "w") as f:
             text = json.dumps(job, separators=(",", ":"))
             # One drawing operation a line, for readable diffs.

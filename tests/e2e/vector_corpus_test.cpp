@@ -20,8 +20,9 @@
 //   per cent may differ from the vector page by more than kColourTolerance
 //   in a channel; a fill in the wrong colour, a panel at the wrong opacity,
 //   a seam between band images shows there.
-// Hairlines (vec-rules.json) are held closer, pixel by pixel (below). The
-// figures of each case are printed.
+// Hairlines (vec-rules.json) and swatches drawn by the bands pixel by pixel
+// (vec-swatches.json) are held closer, pixel by pixel (below). The figures
+// of each case are printed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -364,6 +365,74 @@ TEST_P(Hairlines, ShowOnThePixelsTheBandsLight)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bands, Hairlines, testing::Values(0, 99),
+                         [](const testing::TestParamInfo<LONG>& info) {
+                             return info.param ? "bands" + std::to_string(info.param) : std::string("tenths");
+                         });
+
+// Swatches (vec-swatches.json: hatches, pattern brushes, raster operations
+// and indexed images at their own size, all at whole points, which the
+// bands draw pixel by pixel) at 288 dpi, one device pixel a pixel: every
+// reader shows the page image's pixels as they are, at most kMostOffPixels
+// per cent of the page in another colour (more than kColourTolerance in a
+// channel). An image a reader scales by a pixel and smooths shows each
+// line of a hatch spread over two pixels, half as dark.
+constexpr double kMostOffPixels = 0.01;  // per cent of the page
+
+class BandPixels : public testing::TestWithParam<LONG>, protected CorpusPrinter
+{
+protected:
+    BandPixels() { bandHeight_ = GetParam(); }
+};
+
+struct LabelledReader {
+    const char* label;
+    Reader reader;
+};
+
+const LabelledReader kOneToOneReaders[] = {
+    {"pdftoppm without smoothing", kReaders[0]},
+    {"pdftoppm", kSmoothingReaders[0]},
+    {"mutool without smoothing", {"mutool", "mutool draw -q -r 288 -A 0 -o '%s' '%s' 1"}},
+    {"mutool", kReaders[1]},
+};
+
+TEST_P(BandPixels, ShowOneToOne)
+{
+    const std::string jobPath = std::string(VELLUM_SOURCE_DIR) + "/tests/e2e/vec-swatches.json";
+    PrintJob job;
+    std::string error;
+    ASSERT_TRUE(ReadPrintJobFile(jobPath, &job, &error)) << error;
+    pdftest::RegisterHostZlib();
+    paritytest::PrintSettingsKept kept;
+    const std::string bmp = Print(job, "page.bmp");
+    const std::string pdf = Print(job, "page.pdf");
+    if (HasFailure())
+        return;
+    pdftest::ExpectQpdfClean(pdf);
+    ExpectImagesReadBack(pdf, dir_.Path(), "swatches");
+    Raster image;
+    ASSERT_TRUE(ReadPageImage(bmp, &image)) << bmp;
+    const std::string bands = GetParam() ? std::to_string(GetParam()) + " rows" : std::string("a tenth");
+    for (const LabelledReader& reader : kOneToOneReaders) {
+        Raster vector;
+        ASSERT_TRUE(Render(reader.reader, pdf, &vector)) << reader.label;
+        const int width = std::min(vector.width, image.width);
+        const int height = std::min(vector.height, image.height);
+        size_t off = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                off += !Near(vector.At(x, y), image.At(x, y), kColourTolerance);
+        }
+        const size_t all = static_cast<size_t>(width) * static_cast<size_t>(height);
+        const double percent = all ? 100.0 * static_cast<double>(off) / static_cast<double>(all) : 100.0;
+        printf("swatches, bands of %s, %s: %.4f%% of the page's %zu px in another colour (%zu)\n", bands.c_str(),
+               reader.label, percent, all, off);
+        EXPECT_GT(all, 7000000u) << reader.label;
+        EXPECT_LE(percent, kMostOffPixels) << reader.label;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, BandPixels, testing::Values(0, 99),
                          [](const testing::TestParamInfo<LONG>& info) {
                              return info.param ? "bands" + std::to_string(info.param) : std::string("tenths");
                          });

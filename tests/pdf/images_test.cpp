@@ -262,10 +262,14 @@ TEST(DocumentImages, RgbPixelsAndJpegBytesArePlacedAtAnyRectangle)
         uint64_t count;
         const char* piece;  // "" places nothing
     } cases[] = {
+        // The right and lower edges come in by a thousandth of a point.
         {"quarter points", 10.25f, 20.75f, 0.75f, 0.5f, 18,
-         "q\r\n1 0 0 1 10.250000 769.750000 cm\r\n0.750000 0 0 0.500000 0 0 cm\r\n/IMG_000001 Do\r\nQ\r\n"},
+         "q\r\n1 0 0 1 10.250000 769.751000 cm\r\n0.749000 0 0 0.499000 0 0 cm\r\n/IMG_000001 Do\r\nQ\r\n"},
         {"whole points", 0, 0, 30, 40, 18,
-         "q\r\n1 0 0 1 0.000000 751.000000 cm\r\n30.000000 0 0 40.000000 0 0 cm\r\n/IMG_000001 Do\r\nQ\r\n"},
+         "q\r\n1 0 0 1 0.000000 751.001000 cm\r\n29.999000 0 0 39.999000 0 0 cm\r\n/IMG_000001 Do\r\nQ\r\n"},
+        // Not a rectangle too small for that.
+        {"too narrow to come in", 1, 2, 0.0015f, 40, 18,
+         "q\r\n1 0 0 1 1.000000 749.000000 cm\r\n0.001500 0 0 40.000000 0 0 cm\r\n/IMG_000001 Do\r\nQ\r\n"},
         {"no width", 10, 20, 0, 40, 18, ""},
         {"a negative height", 10, 20, 30, -40, 18, ""},
         {"one byte short", 10, 20, 30, 40, 17, ""},

@@ -96,11 +96,14 @@ struct CopyCase {
     double x, y, w, h;  // the placement in points, y from the top: exactly where the pixels were
 };
 
+// The writer's piece for that placement: its right and lower edges in by a
+// thousandth of a point.
 std::string Placement(double x, double y, double w, double h, int image)
 {
+    const double in = 0.001;
     char piece[256];
     snprintf(piece, sizeof piece, "q\r\n1 0 0 1 %f %f cm\r\n%f 0 0 %f 0 0 cm\r\n/IMG_%06d Do\r\nQ\r\n", x,
-             g_pageHeight - y - h, w, h, image);
+             g_pageHeight - y - h + in, w - in, h - in, image);
     return piece;
 }
 
