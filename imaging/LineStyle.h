@@ -2,7 +2,8 @@
 // LineStyle: the stroke attributes the path hooks take from a DDI line and
 // hand to the PDF writer (PdfDocument::WriteLineStyle) and to the GDI+ pen
 // builder (ApplyLineStyleToPen). Dash lengths are multiples of the line
-// width. The PDF writer reads neither the end cap nor the dash offset.
+// width, the dash offset too: where in a custom pattern the line starts.
+// The PDF writer reads no end cap.
 //
 // Inline members only: the imaging library uses it without linking the PDF
 // writer. Not copyable (the dash array is owned).

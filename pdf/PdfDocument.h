@@ -358,6 +358,12 @@ public:
     // is then dropped).
     void DrawRgbPixels(const uint8_t* rgb, int32_t x, int32_t y, int32_t pixelWidth, int32_t pixelHeight,
                        int32_t width, int32_t height, uint64_t byteCount);
+    // DrawRgbPixels and DrawJpegBytes (sizes given) placed at a rectangle
+    // of any position and size ("%f" placement), so that pixels taken from
+    // a band cover exactly the part of the page they came from.
+    void DrawRgbPixelsAt(const uint8_t* rgb, int32_t pixelWidth, int32_t pixelHeight, uint64_t byteCount, float x,
+                         float y, float width, float height);
+    void DrawJpegBytesAt(const uint8_t* bytes, uint64_t count, float x, float y, float width, float height);
     void DrawRgbPixelsOneToOne(const uint8_t* rgb, int32_t x, int32_t y, int32_t pixelWidth, int32_t pixelHeight,
                                uint64_t byteCount);
     // An image as Flate RGB, rows top-down; a Bgra32 image also gets a gray
@@ -725,6 +731,14 @@ protected:
     // asked.
     void RememberImage(const char* name, int32_t number);
     void PlaceImage(const char* name, int32_t x, int32_t y, int32_t width, int32_t height);
+    // The "%f" placement piece, (x, y) the lower-left corner in PDF space;
+    // the right and lower edges come in by a thousandth of a point.
+    void PlaceImageAt(const char* name, double x, double y, double width, double height);
+    // A Flate (or raw) RGB image object under a new name into
+    // name[kLNameSize]; false, writing nothing, for bytes that are not
+    // exactly pixelWidth x pixelHeight x 3.
+    bool WriteRgbObject(const uint8_t* rgb, int32_t pixelWidth, int32_t pixelHeight, uint64_t byteCount,
+                        char* name);
     void WriteJpegObject(const uint8_t* bytes, uint64_t count, const JpegFrameInfo& info, char* name);
     void PlaceJpeg(const uint8_t* bytes, uint64_t count, const JpegFrameInfo& info, int32_t x, int32_t y,
                    int32_t width, int32_t height, bool flip);

@@ -24,6 +24,8 @@ namespace {
 // the lower-left corner.
 constexpr char kPlacement[] = "q\r\n1 0 0 %d %d %d cm\r\n%d 0 0 %d 0 0 cm\r\n%s Do\r\nQ\r\n";
 constexpr char kPlacementFloat[] = "q\r\n1 0 0 %d %f %f cm\r\n%f 0 0 %f 0 0 cm\r\n%s Do\r\nQ\r\n";
+// How far the right and lower edges of a "%f" placement come in (points).
+constexpr double kEdgeInset = 0.001;
 constexpr char kFlateFilter[] = " /Filter /FlateDecode";
 // Sharing violations on a JPEG file are retried for this long (ms).
 constexpr DWORD kJpegFileBudget = 2500;
@@ -95,6 +97,23 @@ void PdfDocument::PlaceImage(const char* name, int32_t x, int32_t y, int32_t wid
     WriteUnrepeatedContent(formatted, compress);
 }
 
+void PdfDocument::PlaceImageAt(const char* name, double x, double y, double width, double height)
+{
+    // The right and lower edges come in by a thousandth of a point: poppler
+    // takes an image whose edge falls on a pixel boundary to reach into the
+    // pixel after it, scales it up by that pixel and smooths it, so that a
+    // band's pixels drawn one to one would be blurred (a one-pixel line
+    // spread over two). Too little to show in any reader or resolution.
+    if (width > 2 * kEdgeInset && height > 2 * kEdgeInset) {
+        width -= kEdgeInset;
+        y += kEdgeInset;
+        height -= kEdgeInset;
+    }
+    char piece[512];
+    LFormatString(piece, sizeof piece, kPlacementFloat, 1, x, y, width, height, name);
+    WriteContent(piece, compress);
+}
+
 void PdfDocument::WriteJpegObject(const uint8_t* bytes, uint64_t count, const JpegFrameInfo& info, char* name)
 {
     NextImageName(name);
@@ -146,6 +165,22 @@ void PdfDocument::DrawJpegBytes(const uint8_t* bytes, uint64_t count, int32_t x,
         return;
     JpegScanner scanner;
     PlaceJpeg(bytes, count, scanner.Scan(bytes, count), x, y, width, height, true);
+}
+
+void PdfDocument::DrawJpegBytesAt(const uint8_t* bytes, uint64_t count, float x, float y, float width,
+                                  float height)
+{
+    FlushPathIfOpen();
+    if (!pageOpen || !(width > 0) || !(height > 0))
+        return;
+    JpegScanner scanner;
+    const JpegFrameInfo info = scanner.Scan(bytes, count);
+    if (info.components <= 0)
+        return;
+    FlipYToPage(y);
+    char name[kLNameSize];
+    WriteJpegObject(bytes, count, info, name);
+    PlaceImageAt(name, x, double(y) - height, width, height);
 }
 
 void PdfDocument::DrawJpegImage(const LImage& jpeg, int32_t pixelWidth, int32_t pixelHeight, int32_t components,
@@ -225,16 +260,15 @@ LResult PdfDocument::DrawImageAsJpeg(LProgress& progress, const LImage& image, f
     return LResult::kDone;
 }
 
-void PdfDocument::DrawRgbPixels(const uint8_t* rgb, int32_t x, int32_t y, int32_t pixelWidth, int32_t pixelHeight,
-                                int32_t width, int32_t height, uint64_t byteCount)
+bool PdfDocument::WriteRgbObject(const uint8_t* rgb, int32_t pixelWidth, int32_t pixelHeight, uint64_t byteCount,
+                                 char* name)
 {
     // Rows of exactly pixelWidth x 3 bytes, nothing more or less.
     if (!rgb || pixelWidth <= 0 || pixelHeight <= 0 ||
         byteCount != uint64_t(pixelWidth) * uint64_t(pixelHeight) * 3u)
-        return;
+        return false;
     LArray<unsigned char> packed;
     const bool deflated = Compress(rgb, byteCount, packed) == LResult::kDone;
-    char name[kLNameSize];
     NextImageName(name);
     char dictionary[512];
     LFormatString(dictionary, sizeof dictionary,
@@ -251,8 +285,28 @@ void PdfDocument::DrawRgbPixels(const uint8_t* rgb, int32_t x, int32_t y, int32_
         WriteStreamObject(dictionary, rgb, byteCount);
     usesImageC = true;
     AddXObjectResource(name, number);
+    return true;
+}
+
+void PdfDocument::DrawRgbPixels(const uint8_t* rgb, int32_t x, int32_t y, int32_t pixelWidth, int32_t pixelHeight,
+                                int32_t width, int32_t height, uint64_t byteCount)
+{
+    char name[kLNameSize];
+    if (!WriteRgbObject(rgb, pixelWidth, pixelHeight, byteCount, name))
+        return;
     // The page's height also while a form is recorded.
     PlaceImage(name, x, CornerY(static_cast<int64_t>(pageHeight) - y - height), width, height);
+}
+
+void PdfDocument::DrawRgbPixelsAt(const uint8_t* rgb, int32_t pixelWidth, int32_t pixelHeight, uint64_t byteCount,
+                                  float x, float y, float width, float height)
+{
+    if (!(width > 0) || !(height > 0))
+        return;
+    char name[kLNameSize];
+    if (!WriteRgbObject(rgb, pixelWidth, pixelHeight, byteCount, name))
+        return;
+    PlaceImageAt(name, x, static_cast<double>(pageHeight) - y - height, width, height);
 }
 
 void PdfDocument::DrawRgbPixelsOneToOne(const uint8_t* rgb, int32_t x, int32_t y, int32_t pixelWidth,

@@ -1,5 +1,7 @@
 // PdfDocument: the line-style operators of a LineStyle: width, cap, join,
 // miter limit and the dash pattern, on one line.
+#include <cmath>
+
 #include "pdf/PdfAppendGrowing.h"
 #include "pdf/PdfDashLength.h"
 #include "pdf/PdfDecimal.h"
@@ -121,36 +123,70 @@ void AppendFixedDash(LStringA& out, int32_t dashStyle, double w, bool capped)
         out.AppendFormat("] %f d", phase);
 }
 
-// Element i of a custom pattern in points: with caps, dashes (even places)
-// are shortened by the width, not below 0, and each gap takes what the dash
-// before it lost, so that the pattern's period stays.
-double CustomLength(const float* elements, uint64_t i, double w, bool capped)
+// How many lengths a custom pattern of count elements writes: with caps an
+// odd count twice over, since its elements are dashes in the first round
+// and gaps in the second (a dash array of odd length repeats so), and
+// dashes and gaps are fitted to the caps differently.
+uint64_t CustomCount(uint64_t count, bool capped) { return capped && count % 2 ? 2 * count : count; }
+
+// Length i of a custom pattern of count elements, in points: with caps,
+// dashes (even places) are shortened by the width, not below 0, and each
+// gap takes what the dash before it lost, so that the pattern's period
+// stays.
+double CustomLength(const float* elements, uint64_t count, uint64_t i, double w, bool capped)
 {
-    double length = elements[i] * w;
+    double length = elements[i % count] * w;
     if (!capped)
         return length;
     if (i % 2 == 0)
         return length - w > 0 ? length - w : 0;
-    double dash = elements[i - 1] * w;
+    double dash = elements[(i - 1) % count] * w;
     return length + (dash < w ? (dash > 0 ? dash : 0) : w);
 }
 
-// The dash operand of a custom style: each length as "%f ".
-void AppendCustomDash(LStringA& out, const LArray<float>& dashes, double w, bool capped)
+// The phase of a custom pattern in points: offset (in widths) into the
+// pattern where the line starts. With caps it keeps its place within the
+// entry it falls in, measured from the entry's start and not beyond its
+// end, so that a line starting at a gap starts at that gap, however the
+// dashes before it were shortened.
+double CustomPhase(const float* elements, uint64_t count, double w, bool capped, float offset)
+{
+    double left = static_cast<double>(offset) * w;
+    if (!(left > 0) || !std::isfinite(left))
+        return 0;
+    double phase = 0;
+    for (uint64_t i = 0; i < CustomCount(count, capped); ++i) {
+        const double length = elements[i % count] * w;
+        const double fitted = CustomLength(elements, count, i, w, capped);
+        if (left < length)
+            return phase + (left < fitted ? left : fitted);
+        left -= length;
+        phase += fitted;
+    }
+    return phase + left;
+}
+
+// The dash operand of a custom style: each length as "%f ", then the phase.
+void AppendCustomDash(LStringA& out, const LArray<float>& dashes, double w, bool capped, float offset)
 {
     const float* data = dashes.GetConstData();
     uint64_t count = data ? dashes.GetCount() : 0;
+    const uint64_t lengths = CustomCount(count, capped);
     bool allZero = true;
-    for (uint64_t i = 0; i < count; ++i)
-        allZero = allZero && PrintsAsZero(CustomLength(data, i, w, capped));
+    for (uint64_t i = 0; i < lengths; ++i)
+        allZero = allZero && PrintsAsZero(CustomLength(data, count, i, w, capped));
     if (allZero) {
         out.Append(kSolidDash);
         return;
     }
     out.Append("[");
-    for (uint64_t i = 0; i < count; ++i)
-        out.AppendFormat("%f ", CustomLength(data, i, w, capped));
-    out.Append("] 0 d");
+    for (uint64_t i = 0; i < lengths; ++i)
+        out.AppendFormat("%f ", CustomLength(data, count, i, w, capped));
+    const double phase = CustomPhase(data, count, w, capped, offset);
+    if (phase > 0 && std::isfinite(phase) && !PrintsAsZero(phase))
+        out.AppendFormat("] %f d", phase);
+    else
+        out.Append("] 0 d");
 }
 
 // "w w c J j j " and, with a miter limit, "m M " into out, as "%f" and "%d"
@@ -192,7 +228,7 @@ void PdfDocument::WriteLineStyle(double width, const LineStyle& style)
     bool capped = cap != kButtCap;
     LStringA dash;
     if (style.GetDashStyle() == LineStyle::kDashCustom)
-        AppendCustomDash(dash, style.GetDashArray(), width, capped);
+        AppendCustomDash(dash, style.GetDashArray(), width, capped, style.GetDashOffset());
     else
         AppendFixedDash(dash, style.GetDashStyle(), width, capped);
     double miterLimit = style.GetMiterLimit();

@@ -100,19 +100,34 @@ void LineAttrsToPen(LineStyle& style, const LINEATTRS* la)
     const float width = geometric ? la->elWidth.e : 1.0f;
     if (!(width > 0.0f) || !std::isfinite(width))
         return;
-    ULONG first = 0;
     auto entry = [&](ULONG i) {
         return geometric ? la->pstyle[i].e / width : static_cast<float>(la->pstyle[i].l);
     };
-    if (la->fl & LA_STARTGAP) {
-        style.SetDashOffset(entry(0));
-        first = 1;
+    const ULONG count = la->cstyle;
+    if (!(la->fl & LA_STARTGAP)) {
+        LArray<float> dashes(count);
+        if (!dashes.IsSet())
+            return;
+        for (ULONG i = 0; i < count; ++i)
+            *dashes.At(i) = entry(i);
+        style.SetDashArray(dashes);
+        return;
     }
-    LArray<float> dashes(la->cstyle - first);
+    // The style starts with a gap: gap, dash, gap, ... (an odd count
+    // repeats with the two swapped, so two rounds make its period). The
+    // pattern starts with a dash: the period's entries from the second on,
+    // the first gap last, and the line starts where that gap does.
+    const uint64_t entries = count % 2 ? 2 * uint64_t(count) : count;
+    LArray<float> dashes(entries);
     if (!dashes.IsSet())
         return;
-    for (ULONG i = first; i < la->cstyle; ++i)
-        *dashes.At(i - first) = entry(i);
+    float offset = 0;
+    for (uint64_t i = 0; i < entries; ++i) {
+        *dashes.At(i) = entry(ULONG((i + 1) % entries % count));
+        if (i + 1 < entries)
+            offset += *dashes.At(i);
+    }
+    style.SetDashOffset(offset);
     style.SetDashArray(dashes);
 }
 

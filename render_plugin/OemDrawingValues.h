@@ -28,8 +28,10 @@ bool IsWindingFill(FLONG flOptions);
 // width, as LineStyle keeps it: a geometric line's FLOATL entries are
 // lengths in the units of its width and are divided by it; a cosmetic
 // line's entries are LONGs, taken as multiples of its one-pixel width. With
-// LA_STARTGAP the first entry becomes the dash offset instead of a dash. A
-// style of one entry is ignored.
+// LA_STARTGAP the style's first entry is a gap: the dash array starts with
+// its second (an odd count doubled first, as it repeats with dashes and
+// gaps swapped) and ends with that gap, and the dash offset is where the
+// gap starts. A style of one entry is ignored.
 void LineAttrsToPen(LineStyle& style, const LINEATTRS* la);
 
 // The line's width in points: a geometric width (FLOATL, device units) or a

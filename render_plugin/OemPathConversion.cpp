@@ -10,7 +10,7 @@ constexpr float kDeviceUnitsPerPoint = 4.0f;
 // The point buffer's first size; it grows to the largest batch.
 constexpr uint64_t kFirstBufferPoints = 128;
 
-float ToPoints(FIX value, int offset, bool whole)
+float ToPoints(FIX value, double offset, bool whole)
 {
     const double device = whole ? static_cast<double>(value) : value / 16.0;
     return static_cast<float>((device + offset) / kDeviceUnitsPerPoint);
@@ -18,7 +18,7 @@ float ToPoints(FIX value, int offset, bool whole)
 
 }  // namespace
 
-bool PathObjToGraphicsPath(LGraphicsPath& path, PATHOBJ* ppo, int offsetX, int offsetY)
+bool PathObjToGraphicsPath(LGraphicsPath& path, PATHOBJ* ppo, double offsetX, double offsetY)
 {
     if (!ppo)
         return true;

@@ -6,7 +6,8 @@
 // A device point (x, y) of FIX (28.4) becomes ((x / 16 + offsetX) / 4,
 // (y / 16 + offsetY) / 4); a path with PO_ALL_INTEGERS holds whole device
 // units and is not divided by 16. The offsets are device units: the hooks
-// pass 0 and the band top, the text hook a glyph's origin.
+// pass 0 and the band top (a cosmetic stroke half a unit more, see
+// OemPathRecording.cpp), the text hook a glyph's origin.
 #include "imaging/LGraphicsPath.h"
 #include "winplat/ddi.h"
 
@@ -18,7 +19,7 @@
 // its start point, later ones in threes from the figure's last point); a
 // batch with PD_CLOSEFIGURE closes the figure. False when the point buffer
 // cannot be had (the path then holds what was added before).
-bool PathObjToGraphicsPath(LGraphicsPath& path, PATHOBJ* ppo, int offsetX, int offsetY);
+bool PathObjToGraphicsPath(LGraphicsPath& path, PATHOBJ* ppo, double offsetX, double offsetY);
 
 // Adds the clip region: its rectangles (TC_RECTANGLES), each as a
 // rectangle of the path, or its path (any other mode), taken from the

@@ -34,30 +34,53 @@ bool BoundsCutPathClip(CLIPOBJ* pco)
            FXTOLCEILING(fx.yBottom) > b.bottom;
 }
 
+// A cosmetic line lights the pixels whose centres (the whole device units)
+// lie nearest it, one pixel across; pixel (x, y) covers the page from
+// (x, y) to (x + 1, y + 1). Drawn one pixel wide through the pixels'
+// middles, half a unit further right and down, the line covers them and
+// nothing beside them, where at the units themselves it would run along
+// their edges, which a reader at the bands' resolution then shows on either
+// side, or leaves out. Fills and geometric pens cover the pixels whose
+// centres lie inside their outlines, whose edges do not move.
+constexpr double kCosmeticShift = 0.5;
+
 // The line's style and width in points, as the writer's strokes take them.
 struct Pen {
-    explicit Pen(const LINEATTRS* la) : width(LineWidthInPoints(la)), given(la != nullptr)
+    explicit Pen(const LINEATTRS* la)
+        : width(LineWidthInPoints(la)), given(la != nullptr), cosmetic(!la || !(la->fl & LA_GEOMETRIC))
     {
         if (la)
             LineAttrsToPen(style, la);
     }
     const LineStyle* Style() const { return given ? &style : nullptr; }
+    double Shift() const { return cosmetic ? kCosmeticShift : 0.0; }
 
     LineStyle style;
     float width;
     bool given;
+    bool cosmetic;
 };
 
-// The engine path in points, painted by paint(path) inside the clip; with a
-// fill mode the path takes its rule. False when the path cannot be had.
-template <typename Paint>
-bool PaintPath(PdfDocument& document, LONG bandTop, PATHOBJ* ppo, CLIPOBJ* pco, const FLONG* fillMode, Paint paint)
+// The engine path in points, moved by shift device units right and down;
+// with a fill mode it takes its rule. False when the path cannot be had.
+bool ReadPath(LGraphicsPath& path, LONG bandTop, PATHOBJ* ppo, const FLONG* fillMode, double shift)
 {
-    LGraphicsPath path;
-    if (!PathObjToGraphicsPath(path, ppo, 0, bandTop))
+    if (!PathObjToGraphicsPath(path, ppo, shift, bandTop + shift))
         return false;
     if (fillMode)
         path.SetFillMode(IsWindingFill(*fillMode));
+    return true;
+}
+
+// The engine path in points, painted by paint(path) inside the clip. False
+// when the path cannot be had.
+template <typename Paint>
+bool PaintPath(PdfDocument& document, LONG bandTop, PATHOBJ* ppo, CLIPOBJ* pco, const FLONG* fillMode, double shift,
+               Paint paint)
+{
+    LGraphicsPath path;
+    if (!ReadPath(path, bandTop, ppo, fillMode, shift))
+        return false;
     bool clipped = false;
     if (!OemBeginClip(document, bandTop, pco, &clipped))
         return false;
@@ -111,7 +134,7 @@ bool OemRecordStrokePath(PdfDocument& document, LONG bandTop, PATHOBJ* ppo, CLIP
     if (!colour.IsSet())
         return true;
     const Pen pen(plineattrs);
-    return PaintPath(document, bandTop, ppo, pco, nullptr, [&](const LGraphicsPath& path) {
+    return PaintPath(document, bandTop, ppo, pco, nullptr, pen.Shift(), [&](const LGraphicsPath& path) {
         document.StrokePath(colour, path, pen.width, pen.Style());
     });
 }
@@ -124,7 +147,7 @@ bool OemRecordFillPath(PdfDocument& document, LONG bandTop, PATHOBJ* ppo, CLIPOB
         return false;
     if (!colour.IsSet())
         return true;
-    return PaintPath(document, bandTop, ppo, pco, &flOptions,
+    return PaintPath(document, bandTop, ppo, pco, &flOptions, 0.0,
                      [&](const LGraphicsPath& path) { document.FillPath(colour, path); });
 }
 
@@ -140,11 +163,15 @@ bool OemRecordStrokeAndFillPath(PdfDocument& document, LONG bandTop, PATHOBJ* pp
     if (!stroke.IsSet() && !fill.IsSet())
         return true;
     const Pen pen(plineattrs);
+    // A cosmetic outline takes the path moved as its own.
+    LGraphicsPath moved;
+    if (pen.cosmetic && !ReadPath(moved, bandTop, ppo, nullptr, pen.Shift()))
+        return false;
     // The fill first and the stroke over it, as GDI paints: the stroke is
     // seen whole. An unset colour draws nothing.
-    return PaintPath(document, bandTop, ppo, pco, &flOptions, [&](const LGraphicsPath& path) {
+    return PaintPath(document, bandTop, ppo, pco, &flOptions, 0.0, [&](const LGraphicsPath& path) {
         document.FillPath(fill, path);
-        document.StrokePath(stroke, path, pen.width, pen.Style());
+        document.StrokePath(stroke, pen.cosmetic ? moved : path, pen.width, pen.Style());
     });
 }
 
@@ -156,10 +183,11 @@ bool OemRecordLine(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, BRUSHOBJ* 
         return false;
     if (!colour.IsSet())
         return true;
-    // In double: a LONG plus the band top may not fit a LONG.
-    const double top = bandTop;
-    const float points[4] = {static_cast<float>(x1 / 4.0), static_cast<float>((y1 + top) / 4.0),
-                             static_cast<float>(x2 / 4.0), static_cast<float>((y2 + top) / 4.0)};
+    // In double: a LONG plus the band top may not fit a LONG. Through the
+    // middles of its pixels, as a cosmetic stroke.
+    const double top = bandTop + kCosmeticShift;
+    const float points[4] = {static_cast<float>((x1 + kCosmeticShift) / 4.0), static_cast<float>((y1 + top) / 4.0),
+                             static_cast<float>((x2 + kCosmeticShift) / 4.0), static_cast<float>((y2 + top) / 4.0)};
     LGraphicsPath path;
     path.AddLines(points, 2);
     bool clipped = false;

@@ -4,7 +4,9 @@
 // trivial, "q" and the clip path ("W n" / "W* n"); the paint (a stroke, a
 // fill, or a fill then the stroke over it, as GDI paints); with the clip,
 // "Q". Paths are in page points (OemPathConversion.h) with the band top
-// added to band-relative device y.
+// added to band-relative device y; a line and a cosmetic pen's outline run
+// half a device unit right and down, through the middles of the pixels
+// they light.
 //
 // Each answers whether the drawing was recorded as vectors. False means the
 // mix or a brush cannot be drawn as a vector colour (R2_XORPEN, a pattern),

@@ -4,7 +4,6 @@
 
 #include "foundation/LArray.h"
 #include "foundation/LComRef.h"
-#include "foundation/LNumeric.h"
 #include "foundation/LOwner.h"
 #include "imaging/LGdiplusImageEncoder.h"
 #include "imaging/LGdiplusSession.h"
@@ -16,18 +15,20 @@
 namespace {
 
 struct Placement {
-    int32_t x, y, width, height;
+    float x, y, width, height;
 };
 
-// Band device units to points, in single precision, half away from zero.
+// Band device units to points: the rectangle the pixels came from, exactly,
+// so that a copy meets the copies beside it (also across band edges) and
+// keeps its rows and columns at the page's own pitch. The sums and
+// differences in double: the sides may lie anywhere in 32 bits.
 Placement ToPoints(const RECTL& r, LONG bandTop)
 {
     Placement p;
-    p.x = int32_t(LRoundFloat(float(r.left) / 4.0f));
-    // The sums and differences in double: the sides may lie anywhere in 32 bits.
-    p.y = int32_t(LRoundFloat(float(double(r.top) + bandTop) / 4.0f));
-    p.width = int32_t(LRoundFloat(float(double(r.right) - r.left) / 4.0f));
-    p.height = int32_t(LRoundFloat(float(double(r.bottom) - r.top) / 4.0f));
+    p.x = float(double(r.left) / 4.0);
+    p.y = float((double(r.top) + bandTop) / 4.0);
+    p.width = float((double(r.right) - r.left) / 4.0);
+    p.height = float((double(r.bottom) - r.top) / 4.0);
     return p;
 }
 
@@ -66,12 +67,8 @@ void WriteRgbPixelsToPdf(const SURFOBJ* surface, const RECTL* rect, LONG bandTop
                 to[i + 2] = blue;
             }
     }
-    Placement p = ToPoints(*rect, bandTop);
-    if (p.width < 1)
-        p.width = 1;
-    if (p.height < 1)
-        p.height = 1;
-    document->DrawRgbPixels(rgb.GetData(), p.x, p.y, width, height, p.width, p.height, rgb.GetCount());
+    const Placement p = ToPoints(*rect, bandTop);
+    document->DrawRgbPixelsAt(rgb.GetData(), width, height, rgb.GetCount(), p.x, p.y, p.width, p.height);
 }
 
 void WriteSurfaceToPdf(const SURFOBJ* surface, const RECTL* dest, LONG bandTop)
@@ -84,7 +81,7 @@ void WriteSurfaceToPdf(const SURFOBJ* surface, const RECTL* dest, LONG bandTop)
         return;
     }
     const Placement p = ToPoints(*dest, bandTop);
-    if (p.width <= 0 || p.height <= 0)
+    if (!(p.width > 0) || !(p.height > 0))
         return;
     // GDI+ 24-bit RGB reads the surface's blue-green-red bytes as they are;
     // its rows are padded to 4 bytes, so they are copied into an image.
@@ -126,5 +123,5 @@ void WriteSurfaceToPdf(const SURFOBJ* surface, const RECTL* dest, LONG bandTop)
     if (jpeg.GetCount() != end.QuadPart || FAILED(stream->Read(jpeg.GetData(), ULONG(end.QuadPart), &read)) ||
         read != end.QuadPart)
         return;
-    document->DrawJpegBytes(jpeg.GetData(), jpeg.GetCount(), p.x, p.y, p.width, p.height);
+    document->DrawJpegBytesAt(jpeg.GetData(), jpeg.GetCount(), p.x, p.y, p.width, p.height);
 }

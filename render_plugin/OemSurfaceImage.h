@@ -13,11 +13,11 @@ constexpr ULONG kOemJpegThreshold = 10240;
 constexpr int kOemSurfaceJpegQuality = 80;
 
 // The surface's rows (blue, green, red; with swap exchanged to red first)
-// as a Flate RGB image placed at rect (band device units, band top added),
-// each size at least 1 point.
+// as a Flate RGB image placed at rect (band device units, band top added)
+// exactly, a quarter point a unit; nothing for an empty rect.
 void WriteRgbPixelsToPdf(const SURFOBJ* surface, const RECTL* rect, LONG bandTop, bool swap);
 
 // Below kOemJpegThreshold bytes WriteRgbPixelsToPdf; from there on a JPEG
 // of kOemSurfaceJpegQuality through the document's GDI+ session, placed
-// at dest (a size rounding to 0 points places nothing).
+// at dest as exactly (an empty dest places nothing).
 void WriteSurfaceToPdf(const SURFOBJ* surface, const RECTL* dest, LONG bandTop);

@@ -250,6 +250,57 @@ TEST(DocumentImages, RgbPixelsArePlacedOnlyWithExactlyTheirBytes)
     }
 }
 
+// Band images are placed where their pixels were: a quarter point a pixel,
+// from any position; a rectangle without room places nothing.
+TEST(DocumentImages, RgbPixelsAndJpegBytesArePlacedAtAnyRectangle)
+{
+    const std::vector<uint8_t> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9, 1, 2, 3, 4, 5, 6};  // 3 x 2
+    const std::string jpeg = MakeJpeg("rgb", 3, 2);
+    const struct {
+        const char* name;
+        float x, y, width, height;
+        uint64_t count;
+        const char* piece;  // "" places nothing
+    } cases[] = {
+        // The right and lower edges come in by a thousandth of a point.
+        {"quarter points", 10.25f, 20.75f, 0.75f, 0.5f, 18,
+         "q\r\n1 0 0 1 10.250000 769.751000 cm\r\n0.749000 0 0 0.499000 0 0 cm\r\n/IMG_000001 Do\r\nQ\r\n"},
+        {"whole points", 0, 0, 30, 40, 18,
+         "q\r\n1 0 0 1 0.000000 751.001000 cm\r\n29.999000 0 0 39.999000 0 0 cm\r\n/IMG_000001 Do\r\nQ\r\n"},
+        // Not a rectangle too small for that.
+        {"too narrow to come in", 1, 2, 0.0015f, 40, 18,
+         "q\r\n1 0 0 1 1.000000 749.000000 cm\r\n0.001500 0 0 40.000000 0 0 cm\r\n/IMG_000001 Do\r\nQ\r\n"},
+        {"no width", 10, 20, 0, 40, 18, ""},
+        {"a negative height", 10, 20, 30, -40, 18, ""},
+        {"one byte short", 10, 20, 30, 40, 17, ""},
+    };
+    for (const auto& c : cases) {
+        for (bool asJpeg : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (asJpeg ? ", JPEG" : ", RGB"));
+            OutputFile out = pdftest::MakeOutputFile("at.pdf");
+            {
+                PdfWriter document(out.windowsPath.c_str(), 1);
+                document.BeginPage();
+                if (asJpeg)
+                    document.DrawJpegBytesAt(Data(jpeg), c.count == 18 ? jpeg.size() : 0, c.x, c.y, c.width,
+                                             c.height);
+                else
+                    document.DrawRgbPixelsAt(rgb.data(), 3, 2, c.count, c.x, c.y, c.width, c.height);
+                document.EndPage();
+            }
+            const std::string file = ReadHostFile(out.hostPath);
+            if (!*c.piece) {
+                EXPECT_EQ(file.find("/XObject"), std::string::npos);
+                continue;
+            }
+            EXPECT_NE(ObjectText(file, 1).find(asJpeg ? "/Filter /DCTDecode" : "/Width 3 /Height 2"),
+                      std::string::npos);
+            EXPECT_EQ(StreamData(file, 2), c.piece);
+            pdftest::ExpectQpdfClean(out.hostPath);
+        }
+    }
+}
+
 TEST(DocumentImages, RgbPixelsAreDeflatedWithZlib)
 {
     pdftest::RegisterHostZlib();

@@ -31,6 +31,7 @@ struct StyleCase {
     std::initializer_list<float> dashes;  // non-empty: a custom style
     float miterLimit;
     const char* line;
+    float dashOffset = 0;  // in widths
 };
 
 void PrintTo(const StyleCase& c, std::ostream* out) { *out << c.name; }
@@ -71,6 +72,33 @@ const StyleCase kStyleCases[] = {
     {"DashOfZeroWidthIsSolid", 0, 0, 0, 0, 1, {}, 10, "0.000000 w 0 J 0 j 10.000000 M [] 0 d\r\n"},
     {"DotOfZeroWidthRoundIsSolid", 0, 2, 1, 1, 2, {}, 10, "0.000000 w 1 J 2 j [] 0 d\r\n"},
     {"UnknownCodesAreButtAndMiter", 1, 9, 7, 9, 9, {}, 10, "1.000000 w 0 J 0 j 10.000000 M [] 0 d\r\n"},
+    // An odd count repeats with dashes and gaps swapped: without caps one
+    // round says it all, with caps both rounds are written, each dash of
+    // them shortened and each gap lengthened.
+    {"CustomOddCountButtWritesOneRound", 2, 0, 0, 0, 0, {4, 2, 1.5f}, 10,
+     "2.000000 w 0 J 0 j 10.000000 M [8.000000 4.000000 3.000000 ] 0 d\r\n"},
+    {"CustomOddCountRoundWritesTwoRounds", 2, 2, 1, 0, 0, {4, 2, 1.5f}, 10,
+     "2.000000 w 1 J 0 j 10.000000 M [6.000000 6.000000 1.000000 10.000000 2.000000 5.000000 ] 0 d\r\n"},
+    {"CustomOddCountSquareStartsInItsSecondRound", 2, 1, 0, 0, 0, {4, 2, 1.5f}, 10,
+     "2.000000 w 2 J 0 j 10.000000 M [6.000000 6.000000 1.000000 10.000000 2.000000 5.000000 ] 23.000000 d\r\n", 11.5f},
+    // A line whose style starts with a gap starts where the offset says;
+    // with caps, whose dashes are shortened at their ends, at the same
+    // place in the entry the offset falls in, not beyond its end.
+    {"CustomStartsAtItsOffset", 2, 0, 0, 0, 0, {3, 1}, 10, "2.000000 w 0 J 0 j 10.000000 M [6.000000 2.000000 ] 6.000000 d\r\n",
+     3},
+    {"CustomSquareCapStartsAtItsGap", 2, 1, 0, 0, 0, {3, 1}, 10,
+     "2.000000 w 2 J 0 j 10.000000 M [4.000000 4.000000 ] 4.000000 d\r\n", 3},
+    {"CustomRoundCapStartsInItsGap", 2, 2, 1, 0, 0, {3, 1}, 10,
+     "2.000000 w 1 J 0 j 10.000000 M [4.000000 4.000000 ] 5.000000 d\r\n", 3.5f},
+    {"CustomSquareCapStartsInItsDash", 2, 1, 0, 0, 0, {3, 1}, 10,
+     "2.000000 w 2 J 0 j 10.000000 M [4.000000 4.000000 ] 2.000000 d\r\n", 1},
+    {"CustomSquareCapStopsAtItsDashEnd", 2, 1, 0, 0, 0, {3, 1}, 10,
+     "2.000000 w 2 J 0 j 10.000000 M [4.000000 4.000000 ] 4.000000 d\r\n", 2.5f},
+    {"CustomOffsetBeyondThePeriodGoesOn", 2, 0, 0, 0, 0, {3, 1}, 10,
+     "2.000000 w 0 J 0 j 10.000000 M [6.000000 2.000000 ] 10.000000 d\r\n", 5},
+    {"CustomOffsetOfNothingIsZero", 2, 0, 0, 0, 0, {3, 1}, 10, "2.000000 w 0 J 0 j 10.000000 M [6.000000 2.000000 ] 0 d\r\n",
+     -1},
+    {"FixedStylesHaveNoOffset", 2, 2, 0, 0, 1, {}, 10, "2.000000 w 0 J 0 j 10.000000 M [6.000000 2.000000] 0 d\r\n", 7},
 };
 
 class LineStyles : public testing::TestWithParam<StyleCase>
@@ -87,7 +115,7 @@ TEST_P(LineStyles, WritesOneOperatorLine)
     style.SetLineJoin(c.lineJoin);
     style.SetDashStyle(c.dashStyle);
     style.SetMiterLimit(c.miterLimit);
-    style.SetDashOffset(7);  // never read by the writer
+    style.SetDashOffset(c.dashOffset);
     if (c.dashes.size() > 0) {
         LArray<float> dashes(c.dashes.size());
         ASSERT_TRUE(dashes.IsSet());

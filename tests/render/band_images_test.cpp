@@ -1,6 +1,8 @@
 // Band images on a vector PDF page, in the plug-in's own process: the
 // rectangle of a 24-bit band copied as an RGB image (bytes swapped to red
-// first, up to the last pixel), its placement in points, a rectangle cut to
+// first, up to the last pixel), its placement in points exactly where its
+// pixels were (a quarter point a pixel, also from a band top between
+// points, so that copies of neighbouring bands meet), a rectangle cut to
 // the band, the caller's rectangle left as it was, bottom-up bands read by
 // their signed row step, formats other than 24-bit refused; surfaces of
 // 10,240 bytes and more as JPEG of quality 80, smaller ones as Flate.
@@ -91,22 +93,26 @@ struct CopyCase {
     LONG bandTop;
     bool placed;
     RECTL copied;  // the band's pixels in the image
-    int x, y, w, h;  // the placement in points, y from the top
+    double x, y, w, h;  // the placement in points, y from the top: exactly where the pixels were
 };
 
-std::string Placement(int x, int y, int w, int h, int image)
+// The writer's piece for that placement: its right and lower edges in by a
+// thousandth of a point.
+std::string Placement(double x, double y, double w, double h, int image)
 {
-    char name[16];
-    snprintf(name, sizeof name, "/IMG_%06d", image);
-    return "q\r\n1 0 0 1 " + std::to_string(x) + " " + std::to_string(g_pageHeight - y - h) + " cm\r\n" +
-           std::to_string(w) + " 0 0 " + std::to_string(h) + " 0 0 cm\r\n" + name + " Do\r\nQ\r\n";
+    const double in = 0.001;
+    char piece[256];
+    snprintf(piece, sizeof piece, "q\r\n1 0 0 1 %f %f cm\r\n%f 0 0 %f 0 0 cm\r\n/IMG_%06d Do\r\nQ\r\n", x,
+             g_pageHeight - y - h + in, w - in, h - in, image);
+    return piece;
 }
 
 const CopyCase kCopyCases[] = {
-    {"10 x 10 at (8, 4) in the band at 12", false, BMF_24BPP, {8, 4, 18, 14}, 12, true, {8, 4, 18, 14}, 2, 4, 3, 3},
-    {"a bottom-up band by its signed row step", true, BMF_24BPP, {8, 4, 18, 14}, 12, true, {8, 4, 18, 14}, 2, 4, 3, 3},
-    {"cut at the band's right and bottom edges", false, BMF_24BPP, {30, 20, 60, 50}, 0, true, {30, 20, 40, 30}, 8, 5, 3, 3},
-    {"cut at the band's left and top edges", false, BMF_24BPP, {-5, -7, 3, 2}, 0, true, {0, 0, 3, 2}, 0, 0, 1, 1},
+    {"10 x 10 at (8, 4) in the band at 12", false, BMF_24BPP, {8, 4, 18, 14}, 12, true, {8, 4, 18, 14}, 2, 4, 2.5, 2.5},
+    {"a bottom-up band by its signed row step", true, BMF_24BPP, {8, 4, 18, 14}, 12, true, {8, 4, 18, 14}, 2, 4, 2.5, 2.5},
+    {"cut at the band's right and bottom edges", false, BMF_24BPP, {30, 20, 60, 50}, 0, true, {30, 20, 40, 30}, 7.5, 5, 2.5, 2.5},
+    {"cut at the band's left and top edges", false, BMF_24BPP, {-5, -7, 3, 2}, 0, true, {0, 0, 3, 2}, 0, 0, 0.75, 0.5},
+    {"a band whose top falls between points", false, BMF_24BPP, {1, 0, 7, 3}, 99, true, {1, 0, 7, 3}, 0.25, 24.75, 1.5, 0.75},
     {"an empty rectangle", false, BMF_24BPP, {5, 5, 5, 9}, 0, false, {}, 0, 0, 0, 0},
     {"an inverted rectangle", false, BMF_24BPP, {9, 9, 5, 5}, 0, false, {}, 0, 0, 0, 0},
     {"outside the band", false, BMF_24BPP, {50, 0, 60, 10}, 0, false, {}, 0, 0, 0, 0},
@@ -165,8 +171,8 @@ TEST(BandImages, SurfacesOfTenThousandBytesAndMoreAreJpegSmallerOnesFlate)
         CopySurfaceRectAsImage(&big.so, &bigRect, 0);
         const RECTL smallRect{0, 0, 40, 20};
         CopySurfaceRectAsImage(&small.so, &smallRect, 400);
-        const RECTL tiny{0, 0, 1, 1};  // rounds to 0 points: no JPEG
-        WriteSurfaceToPdf(&big.so, &tiny, 0);
+        const RECTL empty{0, 0, 0, 1};  // no room: no JPEG
+        WriteSurfaceToPdf(&big.so, &empty, 0);
     });
     const pdftest::ToolRun list = pdftest::RunCommand("pdfimages -list '" + path + "'");
     EXPECT_NE(list.out.find("image     100    50  rgb     3   8  jpeg"), std::string::npos) << list.out;
@@ -174,8 +180,8 @@ TEST(BandImages, SurfacesOfTenThousandBytesAndMoreAreJpegSmallerOnesFlate)
     EXPECT_EQ(list.out.find("jpeg", list.out.find("jpeg") + 1), std::string::npos) << list.out;
     const std::vector<std::string> pieces = vtest::ContentPieces(path);
     ASSERT_EQ(pieces.size(), 2u);
-    // 100 x 50 device units are 25 x 12.5 points, rounded to 13.
-    EXPECT_EQ(pieces[0], Placement(0, 0, 25, 13, 1));
+    // 100 x 50 device units are 25 x 12.5 points.
+    EXPECT_EQ(pieces[0], Placement(0, 0, 25, 12.5, 1));
     EXPECT_EQ(pieces[1], Placement(0, 100, 10, 5, 2));
 }
 

@@ -164,9 +164,12 @@ struct StyleCase {
 TEST_F(DrawingConversion, LineAttrsToPenMakesDashesMultiplesOfTheWidth)
 {
     const StyleCase cases[] = {
-        {"start gap", true, 1, {4, 2, 2}, true, LineStyle::kDashCustom, 4, {2, 2}},
+        // Gap 4, dash 2, gap 2, dash 4, gap 2, dash 2: from the dash on,
+        // and the line starts at the gap of 4.
+        {"start gap, an odd count", true, 1, {4, 2, 2}, true, LineStyle::kDashCustom, 12, {2, 2, 4, 2, 2, 4}},
         {"geometric lengths over the width", true, 8, {32, 16}, false, LineStyle::kDashCustom, 0, {4, 2}},
-        {"start gap over the width", true, 4, {8, 12, 4}, true, LineStyle::kDashCustom, 2, {3, 1}},
+        {"start gap over the width", true, 4, {8, 12, 4, 16}, true, LineStyle::kDashCustom, 8, {3, 1, 4, 2}},
+        {"start gap of a cosmetic line", false, 1, {2, 6}, true, LineStyle::kDashCustom, 6, {6, 2}},
         {"cosmetic entries are LONGs", false, 1, {3, 1}, false, LineStyle::kDashCustom, 0, {3, 1}},
         {"one entry is ignored", true, 2, {6}, false, LineStyle::kDashSolid, 0, {}},
     };

@@ -142,7 +142,24 @@ const RecordCase kCases[] = {
      },
      true,
      {"stroke"},
-     {"2.500000 w", "1.000000 0.000000 1.000000 RG"}},
+     {"2.500000 w", "1.000000 0.000000 1.000000 RG", "10.000000 781.000000 m"}},
+    {"a cosmetic stroke through the middles of the pixels it lights",
+     [](PdfDocument& d, Objects& o) {
+         LINEATTRS la = winplat::engine::CosmeticLineAttrs();
+         return OemRecordStrokePath(d, 400, o.Square(), o.Trivial(), o.Brush(RGB(0, 0, 0)), &la, R2_COPYPEN);
+     },
+     true,
+     {"stroke"},
+     {"0.250000 w", "10.125000 680.875000 m", "100.125000 680.875000 l"}},
+    {"stroke and fill with a cosmetic pen: the fill on the units, the outline moved",
+     [](PdfDocument& d, Objects& o) {
+         LINEATTRS la = winplat::engine::CosmeticLineAttrs();
+         return OemRecordStrokeAndFillPath(d, 0, o.Square(), o.Trivial(), o.Brush(RGB(0, 0, 255)), &la,
+                                           o.Brush(RGB(255, 255, 0)), R2_COPYPEN, FP_ALTERNATEMODE);
+     },
+     true,
+     {"fill", "stroke"},
+     {"10.000000 781.000000 m", "f*", "0.250000 w", "10.125000 780.875000 m", "S"}},
     {"a clip the engine cannot give is not recorded unclipped",
      [](PdfDocument& d, Objects& o) {
          CLIPOBJ* clip = o.Path();
@@ -179,7 +196,9 @@ const RecordCase kCases[] = {
      },
      true,
      {"q", "clip", "stroke", "Q"},
-     {"0.250000 w", "0.000000 0.000000 1.000000 RG", "0.000000 591.000000 m", "100.000000 591.000000 l"}},
+     // Through the middles of the pixels it lights: half a unit (1/8 point)
+     // right of and below the units.
+     {"0.250000 w", "0.000000 0.000000 1.000000 RG", "0.125000 590.875000 m", "100.125000 590.875000 l"}},
 };
 
 void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }

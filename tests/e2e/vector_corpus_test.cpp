@@ -1,0 +1,461 @@
+// Pages shaped like real documents that draw everything but text (vec-*.json,
+// written by make-vector-corpus.py: charts, an engineering drawing, a
+// brochure of photos under translucent panels, a form of hatched boxes under
+// raster operations and mixes, a slide of gradients and indexed images),
+// each printed as a vector PDF and as page images (a BMP of the bands
+// Unidrv drew), with the default bands (a tenth of the page) and with bands
+// of 99 rows, whose tops fall between whole points.
+//
+// The PDF passes qpdf --check, and every image of it reads back in
+// pdfimages. Rendered at 288 dpi, one device pixel a pixel, by pdftoppm
+// without anti-aliasing and by MuPDF (smoothing: without it MuPDF leaves
+// out a line one pixel wide that runs through the pixels' middles at a
+// slant), the vector page must look like the page image:
+// - ink (luminance below 160) farther than 2 pixels (half a point) from
+//   faint ink (below 200) of the other page, at most kMostFarInk of either
+//   page's ink: what one page lacks or has misplaced shows, the lighter
+//   edges a smoothing reader gives lines and images do not;
+// - colour: of the pixels where the page image shows one colour all round
+//   (no change within 2 pixels: fills, not edges), at most kMostOffColour
+//   per cent may differ from the vector page by more than kColourTolerance
+//   in a channel; a fill in the wrong colour, a panel at the wrong opacity,
+//   a seam between band images shows there.
+// Hairlines (vec-rules.json) and swatches drawn by the bands pixel by pixel
+// (vec-swatches.json) are held closer, pixel by pixel (below). The figures
+// of each case are printed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/print/PrintJobPlayer.h"
+#include "host/print/PrintJobReader.h"
+#include "host/print/PrintSettings.h"
+#include "parity_support.h"
+#include "pdf/pdf_support.h"
+#include "support/temp_dir.h"
+
+namespace vectorcorpus {
+namespace {
+
+using paritytest::Raster;
+
+constexpr int kReach = 2;               // pixels at 288 dpi: half a point
+constexpr double kMostFarInk = 0.1;     // per cent of a page's ink
+constexpr int kColourTolerance = 24;    // of 255, a channel
+constexpr double kMostOffColour = 0.1;  // per cent of the even pixels
+// Hairlines: a pixel the bands light is shown so when no channel is
+// further off than this; the share shown, the lit pixels more.
+constexpr int kLitTolerance = 64;
+constexpr double kLeastShown = 98.0;  // per cent
+constexpr double kMostStray = 2.0;    // per cent
+
+int Luminance(const unsigned char* p) { return (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000; }
+// Ink, and what may stand for it on the other page: a renderer that
+// smooths an image or a translucent edge leaves it a little lighter.
+bool IsInk(const unsigned char* p) { return Luminance(p) < 160; }
+bool IsFaintInk(const unsigned char* p) { return Luminance(p) < 200; }
+
+bool Near(const unsigned char* a, const unsigned char* b, int tolerance)
+{
+    for (int c = 0; c < 3; ++c) {
+        if (std::abs(a[c] - b[c]) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+struct InkFigures {
+    size_t ink = 0;  // of the page measured
+    size_t far = 0;  // of that ink, farther than the reach from faint ink of the other page
+    double Percent() const { return ink ? 100.0 * static_cast<double>(far) / static_cast<double>(ink) : 0.0; }
+};
+
+// Both pages are read from their top left, over the part both cover.
+InkFigures FarInk(const Raster& page, const Raster& other)
+{
+    InkFigures figures;
+    const int width = std::min(page.width, other.width);
+    const int height = std::min(page.height, other.height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!IsInk(page.At(x, y)))
+                continue;
+            ++figures.ink;
+            bool near = false;
+            for (int dy = -kReach; dy <= kReach && !near; ++dy) {
+                for (int dx = -kReach; dx <= kReach && !near; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    near = nx >= 0 && ny >= 0 && nx < width && ny < height && IsFaintInk(other.At(nx, ny));
+                }
+            }
+            figures.far += !near;
+        }
+    }
+    return figures;
+}
+
+struct ColourFigures {
+    size_t even = 0;  // page image pixels with no change of colour within the reach
+    size_t off = 0;   // of them, those the vector page shows in another colour
+    double Percent() const { return even ? 100.0 * static_cast<double>(off) / static_cast<double>(even) : 0.0; }
+};
+
+ColourFigures OffColour(const Raster& vector, const Raster& image)
+{
+    ColourFigures figures;
+    const int width = std::min(vector.width, image.width);
+    const int height = std::min(vector.height, image.height);
+    for (int y = kReach; y + kReach < height; ++y) {
+        for (int x = kReach; x + kReach < width; ++x) {
+            const unsigned char* here = image.At(x, y);
+            bool even = true;
+            for (int dy = -kReach; dy <= kReach && even; ++dy) {
+                for (int dx = -kReach; dx <= kReach && even; ++dx)
+                    even = Near(image.At(x + dx, y + dy), here, 2);
+            }
+            if (!even)
+                continue;
+            ++figures.even;
+            figures.off += !Near(vector.At(x, y), here, kColourTolerance);
+        }
+    }
+    return figures;
+}
+
+uint32_t Little(const std::string& bytes, size_t at, int size)
+{
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// A page image as the plug-in writes it: a 24-bit BMP of rows padded to 4
+// bytes, bottom-up (or top-down for a negative height).
+bool ReadPageImage(const std::string& path, Raster* raster)
+{
+    const std::string bytes = pdftest::ReadHostFile(path);
+    if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0 || Little(bytes, 28, 2) != 24 || Little(bytes, 30, 4) != 0)
+        return false;
+    const size_t offset = Little(bytes, 10, 4);
+    const int32_t width = static_cast<int32_t>(Little(bytes, 18, 4));
+    const int32_t signedHeight = static_cast<int32_t>(Little(bytes, 22, 4));
+    const int32_t height = signedHeight < 0 ? -signedHeight : signedHeight;
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t(3);
+    if (width <= 0 || height <= 0 || offset + stride * height > bytes.size())
+        return false;
+    raster->width = width;
+    raster->height = height;
+    raster->rgb.resize(static_cast<size_t>(width) * height * 3);
+    for (int32_t y = 0; y < height; ++y) {
+        const size_t row = offset + stride * static_cast<size_t>(signedHeight < 0 ? y : height - 1 - y);
+        for (int32_t x = 0; x < width; ++x) {
+            unsigned char* to = &raster->rgb[(static_cast<size_t>(y) * width + x) * 3];
+            to[0] = static_cast<unsigned char>(bytes[row + x * 3 + 2]);
+            to[1] = static_cast<unsigned char>(bytes[row + x * 3 + 1]);
+            to[2] = static_cast<unsigned char>(bytes[row + x * 3]);
+        }
+    }
+    return true;
+}
+
+struct CorpusCase {
+    const char* job;
+    LONG bandHeight;  // 0: a tenth of the page
+};
+
+void PrintTo(const CorpusCase& c, std::ostream* os) { *os << c.job << " bands " << c.bandHeight; }
+
+struct Reader {
+    const char* name;
+    const char* command;  // renders the first page of '%s' (the PDF) into '%s' (a PPM file)
+};
+
+// Readers that smooth edges, as viewers do.
+const Reader kSmoothingReaders[] = {
+    {"pdftoppm", "pdftoppm -r 288 -f 1 -l 1 -singlefile '%s' '%s' && mv '%s.ppm' '%s'"},
+    {"mutool", "mutool draw -q -r 288 -o '%s' '%s' 1"},
+};
+
+const Reader kReaders[] = {
+    {"pdftoppm", "pdftoppm -r 288 -aa no -aaVector no -f 1 -l 1 -singlefile '%s' '%s' && mv '%s.ppm' '%s'"},
+    {"mutool", "mutool draw -q -r 288 -o '%s' '%s' 1"},
+};
+
+// Prints jobs of this folder and renders their PDFs, in a folder of its own.
+class CorpusPrinter
+{
+public:
+    // Prints the job into dir_ as name + extension (".pdf": a vector PDF;
+    // ".bmp": page images); the file's host path.
+    std::string Print(const PrintJob& job, const std::string& file)
+    {
+        PrintRunOptions options;
+        options.setOutput = true;
+        options.output = dir_.Join(file);
+        options.setPaper = true;
+        options.paperSize = static_cast<DWORD>(job.pages[0].paperId);
+        options.raster = false;
+        options.bandHeight = bandHeight_;
+        PrintResult printed = PlayPrintJob(job, options);
+        EXPECT_EQ(printed.outcome, PrintOutcome::kWritten) << printed.error;
+        return PrintHostPath(printed.path);
+    }
+
+    // The first page of pdf as reader renders it.
+    bool Render(const Reader& reader, const std::string& pdf, Raster* page)
+    {
+        const std::string ppm = dir_.Join(std::string(reader.name) + ".ppm");
+        char command[4096];
+        if (reader.name == std::string("mutool"))
+            snprintf(command, sizeof command, reader.command, ppm.c_str(), pdf.c_str());
+        else
+            snprintf(command, sizeof command, reader.command, pdf.c_str(), ppm.c_str(), ppm.c_str(), ppm.c_str());
+        pdftest::ToolRun render = pdftest::RunCommand(command);
+        EXPECT_EQ(render.exitCode, 0) << reader.name << ": " << render.err;
+        // A mutool built without colour management says so once, whatever
+        // the file.
+        std::string err = render.err;
+        const std::string noIcc = "warning: ICC support is not available\n";
+        if (err.compare(0, noIcc.size(), noIcc) == 0)
+            err.erase(0, noIcc.size());
+        EXPECT_EQ(err, "") << reader.name;
+        return paritytest::ReadPpm(ppm, page);
+    }
+
+    LONG bandHeight_ = 0;
+    vtest::TempDir dir_;
+};
+
+class VectorCorpus : public testing::TestWithParam<CorpusCase>, protected CorpusPrinter
+{
+protected:
+    VectorCorpus() { bandHeight_ = GetParam().bandHeight; }
+};
+
+// The images pdfimages lists, and that it writes each of them out.
+void ExpectImagesReadBack(const std::string& pdf, const std::string& folder, const std::string& label)
+{
+    pdftest::ToolRun list = pdftest::RunCommand("pdfimages -list '" + pdf + "'");
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.err, "") << label << ": pdfimages -list";
+    size_t listed = 0;
+    for (size_t at = 0; (at = list.out.find('\n', at)) != std::string::npos; ++at)
+        ++listed;
+    listed = listed >= 2 ? listed - 2 : 0;  // the heading's two lines
+    const std::string images = folder + "/images";
+    std::filesystem::create_directory(images);
+    pdftest::ToolRun extract = pdftest::RunCommand("pdfimages '" + pdf + "' '" + images + "/img'");
+    EXPECT_EQ(extract.exitCode, 0) << extract.err;
+    EXPECT_EQ(extract.err, "") << label << ": pdfimages";
+    size_t written = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(images))
+        written += entry.path().extension() == ".ppm" || entry.path().extension() == ".pgm";
+    EXPECT_EQ(written, listed) << label << ": images written\n" << list.out;
+}
+
+TEST_P(VectorCorpus, TheVectorPageLooksLikeThePageImage)
+{
+    const CorpusCase& c = GetParam();
+    pdftest::ExpectReadersPresent();
+    const std::string jobPath = std::string(VELLUM_SOURCE_DIR) + "/tests/e2e/" + c.job + ".json";
+    PrintJob job;
+    std::string error;
+    ASSERT_TRUE(ReadPrintJobFile(jobPath, &job, &error)) << error;
+    ASSERT_EQ(job.pages.size(), 1u);
+    pdftest::RegisterHostZlib();
+    const std::string label = std::string(c.job) + ", bands of " +
+                              (c.bandHeight ? std::to_string(c.bandHeight) + " rows" : std::string("a tenth"));
+
+    // The paper and the pages' format are settings: left as they were.
+    paritytest::PrintSettingsKept kept;
+    const std::string bmp = Print(job, "page.bmp");
+    const std::string pdf = Print(job, "page.pdf");
+    if (HasFailure())
+        return;
+    pdftest::ExpectQpdfClean(pdf);
+    ExpectImagesReadBack(pdf, dir_.Path(), label);
+    Raster image;
+    ASSERT_TRUE(ReadPageImage(bmp, &image)) << bmp;
+
+    for (const Reader& reader : kReaders) {
+        Raster vector;
+        ASSERT_TRUE(Render(reader, pdf, &vector)) << reader.name;
+        const InkFigures ofVector = FarInk(vector, image);
+        const InkFigures ofImage = FarInk(image, vector);
+        const ColourFigures colour = OffColour(vector, image);
+        printf("vector corpus %s, %s: far ink %.3f%% of the vector page's (%zu of %zu px), %.3f%% of the page "
+               "image's (%zu of %zu px); off colour %.3f%% of %zu even px (%zu)\n",
+               label.c_str(), reader.name, ofVector.Percent(), ofVector.far, ofVector.ink, ofImage.Percent(),
+               ofImage.far, ofImage.ink, colour.Percent(), colour.even, colour.off);
+        EXPECT_GT(ofImage.ink, 10000u) << label << ": the page image shows almost nothing";
+        EXPECT_LE(ofVector.Percent(), kMostFarInk) << label << ", " << reader.name << ": ink on the vector page only";
+        EXPECT_LE(ofImage.Percent(), kMostFarInk) << label << ", " << reader.name << ": ink on the page image only";
+        EXPECT_LE(colour.Percent(), kMostOffColour) << label << ", " << reader.name << ": fills in other colours";
+    }
+}
+
+// Hairlines (vec-rules.json: one device pixel wide, across and down, at
+// whole and quarter points, in bands of both heights) as a smoothing reader
+// shows them at 288 dpi: on the pixels the bands light, as dark as there.
+// A line drawn along the pixels' edges instead, and cut to the pixels it
+// lights, as its clip is, shows half as dark, or not at all.
+class Hairlines : public testing::TestWithParam<LONG>, protected CorpusPrinter
+{
+protected:
+    Hairlines() { bandHeight_ = GetParam(); }
+};
+
+struct LitFigures {
+    size_t lit = 0;     // ink pixels of the page image
+    size_t shown = 0;   // of them, those the vector page shows in their colour
+    size_t stray = 0;   // ink pixels of the vector page where the page image has none
+    double ShownPercent() const { return lit ? 100.0 * static_cast<double>(shown) / static_cast<double>(lit) : 0.0; }
+    double StrayPercent() const { return lit ? 100.0 * static_cast<double>(stray) / static_cast<double>(lit) : 0.0; }
+};
+
+LitFigures Lit(const Raster& vector, const Raster& image)
+{
+    LitFigures figures;
+    const int width = std::min(vector.width, image.width);
+    const int height = std::min(vector.height, image.height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool lit = IsInk(image.At(x, y));
+            figures.lit += lit;
+            figures.shown += lit && Near(vector.At(x, y), image.At(x, y), kLitTolerance);
+            figures.stray += !lit && IsInk(vector.At(x, y));
+        }
+    }
+    return figures;
+}
+
+TEST_P(Hairlines, ShowOnThePixelsTheBandsLight)
+{
+    const std::string jobPath = std::string(VELLUM_SOURCE_DIR) + "/tests/e2e/vec-rules.json";
+    PrintJob job;
+    std::string error;
+    ASSERT_TRUE(ReadPrintJobFile(jobPath, &job, &error)) << error;
+    pdftest::RegisterHostZlib();
+    paritytest::PrintSettingsKept kept;
+    const std::string bmp = Print(job, "page.bmp");
+    const std::string pdf = Print(job, "page.pdf");
+    if (HasFailure())
+        return;
+    pdftest::ExpectQpdfClean(pdf);
+    Raster image;
+    ASSERT_TRUE(ReadPageImage(bmp, &image)) << bmp;
+    for (const Reader& reader : kSmoothingReaders) {
+        Raster vector;
+        ASSERT_TRUE(Render(reader, pdf, &vector)) << reader.name;
+        const LitFigures figures = Lit(vector, image);
+        const std::string bands = GetParam() ? std::to_string(GetParam()) + " rows" : std::string("a tenth");
+        printf("hairlines, bands of %s, %s: %.3f%% of the %zu px the bands light shown so, %.3f%% as many more "
+               "lit\n",
+               bands.c_str(), reader.name, figures.ShownPercent(), figures.lit, figures.StrayPercent());
+        EXPECT_GT(figures.lit, 100000u);
+        EXPECT_GE(figures.ShownPercent(), kLeastShown) << reader.name;
+        EXPECT_LE(figures.StrayPercent(), kMostStray) << reader.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, Hairlines, testing::Values(0, 99),
+                         [](const testing::TestParamInfo<LONG>& info) {
+                             return info.param ? "bands" + std::to_string(info.param) : std::string("tenths");
+                         });
+
+// Swatches (vec-swatches.json: hatches, pattern brushes, raster operations
+// and indexed images at their own size, all at whole points, which the
+// bands draw pixel by pixel) at 288 dpi, one device pixel a pixel: every
+// reader shows the page image's pixels as they are, at most kMostOffPixels
+// per cent of the page in another colour (more than kColourTolerance in a
+// channel). An image a reader scales by a pixel and smooths shows each
+// line of a hatch spread over two pixels, half as dark.
+constexpr double kMostOffPixels = 0.01;  // per cent of the page
+
+class BandPixels : public testing::TestWithParam<LONG>, protected CorpusPrinter
+{
+protected:
+    BandPixels() { bandHeight_ = GetParam(); }
+};
+
+struct LabelledReader {
+    const char* label;
+    Reader reader;
+};
+
+const LabelledReader kOneToOneReaders[] = {
+    {"pdftoppm without smoothing", kReaders[0]},
+    {"pdftoppm", kSmoothingReaders[0]},
+    {"mutool without smoothing", {"mutool", "mutool draw -q -r 288 -A 0 -o '%s' '%s' 1"}},
+    {"mutool", kReaders[1]},
+};
+
+TEST_P(BandPixels, ShowOneToOne)
+{
+    const std::string jobPath = std::string(VELLUM_SOURCE_DIR) + "/tests/e2e/vec-swatches.json";
+    PrintJob job;
+    std::string error;
+    ASSERT_TRUE(ReadPrintJobFile(jobPath, &job, &error)) << error;
+    pdftest::RegisterHostZlib();
+    paritytest::PrintSettingsKept kept;
+    const std::string bmp = Print(job, "page.bmp");
+    const std::string pdf = Print(job, "page.pdf");
+    if (HasFailure())
+        return;
+    pdftest::ExpectQpdfClean(pdf);
+    ExpectImagesReadBack(pdf, dir_.Path(), "swatches");
+    Raster image;
+    ASSERT_TRUE(ReadPageImage(bmp, &image)) << bmp;
+    const std::string bands = GetParam() ? std::to_string(GetParam()) + " rows" : std::string("a tenth");
+    for (const LabelledReader& reader : kOneToOneReaders) {
+        Raster vector;
+        ASSERT_TRUE(Render(reader.reader, pdf, &vector)) << reader.label;
+        const int width = std::min(vector.width, image.width);
+        const int height = std::min(vector.height, image.height);
+        size_t off = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                off += !Near(vector.At(x, y), image.At(x, y), kColourTolerance);
+        }
+        const size_t all = static_cast<size_t>(width) * static_cast<size_t>(height);
+        const double percent = all ? 100.0 * static_cast<double>(off) / static_cast<double>(all) : 100.0;
+        printf("swatches, bands of %s, %s: %.4f%% of the page's %zu px in another colour (%zu)\n", bands.c_str(),
+               reader.label, percent, all, off);
+        EXPECT_GT(all, 7000000u) << reader.label;
+        EXPECT_LE(percent, kMostOffPixels) << reader.label;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, BandPixels, testing::Values(0, 99),
+                         [](const testing::TestParamInfo<LONG>& info) {
+                             return info.param ? "bands" + std::to_string(info.param) : std::string("tenths");
+                         });
+
+std::vector<CorpusCase> AllCases()
+{
+    std::vector<CorpusCase> cases;
+    for (const char* job : {"vec-chart", "vec-drawing", "vec-brochure", "vec-form", "vec-slide"}) {
+        for (LONG bandHeight : {0, 99})
+            cases.push_back({job, bandHeight});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, VectorCorpus, testing::ValuesIn(AllCases()),
+                         [](const testing::TestParamInfo<CorpusCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.job; *p; ++p)
+                                 name += *p == '-' ? '_' : *p;
+                             name += info.param.bandHeight ? "_bands" + std::to_string(info.param.bandHeight)
+                                                           : std::string("_tenths");
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace vectorcorpus
