@@ -104,6 +104,26 @@ bool ReadPrintNumber(const nlohmann::json& op, const char* key, double* value, s
     return true;
 }
 
+bool ReadPrintWholeNumber(const nlohmann::json& value, uint64_t largest, uint64_t* number)
+{
+    if (value.is_number_unsigned()) {
+        *number = value.get<uint64_t>();
+        return *number <= largest;
+    }
+    // Only a negative whole number is signed; -0 is 0.
+    if (value.is_number_integer()) {
+        *number = 0;
+        return value.get<int64_t>() == 0;
+    }
+    if (!value.is_number_float())
+        return false;
+    const double n = value.get<double>();
+    if (!(n >= 0 && n <= double(largest)) || std::floor(n) != n)
+        return false;
+    *number = static_cast<uint64_t>(n);
+    return true;
+}
+
 bool ReadPrintColour(const nlohmann::json& op, const char* key, COLORREF* colour, std::string* error)
 {
     auto field = op.find(key);

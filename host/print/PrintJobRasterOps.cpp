@@ -102,8 +102,9 @@ bool ReadRop(const json& op, ULONG* rop3, std::string* error)
                  {"mergepaint", 0xBB}, {"patcopy", 0xF0},    {"patpaint", 0xFB},  {"patinvert", 0x5A},
                  {"dstinvert", 0x55}, {"blackness", 0x00},   {"whiteness", 0xFF}};
     const json& field = op["rop"];
-    if (field.is_number_unsigned() && field.get<uint64_t>() <= 255) {
-        *rop3 = ULONG(field.get<uint64_t>());
+    uint64_t number = 0;
+    if (ReadPrintWholeNumber(field, 255, &number)) {
+        *rop3 = ULONG(number);
         return true;
     }
     if (const std::string* text = field.get_ptr<const std::string*>()) {
@@ -462,9 +463,10 @@ bool ReadPrintGradientFill(const json& op, const PrintJobOpContext&, UnidrvPageP
     for (const json& m : *mesh) {
         bool valid = m.is_array() && m.size() == corners;
         for (size_t i = 0; valid && i < corners; ++i) {
-            valid = m[i].is_number_unsigned() && m[i].get<uint64_t>() < draw.raster.vertices.size();
+            uint64_t vertex = 0;
+            valid = ReadPrintWholeNumber(m[i], draw.raster.vertices.size() - 1, &vertex);
             if (valid)
-                draw.raster.mesh.push_back(ULONG(m[i].get<uint64_t>()));
+                draw.raster.mesh.push_back(ULONG(vertex));
         }
         if (!valid)
             return Fail(error, std::string("every \"mesh\" entry must be ") +

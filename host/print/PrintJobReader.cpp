@@ -23,6 +23,9 @@ namespace {
 
 typedef nlohmann::detail::json_sax_dom_parser<json> PageBuilder;
 
+// Paper ids are read as text, as names are; larger numbers name no paper.
+constexpr uint64_t kLargestPaperId = 999999;
+
 const char kFontsFault[] = "\"fonts\" must be a list of font file paths";
 const char kPrintToFileFault[] = "\"print-to-file\" must be a path of 1 to 259 characters";
 
@@ -363,8 +366,9 @@ private:
         auto paper = value.find("paper");
         if (paper != value.end()) {
             std::string text;
-            if (paper->is_number_unsigned())
-                text = std::to_string(paper->get<uint64_t>());
+            uint64_t id = 0;
+            if (ReadPrintWholeNumber(*paper, kLargestPaperId, &id))
+                text = std::to_string(id);
             else if (const std::string* name = paper->get_ptr<const std::string*>())
                 text = *name;
             out->paperId = text.empty() ? 0 : FindPrintPaper(text);

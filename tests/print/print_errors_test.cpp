@@ -97,6 +97,35 @@ TEST_F(PrintErrors, AJobFileIsReadAPageAtATimeAfterItIsCheckedWhole)
     EXPECT_NE(error.find(bad + ": page 3: \"paper\""), std::string::npos) << error;
 }
 
+// A paper id is a whole number however it is written (JSON's 5 and 5.0 are
+// one number); a name is matched without regard to letter case.
+TEST_F(PrintErrors, APaperIsFoundByItsIdWrittenAnyWayOrByEitherName)
+{
+    const struct {
+        const char* paper;
+        int32_t id;  // 0: refused
+    } cases[] = {
+        {"5", 5},      {"5.0", 5},         {"1.8e1", 18},        {"\"05\"", 5},     {"\"usletter\"", 18},
+        {"\"Letter\"", 18}, {"\"LEDGER\"", 20}, {"\"Manual\"", 22}, {"5.5", 0},        {"-5", 0},
+        {"0", 0},      {"23.0", 0},        {"\"A4 \"", 0},       {"true", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paper);
+        PrintJob job;
+        std::string error;
+        const bool read = ParsePrintJob(std::string("{\"pages\": [{\"paper\": ") + c.paper + "}]}", "job.json", &job,
+                                        &error);
+        if (c.id == 0) {
+            EXPECT_FALSE(read);
+            EXPECT_NE(error.find("job.json: page 1: \"paper\" must be a paper id from 1 to 22"), std::string::npos)
+                << error;
+            continue;
+        }
+        ASSERT_TRUE(read) << error;
+        EXPECT_EQ(job.pages[0].paperId, c.id);
+    }
+}
+
 TEST_F(PrintErrors, AMissingJobFileOrAWrongCommandLineIsAUsageError)
 {
     struct Case {
