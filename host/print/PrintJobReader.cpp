@@ -125,14 +125,18 @@ public:
     bool number_unsigned(json::number_unsigned_t value) { return Scalar(json(value)); }
     bool number_float(json::number_float_t value, const std::string& text)
     {
-        if (PageBuilder* builder = Builder())
+        if (PageBuilder* builder = Builder()) {
+            NotePageScalar();
             return builder->number_float(value, text);
+        }
         return Scalar(json(value));
     }
     bool string(std::string& value)
     {
-        if (PageBuilder* builder = Builder())
+        if (PageBuilder* builder = Builder()) {
+            NotePageScalar();
             return builder->string(value);
+        }
         return Scalar(json(value));
     }
     bool binary(json::binary_t& value) { return Scalar(json(value)); }
@@ -142,8 +146,10 @@ public:
     bool end_array() { return Close(false); }
     bool key(std::string& key)
     {
-        if (PageBuilder* builder = Builder())
+        if (PageBuilder* builder = Builder()) {
+            NotePageKey(key);
             return builder->key(key);
+        }
         if (depth_ != 1 || refused_)
             return true;
         key_ = key;
@@ -203,6 +209,7 @@ private:
     {
         if (PageBuilder* builder = Builder()) {
             ++depth_;
+            NotePageOpen(object);
             return object ? builder->start_object(elements) : builder->start_array(elements);
         }
         ++depth_;
@@ -229,6 +236,13 @@ private:
             inPages_ = true;
         } else if (depth_ == 3 && inPages_) {
             pageValue_ = json();
+            objectKeys_.clear();
+            if (object)
+                objectKeys_.emplace_back();
+            pageKey_.clear();
+            inDrawing_ = false;
+            drawingItem_ = 0;
+            twice_.clear();
             page_.reset(new PageBuilder(pageValue_, false));
             return object ? page_->start_object(elements) : page_->start_array(elements);
         }
@@ -239,6 +253,11 @@ private:
     {
         --depth_;
         if (page_) {
+            if (object && !objectKeys_.empty())
+                objectKeys_.pop_back();
+            // Back in the page object: the value of one of its fields ended.
+            if (depth_ == 3)
+                inDrawing_ = false;
             bool ok = object ? page_->end_object() : page_->end_array();
             if (depth_ == 2) {
                 page_.reset();
@@ -262,6 +281,7 @@ private:
     bool Scalar(json value)
     {
         if (PageBuilder* builder = Builder()) {
+            NotePageScalar();
             // The builder's events for what the value holds.
             switch (value.type()) {
             case json::value_t::null: return builder->null();
@@ -329,6 +349,8 @@ private:
         size_t number = ++header_->pageCount;
         PrintJobPage page;
         std::string where = "page " + std::to_string(number);
+        if (!twice_.empty())
+            return Refuse(WhereTwice(value, where), "the field \"" + twice_ + "\" is given twice");
         std::string fault;
         if (!ReadPage(value, Folder(), images_, &page, &where, &fault))
             return Refuse(where, fault);
@@ -339,6 +361,57 @@ private:
             return false;
         }
         return true;
+    }
+
+    // ---- Fields given twice in a page ----------------------------------------
+    // The parser keeps the last of two fields of one name, so that the first
+    // would go unread without a word: the reader notes the first name given
+    // twice in a page, and where in its drawing list (page object at depth
+    // 3, its drawing list at 4, an operation at 5).
+    void NotePageOpen(bool object)
+    {
+        if (!page_)
+            return;
+        if (inDrawing_ && depth_ == 5)
+            ++drawingItem_;
+        if (depth_ == 4 && !object && pageKey_ == "drawing")
+            inDrawing_ = true;
+        if (object)
+            objectKeys_.emplace_back();
+    }
+
+    void NotePageScalar()
+    {
+        if (page_ && inDrawing_ && depth_ == 4)
+            ++drawingItem_;
+    }
+
+    void NotePageKey(const std::string& key)
+    {
+        if (!page_)
+            return;
+        if (depth_ == 3)
+            pageKey_ = key;
+        if (!objectKeys_.empty() && !objectKeys_.back().insert(key).second && twice_.empty()) {
+            twice_ = key;
+            twiceItem_ = inDrawing_ && depth_ >= 5 ? drawingItem_ : 0;
+        }
+    }
+
+    // "page 2, drawing 3 (fill-rect)" for the field given twice.
+    std::string WhereTwice(const json& page, const std::string& where) const
+    {
+        if (twiceItem_ == 0)
+            return where;
+        std::string at = where + ", drawing " + std::to_string(twiceItem_);
+        auto drawing = page.find("drawing");
+        if (drawing == page.end() || !drawing->is_array() || drawing->size() < twiceItem_)
+            return at;
+        const json& op = (*drawing)[twiceItem_ - 1];
+        auto name = op.find("op");
+        if (name != op.end() && name->is_string())
+            at += " (" + name->get<std::string>() + ")";
+        return at;
     }
 
     // The page of value; false with *where and *fault naming what is wrong.
@@ -424,6 +497,15 @@ private:
     bool inPages_ = false;
     json pageValue_;
     std::unique_ptr<PageBuilder> page_;
+    // The names of the page's open objects, the page's field being read,
+    // the count of its drawing list's items so far, and the first name
+    // given twice ("" for none) with its drawing item (0: the page's own).
+    std::vector<std::set<std::string>> objectKeys_;
+    std::string pageKey_;
+    bool inDrawing_ = false;
+    size_t drawingItem_ = 0;
+    std::string twice_;
+    size_t twiceItem_ = 0;
     std::set<std::string> keysSeen_;
     json fieldValue_;
     std::unique_ptr<PageBuilder> field_;

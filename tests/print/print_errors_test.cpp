@@ -33,6 +33,14 @@ TEST_F(PrintErrors, AJobFileThatIsNotAJobIsRefusedWithWhereItIsWrong)
         {"{\"pages\": [{\"drawing\": [{\"op\": \"fill-rect\", \"x\": 1, \"y\": 2, \"width\": 3, \"height\": 4, "
          "\"colour\": \"red\"}]}]}",
          ": page 1, drawing 1 (fill-rect): \"colour\" must be a colour \"#RRGGBB\""},
+        // A field given twice would have its first value dropped unread.
+        {"{\"pages\": [{}, {\"paper\": \"a4\", \"paper\": \"a5\"}]}", ": page 2: the field \"paper\" is given twice"},
+        {"{\"pages\": [{\"drawing\": [{\"op\": \"line\", \"from\": [0, 0], \"to\": [1, 1], \"colour\": \"#000000\"},\n"
+         "  {\"op\": \"line\", \"from\": [0, 0], \"to\": [1, 1], \"colour\": \"#000000\", \"colour\": \"#FFFFFF\"}]}]}",
+         ": page 1, drawing 2 (line): the field \"colour\" is given twice"},
+        {"{\"pages\": [{\"drawing\": [{\"op\": \"stroke-path\", \"path\": [[\"rect\", 0, 0, 1, 1]], \"colour\": \"#000000\", "
+         "\"pen\": {\"width\": 1, \"width\": 2}}]}]}",
+         ": page 1, drawing 1 (stroke-path): the field \"width\" is given twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
