@@ -226,7 +226,10 @@ bool ReadClip(const json& op, UnidrvClip* clip, std::string* error)
         return Fail(error, "\"clip\" must be {\"rects\": [...]} or {\"path\": [...]}");
     if (c.find("path") != c.end()) {
         clip->kind = UnidrvClipKind::Path;
-        return ReadPath(c, "path", &clip->path, error);
+        // Named as the clip's, not to be taken for the operation's own path.
+        if (!ReadPath(c, "path", &clip->path, error))
+            return Fail(error, "\"clip\": " + *error);
+        return true;
     }
     const json& rects = c["rects"];
     if (!rects.is_array() || rects.empty())
