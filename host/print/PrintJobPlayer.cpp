@@ -217,6 +217,10 @@ bool PrintJobSession::Start(const PrintJobHeader& header)
         document.lpszOutput = output.empty() ? nullptr : output.c_str();
         s.start = s.spooler.StartDoc(&document);
         TakePrintDialogs(&result.dialogs, &result.warnings);
+        // Cancel is every dialog's answer: with none shown (prompt 0 and a
+        // FileName) the job prints, which the user did not ask for.
+        if (options.cancel && result.dialogs.empty())
+            result.warnings.push_back("--cancel not used: no dialog was shown, so the job was not cancelled");
         result.jobId = s.start.jobId;
         if (s.start.outcome != SpoolerStartOutcome::kStarted) {
             s.spooler.EndDoc(s.start);
