@@ -86,10 +86,10 @@ LONG PrintPointsToDevice(double points)
 {
     // A coordinate far outside any paper is held at what a LONG holds.
     double units = std::round(points * 4);
-    if (units > 2e9)
-        return 2000000000;
-    if (units < -2e9)
-        return -2000000000;
+    if (units > kPrintLargestPoints * 4)
+        return static_cast<LONG>(kPrintLargestPoints * 4);
+    if (units < -kPrintLargestPoints * 4)
+        return -static_cast<LONG>(kPrintLargestPoints * 4);
     return static_cast<LONG>(units);
 }
 

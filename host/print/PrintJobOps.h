@@ -47,7 +47,10 @@ bool ReadPrintFillRect(const nlohmann::json& op, UnidrvPageProgram* program, std
 
 // ---- Helpers for the readers ------------------------------------------------
 
-// Points to device units, rounded to the nearest unit.
+// Points to device units, rounded to the nearest unit; a coordinate beyond
+// kPrintLargestPoints (far outside any paper) is held there, as a LONG of
+// device units holds it.
+constexpr double kPrintLargestPoints = 5e8;
 LONG PrintPointsToDevice(double points);
 // The number field key of op; false, with *error saying so, when it is
 // missing or not a finite number.

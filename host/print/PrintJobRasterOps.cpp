@@ -72,8 +72,12 @@ bool ReadDestination(const json& op, RECTL* rect, std::string* error)
         return Fail(error, "\"width\" and \"height\" must be above 0");
     *rect = RECTL{PrintPointsToDevice(x), PrintPointsToDevice(y), PrintPointsToDevice(x + width),
                   PrintPointsToDevice(y + height)};
-    if (rect->right <= rect->left || rect->bottom <= rect->top)
+    if (rect->right <= rect->left || rect->bottom <= rect->top) {
+        // Held where no paper reaches, a destination has no size left.
+        if (std::fabs(x) + width >= kPrintLargestPoints || std::fabs(y) + height >= kPrintLargestPoints)
+            return Fail(error, "the destination must lie within 500000000 points of the page's top left corner");
         return Fail(error, "\"width\" and \"height\" must be at least a device pixel (1/4 point)");
+    }
     return true;
 }
 
