@@ -74,6 +74,15 @@ bool CheckJobBytes(std::istream& text, size_t* position, std::string* what)
     bool inString = false, escaped = false;
     while (text.read(block, sizeof block), text.gcount() > 0) {
         size_t n = static_cast<size_t>(text.gcount());
+        // A text editor's "Unicode" is UTF-16, whose byte order mark would
+        // otherwise be reported as a NUL byte further on.
+        const bool utf16 = n >= 2 && ((block[0] == '\xFF' && block[1] == '\xFE') ||
+                                      (block[0] == '\xFE' && block[1] == '\xFF'));
+        if (at == 0 && utf16) {
+            *position = 1;
+            *what = "the job file is UTF-16 (it begins with a UTF-16 byte order mark): save it as UTF-8";
+            return false;
+        }
         for (size_t i = 0; i < n; ++i) {
             char c = block[i];
             ++at;

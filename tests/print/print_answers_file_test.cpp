@@ -60,7 +60,8 @@ TEST_F(PrintAnswersFile, AWrongAnswersFileSaysWhereAndWhatIsWrong)
         {"[{\"dialog\": \"save-as\", \"button\": \"ok\"}]", ": answer 1: a save-as answer has no \"button\""},
         {"[{\"dialog\": \"message\"}, {\"dialog\": \"message\", \"path\": \"a.pdf\"}]",
          ": answer 2: a message answer has no \"path\""},
-        {"[{\"dialog\": \"message\", \"button\": \"yes\"}]", ": answer 1: \"button\" (of a message) must be \"ok\" or \"cancel\""},
+        {"[{\"dialog\": \"message\", \"button\": \"yes\"}]",
+         ": answer 1: \"button\" (of a message) must be \"ok\" or \"cancel\""},
     };
     const std::string path = dir_.Join("answers.json");
     for (const auto& c : cases) {

@@ -38,8 +38,8 @@ TEST_F(PrintErrors, AJobFileThatIsNotAJobIsRefusedWithWhereItIsWrong)
         {"{\"pages\": [{\"drawing\": [{\"op\": \"line\", \"from\": [0, 0], \"to\": [1, 1], \"colour\": \"#000000\"},\n"
          "  {\"op\": \"line\", \"from\": [0, 0], \"to\": [1, 1], \"colour\": \"#000000\", \"colour\": \"#FFFFFF\"}]}]}",
          ": page 1, drawing 2 (line): the field \"colour\" is given twice"},
-        {"{\"pages\": [{\"drawing\": [{\"op\": \"stroke-path\", \"path\": [[\"rect\", 0, 0, 1, 1]], \"colour\": \"#000000\", "
-         "\"pen\": {\"width\": 1, \"width\": 2}}]}]}",
+        {"{\"pages\": [{\"drawing\": [{\"op\": \"stroke-path\", \"path\": [[\"rect\", 0, 0, 1, 1]], "
+         "\"colour\": \"#000000\", \"pen\": {\"width\": 1, \"width\": 2}}]}]}",
          ": page 1, drawing 1 (stroke-path): the field \"width\" is given twice"},
     };
     for (const Case& c : cases) {
@@ -65,6 +65,9 @@ TEST_F(PrintErrors, AHostileJobFileIsRefusedWithWhereItIsWrong)
         {deep, deepAt},
         {"{\"pages\": [" + std::string(5000, '{') + "]}", ":1:" + std::to_string(11 + 63) + ": lists and objects"},
         {std::string("{\"pages\": []}\0garbage", 21), ":1:14: a NUL byte is not part of a job file"},
+        {std::string("\xFF\xFE{\0\"\0p\0", 8),
+         ":1:1: the job file is UTF-16 (it begins with a UTF-16 byte order mark)"},
+        {std::string("\xFE\xFF\0{\0\"", 6), ":1:1: the job file is UTF-16"},
         {std::string("{\"pages\": [{}]}\n\0{\"pages\": [{}]}", 32), ":2:1: a NUL byte"},
         {"{\"pages\": [{}]} {\"pages\": [{}]}", ":1:17: syntax error"},
         {"{\"pages\": [{}]}\n\n  x", ":3:3: syntax error"},
