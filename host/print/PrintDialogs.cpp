@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/print/PrintJsonFault.h"
 #include "host/print/PrintSettings.h"
 #include "winplat/dialogs.h"
 #include "winplat/windows.h"
@@ -91,11 +92,7 @@ public:
     bool parse_error(std::size_t position, const std::string&, const Exception& ex)
     {
         position_ = position;
-        // "[json.exception.parse_error.101] parse error at line 1, column 2:
-        // syntax error ..." keeps only what follows the place.
-        const std::string what = ex.what();
-        const size_t colon = what.find(": ");
-        what_ = colon == std::string::npos ? what : what.substr(colon + 2);
+        what_ = PrintJsonFaultText(ex.what());
         return false;
     }
 

@@ -206,8 +206,8 @@ bool ReadPen(const json& op, UnidrvPen* pen, std::string* error)
     pen->endCap = ENDCAP_ROUND;
     pen->join = JOIN_ROUND;
     double width = 0;
-    if (p.find("width") != p.end() && !ReadPrintNumber(p, "width", &width, error))
-        return false;
+    if (p.find("width") != p.end() && !ReadPrintNumber(p, "width", &width, &inner))
+        return Fail(error, "\"pen\": " + inner);
     if (width < 0 || width > kLargestPoints)
         return Fail(error, "\"pen\": \"width\" must be 0 or more points");
     pen->geometric = width > 0;
@@ -236,8 +236,8 @@ bool ReadPen(const json& op, UnidrvPen* pen, std::string* error)
     }
     if (p.find("miter-limit") != p.end()) {
         double limit = 0;
-        if (!ReadPrintNumber(p, "miter-limit", &limit, error))
-            return false;
+        if (!ReadPrintNumber(p, "miter-limit", &limit, &inner))
+            return Fail(error, "\"pen\": " + inner);
         if (limit < 1 || limit > 1e6)
             return Fail(error, "\"pen\": \"miter-limit\" must be at least 1");
         pen->miterLimit = static_cast<FLOATL>(limit);

@@ -13,6 +13,7 @@
 
 #include "host/print/PrintImageCache.h"
 #include "host/print/PrintJobOps.h"
+#include "host/print/PrintJsonFault.h"
 #include "host/print/PrintPaper.h"
 #include "host/print/PrintSettings.h"
 #include "winplat/file.h"
@@ -174,11 +175,7 @@ public:
     {
         syntaxFailed_ = true;
         syntaxPosition_ = position;
-        // "[json.exception.parse_error.101] parse error at line 1, column 2:
-        // syntax error ..." keeps only what follows the position.
-        std::string what = ex.what();
-        size_t colon = what.find(": ");
-        syntaxText_ = colon == std::string::npos ? what : what.substr(colon + 2);
+        syntaxText_ = PrintJsonFaultText(ex.what());
         return false;
     }
 

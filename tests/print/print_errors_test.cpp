@@ -71,6 +71,7 @@ TEST_F(PrintErrors, AHostileJobFileIsRefusedWithWhereItIsWrong)
         {std::string("{\"pages\": [{}]}\n\0{\"pages\": [{}]}", 32), ":2:1: a NUL byte"},
         {"{\"pages\": [{}]} {\"pages\": [{}]}", ":1:17: syntax error"},
         {"{\"pages\": [{}]}\n\n  x", ":3:3: syntax error"},
+        {"{\"pages\": [{\"paper\": 1e400}]}", ":1:26: number overflow parsing '1e400'"},
         {"{\"pages\": [{}], \"pages\": []}", ": the field \"pages\" is given twice"},
     };
     for (const Case& c : cases) {
