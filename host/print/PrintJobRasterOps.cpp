@@ -392,7 +392,8 @@ bool ReadPrintAlphaBlend(const json& op, const PrintJobOpContext& context, Unidr
             return Fail(error, "\"per-pixel\" must be true or false");
         if (perPixel->get<bool>()) {
             if (draw.raster.image->format != BMF_32BPP || !draw.raster.image->alpha)
-                return Fail(error, "\"per-pixel\" needs an image with an alpha channel (32 bits)");
+                return Fail(error, "\"per-pixel\" needs an image with an alpha channel: a PNG with alpha, or a "
+                                   "32-bit BMP with an alpha mask or with fourth bytes that are not all 0");
             if (!context.images->ReadPremultiplied(file, &draw.raster.image, error))
                 return false;
             draw.raster.blend.AlphaFormat = AC_SRC_ALPHA;
