@@ -1,9 +1,11 @@
 #include "host/print/PrintDialogs.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "host/print/PrintJsonFault.h"
 #include "host/print/PrintSettings.h"
 #include "winplat/dialogs.h"
 #include "winplat/windows.h"
@@ -47,7 +49,12 @@ bool ReadAnswer(const json& item, size_t number, PrintDialogAnswer* answer, std:
     auto button = item.find("button");
     if (button != item.end()) {
         const std::string* text = button->get_ptr<const std::string*>();
-        if (answer->kind != PrintDialogKind::kMessage || !text || (*text != "ok" && *text != "cancel")) {
+        if (answer->kind != PrintDialogKind::kMessage) {
+            *error = where + "a save-as answer has no \"button\": it is OK with its \"path\" or the proposal, "
+                             "or \"cancel\": true";
+            return false;
+        }
+        if (!text || (*text != "ok" && *text != "cancel")) {
             *error = where + "\"button\" (of a message) must be \"ok\" or \"cancel\"";
             return false;
         }
@@ -56,9 +63,13 @@ bool ReadAnswer(const json& item, size_t number, PrintDialogAnswer* answer, std:
     auto path = item.find("path");
     if (path != item.end()) {
         const std::string* text = path->get_ptr<const std::string*>();
+        if (answer->kind != PrintDialogKind::kSaveAs) {
+            *error = where + "a message answer has no \"path\": its \"button\" is \"ok\" or \"cancel\"";
+            return false;
+        }
         // Measured as the dialog gets it: a host path becomes a longer
         // Windows one.
-        if (answer->kind != PrintDialogKind::kSaveAs || !text || text->size() > 4 * kPrintLongestDialogPath ||
+        if (!text || text->size() > 4 * kPrintLongestDialogPath ||
             PrintWindowsPath(*text).size() > kPrintLongestDialogPath) {
             *error = where + "\"path\" (of a save-as dialog) must be a text of at most 258 characters";
             return false;
@@ -70,14 +81,59 @@ bool ReadAnswer(const json& item, size_t number, PrintDialogAnswer* answer, std:
 
 std::string Shown(const std::u16string& text) { return "\"" + PrintUtf8(text) + "\""; }
 
-}  // namespace
+// The answers' value, keeping where the text stops being JSON: position
+// counts bytes from 1, as the parser reports it.
+class AnswersBuilder : public nlohmann::detail::json_sax_dom_parser<json>
+{
+public:
+    explicit AnswersBuilder(json& root) : json_sax_dom_parser<json>(root, false) {}
 
-bool ReadPrintAnswers(const std::string& text, std::vector<PrintDialogAnswer>* answers, std::string* error)
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string&, const Exception& ex)
+    {
+        position_ = position;
+        what_ = PrintJsonFaultText(ex.what());
+        return false;
+    }
+
+    size_t Position() const { return position_; }
+    const std::string& What() const { return what_; }
+
+private:
+    size_t position_ = 0;
+    std::string what_;
+};
+
+// Line and column (from 1; a column counts bytes) of the byte before
+// position, as a job file's faults are placed.
+void LineAndColumn(const std::string& text, size_t position, size_t* line, size_t* column)
+{
+    *line = 1;
+    *column = 1;
+    const size_t end = std::min(position > 0 ? position - 1 : 0, text.size());
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++*line;
+            *column = 1;
+        } else {
+            ++*column;
+        }
+    }
+}
+
+// The answers of text; false with *error, and *line and *column (0 when
+// the fault has no place in the text).
+bool ReadAnswers(const std::string& text, std::vector<PrintDialogAnswer>* answers, std::string* error, size_t* line,
+                 size_t* column)
 {
     answers->clear();
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        *error = "the answers are not JSON";
+    *line = 0;
+    *column = 0;
+    json root;
+    AnswersBuilder builder(root);
+    if (!json::sax_parse(text, &builder) || builder.Position() != 0) {
+        LineAndColumn(text, builder.Position(), line, column);
+        *error = builder.What().empty() ? "the answers are not JSON" : builder.What();
         return false;
     }
     if (!root.is_array()) {
@@ -95,6 +151,18 @@ bool ReadPrintAnswers(const std::string& text, std::vector<PrintDialogAnswer>* a
         answers->push_back(answer);
     }
     return true;
+}
+
+}  // namespace
+
+bool ReadPrintAnswers(const std::string& text, std::vector<PrintDialogAnswer>* answers, std::string* error)
+{
+    size_t line = 0, column = 0;
+    if (ReadAnswers(text, answers, error, &line, &column))
+        return true;
+    if (line)
+        *error = std::to_string(line) + ":" + std::to_string(column) + ": " + *error;
+    return false;
 }
 
 bool ReadPrintAnswersFile(const std::string& path, std::vector<PrintDialogAnswer>* answers, std::string* error)
@@ -117,8 +185,9 @@ bool ReadPrintAnswersFile(const std::string& path, std::vector<PrintDialogAnswer
         *error = path + ": the answers file is larger than " + std::to_string(kLargestAnswersFile) + " bytes";
         return false;
     }
-    if (!ReadPrintAnswers(text, answers, error)) {
-        *error = path + ": " + *error;
+    size_t line = 0, column = 0;
+    if (!ReadAnswers(text, answers, error, &line, &column)) {
+        *error = path + ":" + (line ? std::to_string(line) + ":" + std::to_string(column) + ":" : "") + " " + *error;
         return false;
     }
     return true;

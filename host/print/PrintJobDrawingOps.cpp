@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "host/print/PrintJobOps.h"
 
@@ -83,6 +87,51 @@ bool ReadPath(const json& op, const char* key, PathBuilder* path, std::string* e
     return true;
 }
 
+// Whether two of rects share an area; *first and *second are their numbers
+// from 1, in the list's order. A sweep from left to right keeps the
+// rectangles it is within ordered by top: while none of them overlap, their
+// spans down the page are apart, so a new one can only overlap the one just
+// above or below it. Rectangles that only touch do not overlap.
+bool FindOverlap(const std::vector<RECTL>& rects, size_t* first, size_t* second)
+{
+    struct Edge {
+        LONG x;
+        bool opens;
+        size_t index;
+    };
+    std::vector<Edge> edges;
+    for (size_t i = 0; i < rects.size(); ++i) {
+        if (rects[i].left < rects[i].right && rects[i].top < rects[i].bottom) {
+            edges.push_back(Edge{rects[i].left, true, i});
+            edges.push_back(Edge{rects[i].right, false, i});
+        }
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) {
+        return a.x != b.x ? a.x < b.x : (a.opens != b.opens ? !a.opens : a.index < b.index);
+    });
+    std::set<std::pair<LONG, size_t>> within;  // (top, index)
+    for (const Edge& edge : edges) {
+        const RECTL& r = rects[edge.index];
+        if (!edge.opens) {
+            within.erase({r.top, edge.index});
+            continue;
+        }
+        auto below = within.lower_bound({r.top, 0});
+        size_t other = rects.size();
+        if (below != within.end() && rects[below->second].top < r.bottom)
+            other = below->second;
+        else if (below != within.begin() && rects[std::prev(below)->second].bottom > r.top)
+            other = std::prev(below)->second;
+        if (other != rects.size()) {
+            *first = std::min(other, edge.index) + 1;
+            *second = std::max(other, edge.index) + 1;
+            return true;
+        }
+        within.insert({r.top, edge.index});
+    }
+    return false;
+}
+
 // "mix": the foreground raster operation, "copy-pen" when absent.
 bool ReadMix(const json& op, MIX* mix, std::string* error)
 {
@@ -157,8 +206,8 @@ bool ReadPen(const json& op, UnidrvPen* pen, std::string* error)
     pen->endCap = ENDCAP_ROUND;
     pen->join = JOIN_ROUND;
     double width = 0;
-    if (p.find("width") != p.end() && !ReadPrintNumber(p, "width", &width, error))
-        return false;
+    if (p.find("width") != p.end() && !ReadPrintNumber(p, "width", &width, &inner))
+        return Fail(error, "\"pen\": " + inner);
     if (width < 0 || width > kLargestPoints)
         return Fail(error, "\"pen\": \"width\" must be 0 or more points");
     pen->geometric = width > 0;
@@ -187,8 +236,8 @@ bool ReadPen(const json& op, UnidrvPen* pen, std::string* error)
     }
     if (p.find("miter-limit") != p.end()) {
         double limit = 0;
-        if (!ReadPrintNumber(p, "miter-limit", &limit, error))
-            return false;
+        if (!ReadPrintNumber(p, "miter-limit", &limit, &inner))
+            return Fail(error, "\"pen\": " + inner);
         if (limit < 1 || limit > 1e6)
             return Fail(error, "\"pen\": \"miter-limit\" must be at least 1");
         pen->miterLimit = static_cast<FLOATL>(limit);
@@ -226,7 +275,10 @@ bool ReadClip(const json& op, UnidrvClip* clip, std::string* error)
         return Fail(error, "\"clip\" must be {\"rects\": [...]} or {\"path\": [...]}");
     if (c.find("path") != c.end()) {
         clip->kind = UnidrvClipKind::Path;
-        return ReadPath(c, "path", &clip->path, error);
+        // Named as the clip's, not to be taken for the operation's own path.
+        if (!ReadPath(c, "path", &clip->path, error))
+            return Fail(error, "\"clip\": " + *error);
+        return true;
     }
     const json& rects = c["rects"];
     if (!rects.is_array() || rects.empty())
@@ -242,6 +294,13 @@ bool ReadClip(const json& op, UnidrvClip* clip, std::string* error)
         clip->rects.push_back(RECTL{PrintPointsToDevice(n[0]), PrintPointsToDevice(n[1]),
                                     PrintPointsToDevice(n[0] + n[2]), PrintPointsToDevice(n[1] + n[3])});
     }
+    // A clip region's rectangles never overlap, as GDI hands them to a
+    // driver: overlapping ones would be drawn through twice where a
+    // renderer takes them one by one, and once where it takes their union.
+    size_t first = 0, second = 0;
+    if (FindOverlap(clip->rects, &first, &second))
+        return Fail(error, "\"clip\": rectangles " + std::to_string(first) + " and " + std::to_string(second) +
+                               " overlap: give rectangles that do not, or a \"path\"");
     return true;
 }
 

@@ -86,10 +86,10 @@ LONG PrintPointsToDevice(double points)
 {
     // A coordinate far outside any paper is held at what a LONG holds.
     double units = std::round(points * 4);
-    if (units > 2e9)
-        return 2000000000;
-    if (units < -2e9)
-        return -2000000000;
+    if (units > kPrintLargestPoints * 4)
+        return static_cast<LONG>(kPrintLargestPoints * 4);
+    if (units < -kPrintLargestPoints * 4)
+        return -static_cast<LONG>(kPrintLargestPoints * 4);
     return static_cast<LONG>(units);
 }
 
@@ -101,6 +101,26 @@ bool ReadPrintNumber(const nlohmann::json& op, const char* key, double* value, s
         return false;
     }
     *value = field->get<double>();
+    return true;
+}
+
+bool ReadPrintWholeNumber(const nlohmann::json& value, uint64_t largest, uint64_t* number)
+{
+    if (value.is_number_unsigned()) {
+        *number = value.get<uint64_t>();
+        return *number <= largest;
+    }
+    // Only a negative whole number is signed; -0 is 0.
+    if (value.is_number_integer()) {
+        *number = 0;
+        return value.get<int64_t>() == 0;
+    }
+    if (!value.is_number_float())
+        return false;
+    const double n = value.get<double>();
+    if (!(n >= 0 && n <= double(largest)) || std::floor(n) != n)
+        return false;
+    *number = static_cast<uint64_t>(n);
     return true;
 }
 

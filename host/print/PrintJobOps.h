@@ -8,6 +8,7 @@
 // its own beside it), give it a row of kPrintJobOps, and document it in
 // docs/job-format.md. A reader answers false with *error naming the field
 // that is wrong; the job reader adds the page and the operation.
+#include <cstdint>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -46,11 +47,19 @@ bool ReadPrintFillRect(const nlohmann::json& op, UnidrvPageProgram* program, std
 
 // ---- Helpers for the readers ------------------------------------------------
 
-// Points to device units, rounded to the nearest unit.
+// Points to device units, rounded to the nearest unit; a coordinate beyond
+// kPrintLargestPoints (far outside any paper) is held there, as a LONG of
+// device units holds it.
+constexpr double kPrintLargestPoints = 5e8;
 LONG PrintPointsToDevice(double points);
 // The number field key of op; false, with *error saying so, when it is
 // missing or not a finite number.
 bool ReadPrintNumber(const nlohmann::json& op, const char* key, double* value, std::string* error);
+// A whole number from 0 to largest, written with or without a fraction of
+// zero (JSON's 5 and 5.0 are one number), into *number; false for anything
+// else. largest stays well below 2^53, where doubles still hold every whole
+// number.
+bool ReadPrintWholeNumber(const nlohmann::json& value, uint64_t largest, uint64_t* number);
 // The colour field key of op, "#RRGGBB", as a COLORREF (red in the low
 // byte); false with *error when it is missing or not of that form.
 bool ReadPrintColour(const nlohmann::json& op, const char* key, COLORREF* colour, std::string* error);

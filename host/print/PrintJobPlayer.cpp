@@ -50,18 +50,27 @@ bool IsPdfOutput(const std::u16string& path)
 
 bool Exists(const std::u16string& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// Why the output file could not be written, as far as the host can tell.
-std::string DescribeOutputFailure(const std::u16string& path)
+// "cannot write the output file ...: the folder ... does not exist" when
+// the output's folder is missing, else "".
+std::string DescribeMissingFolder(const std::u16string& path)
 {
-    std::string shown = PrintHostPath(path);
-    if (path.empty())
-        return "no output file name fits in 259 characters";
     size_t separator = path.find_last_of(u"\\/");
     std::u16string folder = separator == std::u16string::npos ? std::u16string() : path.substr(0, separator);
     if (!folder.empty() && folder.size() > 2 && !Exists(folder))
-        return "cannot write the output file " + shown + ": the folder " + PrintHostPath(folder) +
+        return "cannot write the output file " + PrintHostPath(path) + ": the folder " + PrintHostPath(folder) +
                " does not exist";
-    return "cannot write the output file " + shown + ": it could not be created or written whole";
+    return "";
+}
+
+// Why the output file could not be written, as far as the host can tell.
+std::string DescribeOutputFailure(const std::u16string& path)
+{
+    if (path.empty())
+        return "no output file name fits in 259 characters";
+    std::string missing = DescribeMissingFolder(path);
+    if (!missing.empty())
+        return missing;
+    return "cannot write the output file " + PrintHostPath(path) + ": it could not be created or written whole";
 }
 
 // Why the document did not start when STARTDOCPRE or the spooler refused it.
@@ -217,6 +226,10 @@ bool PrintJobSession::Start(const PrintJobHeader& header)
         document.lpszOutput = output.empty() ? nullptr : output.c_str();
         s.start = s.spooler.StartDoc(&document);
         TakePrintDialogs(&result.dialogs, &result.warnings);
+        // Cancel is every dialog's answer: with none shown (prompt 0 and a
+        // FileName) the job prints, which the user did not ask for.
+        if (options.cancel && result.dialogs.empty())
+            result.warnings.push_back("--cancel not used: no dialog was shown, so the job was not cancelled");
         result.jobId = s.start.jobId;
         if (s.start.outcome != SpoolerStartOutcome::kStarted) {
             s.spooler.EndDoc(s.start);
@@ -294,7 +307,11 @@ PrintResult PrintJobSession::Finish()
     // A page the plug-in refused to start or send means its output is not
     // whole; the output's own failure is the clearer message.
     if (pageError.empty() && ended && !Exists(result.path)) {
-        result.error = "the rendering plug-in wrote no file at " + PrintHostPath(result.path);
+        // Page images are written as each page ends, and a page that could
+        // not write its file still ends: a missing folder is the likely why.
+        result.error = DescribeMissingFolder(result.path);
+        if (result.error.empty())
+            result.error = "the rendering plug-in wrote no file at " + PrintHostPath(result.path);
         return result;
     }
     if (!pageError.empty() || !ended) {

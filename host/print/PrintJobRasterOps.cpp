@@ -72,8 +72,12 @@ bool ReadDestination(const json& op, RECTL* rect, std::string* error)
         return Fail(error, "\"width\" and \"height\" must be above 0");
     *rect = RECTL{PrintPointsToDevice(x), PrintPointsToDevice(y), PrintPointsToDevice(x + width),
                   PrintPointsToDevice(y + height)};
-    if (rect->right <= rect->left || rect->bottom <= rect->top)
+    if (rect->right <= rect->left || rect->bottom <= rect->top) {
+        // Held where no paper reaches, a destination has no size left.
+        if (std::fabs(x) + width >= kPrintLargestPoints || std::fabs(y) + height >= kPrintLargestPoints)
+            return Fail(error, "the destination must lie within 500000000 points of the page's top left corner");
         return Fail(error, "\"width\" and \"height\" must be at least a device pixel (1/4 point)");
+    }
     return true;
 }
 
@@ -102,8 +106,9 @@ bool ReadRop(const json& op, ULONG* rop3, std::string* error)
                  {"mergepaint", 0xBB}, {"patcopy", 0xF0},    {"patpaint", 0xFB},  {"patinvert", 0x5A},
                  {"dstinvert", 0x55}, {"blackness", 0x00},   {"whiteness", 0xFF}};
     const json& field = op["rop"];
-    if (field.is_number_unsigned() && field.get<uint64_t>() <= 255) {
-        *rop3 = ULONG(field.get<uint64_t>());
+    uint64_t number = 0;
+    if (ReadPrintWholeNumber(field, 255, &number)) {
+        *rop3 = ULONG(number);
         return true;
     }
     if (const std::string* text = field.get_ptr<const std::string*>()) {
@@ -387,7 +392,8 @@ bool ReadPrintAlphaBlend(const json& op, const PrintJobOpContext& context, Unidr
             return Fail(error, "\"per-pixel\" must be true or false");
         if (perPixel->get<bool>()) {
             if (draw.raster.image->format != BMF_32BPP || !draw.raster.image->alpha)
-                return Fail(error, "\"per-pixel\" needs an image with an alpha channel (32 bits)");
+                return Fail(error, "\"per-pixel\" needs an image with an alpha channel: a PNG with alpha, or a "
+                                   "32-bit BMP with an alpha mask or with fourth bytes that are not all 0");
             if (!context.images->ReadPremultiplied(file, &draw.raster.image, error))
                 return false;
             draw.raster.blend.AlphaFormat = AC_SRC_ALPHA;
@@ -462,9 +468,10 @@ bool ReadPrintGradientFill(const json& op, const PrintJobOpContext&, UnidrvPageP
     for (const json& m : *mesh) {
         bool valid = m.is_array() && m.size() == corners;
         for (size_t i = 0; valid && i < corners; ++i) {
-            valid = m[i].is_number_unsigned() && m[i].get<uint64_t>() < draw.raster.vertices.size();
+            uint64_t vertex = 0;
+            valid = ReadPrintWholeNumber(m[i], draw.raster.vertices.size() - 1, &vertex);
             if (valid)
-                draw.raster.mesh.push_back(ULONG(m[i].get<uint64_t>()));
+                draw.raster.mesh.push_back(ULONG(vertex));
         }
         if (!valid)
             return Fail(error, std::string("every \"mesh\" entry must be ") +

@@ -13,6 +13,7 @@
 
 #include "host/print/PrintImageCache.h"
 #include "host/print/PrintJobOps.h"
+#include "host/print/PrintJsonFault.h"
 #include "host/print/PrintPaper.h"
 #include "host/print/PrintSettings.h"
 #include "winplat/file.h"
@@ -22,6 +23,9 @@ using nlohmann::json;
 namespace {
 
 typedef nlohmann::detail::json_sax_dom_parser<json> PageBuilder;
+
+// Paper ids are read as text, as names are; larger numbers name no paper.
+constexpr uint64_t kLargestPaperId = 999999;
 
 const char kFontsFault[] = "\"fonts\" must be a list of font file paths";
 const char kPrintToFileFault[] = "\"print-to-file\" must be a path of 1 to 259 characters";
@@ -71,6 +75,15 @@ bool CheckJobBytes(std::istream& text, size_t* position, std::string* what)
     bool inString = false, escaped = false;
     while (text.read(block, sizeof block), text.gcount() > 0) {
         size_t n = static_cast<size_t>(text.gcount());
+        // A text editor's "Unicode" is UTF-16, whose byte order mark would
+        // otherwise be reported as a NUL byte further on.
+        const bool utf16 = n >= 2 && ((block[0] == '\xFF' && block[1] == '\xFE') ||
+                                      (block[0] == '\xFE' && block[1] == '\xFF'));
+        if (at == 0 && utf16) {
+            *position = 1;
+            *what = "the job file is UTF-16 (it begins with a UTF-16 byte order mark): save it as UTF-8";
+            return false;
+        }
         for (size_t i = 0; i < n; ++i) {
             char c = block[i];
             ++at;
@@ -122,14 +135,18 @@ public:
     bool number_unsigned(json::number_unsigned_t value) { return Scalar(json(value)); }
     bool number_float(json::number_float_t value, const std::string& text)
     {
-        if (PageBuilder* builder = Builder())
+        if (PageBuilder* builder = Builder()) {
+            NotePageScalar();
             return builder->number_float(value, text);
+        }
         return Scalar(json(value));
     }
     bool string(std::string& value)
     {
-        if (PageBuilder* builder = Builder())
+        if (PageBuilder* builder = Builder()) {
+            NotePageScalar();
             return builder->string(value);
+        }
         return Scalar(json(value));
     }
     bool binary(json::binary_t& value) { return Scalar(json(value)); }
@@ -139,8 +156,10 @@ public:
     bool end_array() { return Close(false); }
     bool key(std::string& key)
     {
-        if (PageBuilder* builder = Builder())
+        if (PageBuilder* builder = Builder()) {
+            NotePageKey(key);
             return builder->key(key);
+        }
         if (depth_ != 1 || refused_)
             return true;
         key_ = key;
@@ -156,11 +175,7 @@ public:
     {
         syntaxFailed_ = true;
         syntaxPosition_ = position;
-        // "[json.exception.parse_error.101] parse error at line 1, column 2:
-        // syntax error ..." keeps only what follows the position.
-        std::string what = ex.what();
-        size_t colon = what.find(": ");
-        syntaxText_ = colon == std::string::npos ? what : what.substr(colon + 2);
+        syntaxText_ = PrintJsonFaultText(ex.what());
         return false;
     }
 
@@ -200,6 +215,7 @@ private:
     {
         if (PageBuilder* builder = Builder()) {
             ++depth_;
+            NotePageOpen(object);
             return object ? builder->start_object(elements) : builder->start_array(elements);
         }
         ++depth_;
@@ -226,6 +242,13 @@ private:
             inPages_ = true;
         } else if (depth_ == 3 && inPages_) {
             pageValue_ = json();
+            objectKeys_.clear();
+            if (object)
+                objectKeys_.emplace_back();
+            pageKey_.clear();
+            inDrawing_ = false;
+            drawingItem_ = 0;
+            twice_.clear();
             page_.reset(new PageBuilder(pageValue_, false));
             return object ? page_->start_object(elements) : page_->start_array(elements);
         }
@@ -236,6 +259,11 @@ private:
     {
         --depth_;
         if (page_) {
+            if (object && !objectKeys_.empty())
+                objectKeys_.pop_back();
+            // Back in the page object: the value of one of its fields ended.
+            if (depth_ == 3)
+                inDrawing_ = false;
             bool ok = object ? page_->end_object() : page_->end_array();
             if (depth_ == 2) {
                 page_.reset();
@@ -259,6 +287,7 @@ private:
     bool Scalar(json value)
     {
         if (PageBuilder* builder = Builder()) {
+            NotePageScalar();
             // The builder's events for what the value holds.
             switch (value.type()) {
             case json::value_t::null: return builder->null();
@@ -326,6 +355,8 @@ private:
         size_t number = ++header_->pageCount;
         PrintJobPage page;
         std::string where = "page " + std::to_string(number);
+        if (!twice_.empty())
+            return Refuse(WhereTwice(value, where), "the field \"" + twice_ + "\" is given twice");
         std::string fault;
         if (!ReadPage(value, Folder(), images_, &page, &where, &fault))
             return Refuse(where, fault);
@@ -336,6 +367,57 @@ private:
             return false;
         }
         return true;
+    }
+
+    // ---- Fields given twice in a page ----------------------------------------
+    // The parser keeps the last of two fields of one name, so that the first
+    // would go unread without a word: the reader notes the first name given
+    // twice in a page, and where in its drawing list (page object at depth
+    // 3, its drawing list at 4, an operation at 5).
+    void NotePageOpen(bool object)
+    {
+        if (!page_)
+            return;
+        if (inDrawing_ && depth_ == 5)
+            ++drawingItem_;
+        if (depth_ == 4 && !object && pageKey_ == "drawing")
+            inDrawing_ = true;
+        if (object)
+            objectKeys_.emplace_back();
+    }
+
+    void NotePageScalar()
+    {
+        if (page_ && inDrawing_ && depth_ == 4)
+            ++drawingItem_;
+    }
+
+    void NotePageKey(const std::string& key)
+    {
+        if (!page_)
+            return;
+        if (depth_ == 3)
+            pageKey_ = key;
+        if (!objectKeys_.empty() && !objectKeys_.back().insert(key).second && twice_.empty()) {
+            twice_ = key;
+            twiceItem_ = inDrawing_ && depth_ >= 5 ? drawingItem_ : 0;
+        }
+    }
+
+    // "page 2, drawing 3 (fill-rect)" for the field given twice.
+    std::string WhereTwice(const json& page, const std::string& where) const
+    {
+        if (twiceItem_ == 0)
+            return where;
+        std::string at = where + ", drawing " + std::to_string(twiceItem_);
+        auto drawing = page.find("drawing");
+        if (drawing == page.end() || !drawing->is_array() || drawing->size() < twiceItem_)
+            return at;
+        const json& op = (*drawing)[twiceItem_ - 1];
+        auto name = op.find("op");
+        if (name != op.end() && name->is_string())
+            at += " (" + name->get<std::string>() + ")";
+        return at;
     }
 
     // The page of value; false with *where and *fault naming what is wrong.
@@ -363,8 +445,9 @@ private:
         auto paper = value.find("paper");
         if (paper != value.end()) {
             std::string text;
-            if (paper->is_number_unsigned())
-                text = std::to_string(paper->get<uint64_t>());
+            uint64_t id = 0;
+            if (ReadPrintWholeNumber(*paper, kLargestPaperId, &id))
+                text = std::to_string(id);
             else if (const std::string* name = paper->get_ptr<const std::string*>())
                 text = *name;
             out->paperId = text.empty() ? 0 : FindPrintPaper(text);
@@ -420,6 +503,15 @@ private:
     bool inPages_ = false;
     json pageValue_;
     std::unique_ptr<PageBuilder> page_;
+    // The names of the page's open objects, the page's field being read,
+    // the count of its drawing list's items so far, and the first name
+    // given twice ("" for none) with its drawing item (0: the page's own).
+    std::vector<std::set<std::string>> objectKeys_;
+    std::string pageKey_;
+    bool inDrawing_ = false;
+    size_t drawingItem_ = 0;
+    std::string twice_;
+    size_t twiceItem_ = 0;
     std::set<std::string> keysSeen_;
     json fieldValue_;
     std::unique_ptr<PageBuilder> field_;

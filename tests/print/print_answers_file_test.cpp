@@ -43,4 +43,39 @@ TEST_F(PrintAnswersFile, FilesUpToTheLimitAreReadAndLongerOnesRefused)
     EXPECT_TRUE(run.out.empty()) << run.out;
 }
 
+// What is wrong with an answers file, and where: text that is not JSON
+// with its line and column, as a job file's; an answer with the field of
+// the other kind of dialog saying which kind has which.
+TEST_F(PrintAnswersFile, AWrongAnswersFileSaysWhereAndWhatIsWrong)
+{
+    const struct {
+        const char* text;
+        const char* says;  // after the file's name
+    } cases[] = {
+        {"[\n  {\"dialog\": \"save-as\", \"path\": \"C:\\\\a.pdf\"}\n", ":3:1: syntax error while parsing array"},
+        {"[{\"dialog\": \"save-as\",]", ":1:23: syntax error while parsing object key"},
+        {"[] []", ":1:4: syntax error while parsing value"},
+        {"", ":1:1: syntax error while parsing value"},
+        {"{}", ": the answers must be a list"},
+        {"[{\"dialog\": \"save-as\", \"button\": \"ok\"}]", ": answer 1: a save-as answer has no \"button\""},
+        {"[{\"dialog\": \"message\"}, {\"dialog\": \"message\", \"path\": \"a.pdf\"}]",
+         ": answer 2: a message answer has no \"path\""},
+        {"[{\"dialog\": \"message\", \"button\": \"yes\"}]",
+         ": answer 1: \"button\" (of a message) must be \"ok\" or \"cancel\""},
+    };
+    const std::string path = dir_.Join("answers.json");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        vtest::WriteText(path, c.text);
+        std::vector<PrintDialogAnswer> answers;
+        std::string error;
+        EXPECT_FALSE(ReadPrintAnswersFile(path, &answers, &error));
+        EXPECT_EQ(error.find(path + c.says), 0u) << error;
+    }
+    vtest::WriteText(path, "[{\"dialog\": \"save-as\", \"cancel\": true},\n  x]");
+    vtest::PrintRun run = Print(vtest::PagesJob(1), "--answers " + path);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find(path + ":2:3: syntax error"), std::string::npos) << run.err;
+}
+
 }  // namespace

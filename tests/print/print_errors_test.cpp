@@ -33,6 +33,14 @@ TEST_F(PrintErrors, AJobFileThatIsNotAJobIsRefusedWithWhereItIsWrong)
         {"{\"pages\": [{\"drawing\": [{\"op\": \"fill-rect\", \"x\": 1, \"y\": 2, \"width\": 3, \"height\": 4, "
          "\"colour\": \"red\"}]}]}",
          ": page 1, drawing 1 (fill-rect): \"colour\" must be a colour \"#RRGGBB\""},
+        // A field given twice would have its first value dropped unread.
+        {"{\"pages\": [{}, {\"paper\": \"a4\", \"paper\": \"a5\"}]}", ": page 2: the field \"paper\" is given twice"},
+        {"{\"pages\": [{\"drawing\": [{\"op\": \"line\", \"from\": [0, 0], \"to\": [1, 1], \"colour\": \"#000000\"},\n"
+         "  {\"op\": \"line\", \"from\": [0, 0], \"to\": [1, 1], \"colour\": \"#000000\", \"colour\": \"#FFFFFF\"}]}]}",
+         ": page 1, drawing 2 (line): the field \"colour\" is given twice"},
+        {"{\"pages\": [{\"drawing\": [{\"op\": \"stroke-path\", \"path\": [[\"rect\", 0, 0, 1, 1]], "
+         "\"colour\": \"#000000\", \"pen\": {\"width\": 1, \"width\": 2}}]}]}",
+         ": page 1, drawing 1 (stroke-path): the field \"width\" is given twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -57,9 +65,13 @@ TEST_F(PrintErrors, AHostileJobFileIsRefusedWithWhereItIsWrong)
         {deep, deepAt},
         {"{\"pages\": [" + std::string(5000, '{') + "]}", ":1:" + std::to_string(11 + 63) + ": lists and objects"},
         {std::string("{\"pages\": []}\0garbage", 21), ":1:14: a NUL byte is not part of a job file"},
+        {std::string("\xFF\xFE{\0\"\0p\0", 8),
+         ":1:1: the job file is UTF-16 (it begins with a UTF-16 byte order mark)"},
+        {std::string("\xFE\xFF\0{\0\"", 6), ":1:1: the job file is UTF-16"},
         {std::string("{\"pages\": [{}]}\n\0{\"pages\": [{}]}", 32), ":2:1: a NUL byte"},
         {"{\"pages\": [{}]} {\"pages\": [{}]}", ":1:17: syntax error"},
         {"{\"pages\": [{}]}\n\n  x", ":3:3: syntax error"},
+        {"{\"pages\": [{\"paper\": 1e400}]}", ":1:26: number overflow parsing '1e400'"},
         {"{\"pages\": [{}], \"pages\": []}", ": the field \"pages\" is given twice"},
     };
     for (const Case& c : cases) {
@@ -95,6 +107,35 @@ TEST_F(PrintErrors, AJobFileIsReadAPageAtATimeAfterItIsCheckedWhole)
     std::string bad = JobFile("{\"pages\": [{}, {}, {\"paper\": \"a9\"}]}");
     EXPECT_FALSE(ScanPrintJobFile(bad, &header, &error));
     EXPECT_NE(error.find(bad + ": page 3: \"paper\""), std::string::npos) << error;
+}
+
+// A paper id is a whole number however it is written (JSON's 5 and 5.0 are
+// one number); a name is matched without regard to letter case.
+TEST_F(PrintErrors, APaperIsFoundByItsIdWrittenAnyWayOrByEitherName)
+{
+    const struct {
+        const char* paper;
+        int32_t id;  // 0: refused
+    } cases[] = {
+        {"5", 5},      {"5.0", 5},         {"1.8e1", 18},        {"\"05\"", 5},     {"\"usletter\"", 18},
+        {"\"Letter\"", 18}, {"\"LEDGER\"", 20}, {"\"Manual\"", 22}, {"5.5", 0},        {"-5", 0},
+        {"0", 0},      {"23.0", 0},        {"\"A4 \"", 0},       {"true", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paper);
+        PrintJob job;
+        std::string error;
+        const bool read = ParsePrintJob(std::string("{\"pages\": [{\"paper\": ") + c.paper + "}]}", "job.json", &job,
+                                        &error);
+        if (c.id == 0) {
+            EXPECT_FALSE(read);
+            EXPECT_NE(error.find("job.json: page 1: \"paper\" must be a paper id from 1 to 22"), std::string::npos)
+                << error;
+            continue;
+        }
+        ASSERT_TRUE(read) << error;
+        EXPECT_EQ(job.pages[0].paperId, c.id);
+    }
 }
 
 TEST_F(PrintErrors, AMissingJobFileOrAWrongCommandLineIsAUsageError)

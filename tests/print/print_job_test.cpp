@@ -202,14 +202,26 @@ TEST_F(PrintJobs, AJobWithoutPagesWritesNoFileAndSucceeds)
     EXPECT_FALSE(Exists(output));
 }
 
+// In every output kind: page images are written as each page ends, so
+// that a missing folder showed only as no file written.
 TEST_F(PrintJobs, AnOutputFolderThatDoesNotExistFailsWithoutNamingAFileAsWritten)
 {
-    std::string output = dir_.Join("missing/out.pdf");
-    PrintRun run = Print(vtest::PagesJob(2), "--output " + output);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "") << "nothing is reported as written";
-    EXPECT_NE(run.err.find("the folder " + dir_.Join("missing") + " does not exist"), std::string::npos) << run.err;
-    EXPECT_FALSE(Exists(output));
+    const struct {
+        const char* name;
+        int pages;
+    } cases[] = {{"out.pdf", 2}, {"out.jpg", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string output = dir_.Join(std::string("missing/") + c.name);
+        PrintRun run = Print(vtest::PagesJob(c.pages), "--output " + output);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "") << "nothing is reported as written";
+        EXPECT_NE(run.err.find("cannot write the output file " + output + ": the folder " + dir_.Join("missing") +
+                               " does not exist"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_FALSE(Exists(output));
+    }
 }
 
 }  // namespace

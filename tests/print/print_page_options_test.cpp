@@ -94,6 +94,21 @@ TEST_F(PrintPageOptions, APaperThePageDoesNotOfferIsRefused)
     EXPECT_EQ(Setting("PaperSize"), "");
 }
 
+// A name no size has lists what --paper takes: the page's sizes, not the
+// paper table's ISO B sizes, which the page would refuse next.
+TEST_F(PrintPageOptions, AnUnknownPaperNameListsTheSizesThePageOffers)
+{
+    PrintRun run = Print(vtest::PagesJob(1), "--paper a10 --output " + dir_.Join("a10.pdf"));
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("unknown paper \"a10\" (the options page offers A0, A1, A2, A3, A4, A5, A6, A7, "
+                           "Statement, Letter, Legal, Ledger, Tabloid"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("b5"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Setting("PaperSize"), "");
+}
+
 TEST_F(PrintPageOptions, BrowseStoresTheProgramsChoiceAndTheJobProposesItsFolder)
 {
     ASSERT_NO_FATAL_FAILURE(RegisterInstaller());

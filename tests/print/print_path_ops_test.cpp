@@ -40,8 +40,16 @@ TEST(PrintPathOps, WrongFieldsAreRefusedWithWhatIsWrong)
          "\"cap\" must be"},
         {R"({"op": "stroke-path", "path": [["rect", 0, 0, 1, 1]], "colour": "#000000", "pen": {"size": 1}})",
          "\"pen\": unknown field \"size\""},
+        {R"({"op": "stroke-path", "path": [["rect", 0, 0, 1, 1]], "colour": "#000000", "pen": {"width": "2"}})",
+         "\"pen\": \"width\" must be a number"},
+        {R"({"op": "stroke-path", "path": [["rect", 0, 0, 1, 1]], "colour": "#000000", "pen": {"miter-limit": null}})",
+         "\"pen\": \"miter-limit\" must be a number"},
         {R"({"op": "stroke-path", "path": [["rect", 0, 0, 1, 1]], "colour": "#000000", "clip": {"rects": [[0, 0, 1]]}})",
          "every rectangle must be [x, y, width, height]"},
+        {R"({"op": "fill-path", "path": [["rect", 0, 0, 1, 1]], "colour": "#000000", "clip": {"path": [["line", 1, 2]]}})",
+         "\"clip\": segment 1 of \"path\" comes before the path's first \"move\""},
+        {R"({"op": "fill-path", "path": [["rect", 0, 0, 1, 1]], "colour": "#000000", "clip": {"path": []}})",
+         "\"clip\": \"path\" must be a list of segments"},
         {R"({"op": "stroke-and-fill-path", "path": [["rect", 0, 0, 1, 1]], "colour": "#000000"})",
          "\"stroke-colour\" must be a colour"},
         {R"({"op": "line", "from": [0, 0], "to": [1], "colour": "#000000"})", "\"to\" must be [x, y]"},
@@ -50,6 +58,34 @@ TEST(PrintPathOps, WrongFieldsAreRefusedWithWhatIsWrong)
         SCOPED_TRACE(c.drawing);
         const std::string error = PathOpError(c.drawing);
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+// A clip's rectangles are a region's, which never overlap: the page image
+// drew the overlap of two once per rectangle, the PDF once.
+TEST(PrintPathOps, OverlappingClipRectanglesAreRefusedAndTouchingOnesTaken)
+{
+    const struct {
+        const char* rects;
+        const char* says;  // "" when taken
+    } cases[] = {
+        {"[[0, 0, 10, 10], [5, 5, 10, 10]]", "\"clip\": rectangles 1 and 2 overlap"},
+        {"[[0, 0, 10, 10], [0, 0, 10, 10]]", "rectangles 1 and 2 overlap"},
+        {"[[0, 0, 10, 10], [20, 20, 5, 5], [2, 2, 1, 1]]", "rectangles 1 and 3 overlap"},
+        {"[[0, 10, 30, 10], [10, 0, 10, 30]]", "rectangles 1 and 2 overlap"},
+        {"[[50, 0, 10, 100], [0, 0, 10, 10], [0, 20, 10, 10], [0, 40, 100, 10]]", "rectangles 1 and 4 overlap"},
+        {"[[0, 0, 10, 10], [10, 0, 10, 10], [0, 10, 20, 10]]", ""},
+        {"[[0, 0, 10, 10], [0, 0, 0, 10], [3, 3, 4, 0]]", ""},
+        {"[[0, 0, 5, 5], [5, 5, 5, 5], [0, 5, 5, 5], [5, 0, 5, 5]]", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rects);
+        const std::string error = PathOpError(std::string(R"({"op": "fill-path", "path": [["rect", 0, 0, 9, 9]], )") +
+                                              R"("colour": "#000000", "clip": {"rects": )" + c.rects + "}}");
+        if (*c.says)
+            EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        else
+            EXPECT_EQ(error, "");
     }
 }
 

@@ -51,6 +51,12 @@ TEST(PrintRasterOps, WrongFieldsAreRefusedWithWhatIsWrong)
          "\"rop\" must be a number"},
         {R"({"op": "bit-blt", "x": 0, "y": 0, "width": 0, "height": 5, "colour": "#000000"})",
          "\"width\" and \"height\" must be above 0"},
+        {R"({"op": "bit-blt", "x": 0, "y": 0, "width": 0.1, "height": 5, "colour": "#000000"})",
+         "\"width\" and \"height\" must be at least a device pixel"},
+        {R"({"op": "stretch-blt", "image": "im_24_9x6.bmp", "x": 0, "y": 1e9, "width": 100, "height": 100})",
+         "the destination must lie within 500000000 points of the page's top left corner"},
+        {R"({"op": "alpha-blend", "image": "im_24_9x6.bmp", "x": -6e8, "y": 0, "width": 100, "height": 100})",
+         "the destination must lie within 500000000 points"},
         {R"({"op": "stretch-blt", "image": "im_24_9x6.bmp", "x": 0, "y": 0, "width": 5, "height": 5, "mode": "fast"})",
          "\"mode\" must be"},
         {R"({"op": "stretch-blt", "image": "im_24_9x6.bmp", "x": 0, "y": 0, "width": 5, "height": 5, "rop": "PATCOPY"})",
@@ -60,6 +66,9 @@ TEST(PrintRasterOps, WrongFieldsAreRefusedWithWhatIsWrong)
          "\"alpha\" must be from 0 to 1"},
         {R"({"op": "alpha-blend", "image": "im_24_9x6.bmp", "x": 0, "y": 0, "width": 5, "height": 5, "per-pixel": true})",
          "\"per-pixel\" needs an image with an alpha channel"},
+        {R"({"op": "alpha-blend", "image": "rgb32_noalpha_4x3.bmp", "x": 0, "y": 0, "width": 5, "height": 5,
+             "per-pixel": true})",
+         "or a 32-bit BMP with an alpha mask or with fourth bytes that are not all 0"},
         {R"({"op": "transparent-blt", "image": "im_24_9x6.bmp", "x": 0, "y": 0, "width": 5, "height": 5})",
          "\"key\" must be a colour"},
         {R"({"op": "gradient-fill", "mode": "diagonal", "vertices": [[0, 0, "#000000"]], "mesh": [[0, 0]]})",
@@ -160,6 +169,50 @@ TEST(PrintRasterOps, GradientVerticesFarOffThePaperAreHeldAtAMillionPoints)
     EXPECT_EQ(v[1].y, -4000000);
     EXPECT_EQ(v[2].x, 1001);
     EXPECT_EQ(v[2].y, 4000000);
+}
+
+// JSON has one kind of number: 204 and 204.0 are the same, as a program
+// that writes every number as a double writes them. A fraction, a sign or
+// a number out of range is still refused.
+TEST(PrintRasterOps, WholeNumbersWrittenWithAZeroFractionAreTakenAsThoseNumbers)
+{
+    const std::string blt = R"({"op": "bit-blt", "image": "im_24_9x6.bmp", "x": 0, "y": 0, "rop": )";
+    const std::string mesh = R"({"op": "gradient-fill", "mode": "horizontal", "vertices": [[0, 0, "#000000"],
+        [5, 5, "#FFFFFF"]], "mesh": [[0, )";
+    const char* const kRopRefused = "\"rop\" must be a number";
+    const char* const kMeshRefused = "every \"mesh\" entry must be";
+    const struct {
+        std::string drawing;
+        const char* refused;  // null: read, with the number
+        ULONG number;         // the ROP3, or the mesh's second vertex
+    } cases[] = {
+        {blt + "204.0}", nullptr, 0xCC},
+        {blt + "2.04e2}", nullptr, 0xCC},
+        {blt + "-0, \"colour\": \"#000000\"}", nullptr, 0x00},
+        {blt + "0.0, \"colour\": \"#000000\"}", nullptr, 0x00},
+        {blt + "204.5}", kRopRefused, 0},
+        {blt + "-204}", kRopRefused, 0},
+        {blt + "256.0}", kRopRefused, 0},
+        {mesh + "1.0]]}", nullptr, 1},
+        {mesh + "1e0]]}", nullptr, 1},
+        {mesh + "2.0]]}", kMeshRefused, 0},
+        {mesh + "0.5]]}", kMeshRefused, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drawing);
+        PrintJob job;
+        const std::string error = RasterOpError(c.drawing, &job);
+        if (c.refused) {
+            EXPECT_NE(error.find(c.refused), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_EQ(error, "");
+        const UnidrvDrawOp& op = job.pages[0].program.GetOps()[0];
+        if (op.kind == UnidrvDrawKind::GradientFill)
+            EXPECT_EQ(op.raster.mesh, (std::vector<ULONG>{0, c.number}));
+        else
+            EXPECT_EQ(op.raster.rop4, c.number | c.number << 8);
+    }
 }
 
 TEST(PrintRasterOps, AnUnreadableImageIsAJobErrorNamingTheFile)

@@ -105,6 +105,18 @@ TEST_F(PrintUi, PromptZeroWithAFileNameShowsNoDialogAndAnUnusedAnswerWarns)
     EXPECT_EQ(QpdfCheck(kept), 0);
 }
 
+TEST_F(PrintUi, PromptZeroWithCancelPrintsAndWarnsThatNothingWasCancelled)
+{
+    std::string kept = dir_.Join("kept.pdf");
+    Add("prompt", "REG_DWORD", "0");
+    Add("FileName", "REG_SZ", ZPath(kept));
+    PrintRun run = Print(vtest::PagesJob(1), "--cancel");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, ZPath(kept));
+    EXPECT_NE(run.err.find("warning: --cancel not used: no dialog was shown"), std::string::npos) << run.err;
+    EXPECT_EQ(QpdfCheck(kept), 0);
+}
+
 TEST_F(PrintUi, PrintToFilePutsThePdfBesideAndRemovesTheRawFile)
 {
     std::string raw = dir_.Join("job.prn");

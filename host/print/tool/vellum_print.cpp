@@ -101,6 +101,18 @@ bool ParsePaper(const std::string& text, DWORD* paperSize)
     return id != 0;
 }
 
+// The sizes --paper takes: those the options page offers (the paper table
+// holds more, which the page refuses), by display name.
+std::string OfferedPapers()
+{
+    PrintUiPlugin plugin;
+    std::string error;
+    std::string sizes;
+    if (SUCCEEDED(plugin.Load(u"vellumui", &error)))
+        sizes = ListPrintUiPageSizes(plugin.GetObject());
+    return sizes.empty() ? ListPrintPapers() : sizes;
+}
+
 // The printer the jobs print to.
 constexpr WCHAR kPrinterName[] = u"Vellum";
 constexpr SHORT kDevModePaperA4 = 9;
@@ -162,6 +174,8 @@ int main(int argc, char** argv)
     // The options page decides the format; the job leaves flags alone.
     options.setRaster = false;
     PrintUiPageOptions page;
+    // A paper name no size has, told once the platform's folder is known.
+    std::string unknownPaper;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -202,7 +216,7 @@ int main(int argc, char** argv)
             } else if (arg == "--paper") {
                 page.setPaper = true;
                 if (!ParsePaper(value, &page.paperId))
-                    return Usage("unknown paper \"" + value + "\" (an id or one of " + ListPrintPapers() + ")");
+                    unknownPaper = value;
             } else if (setenv("WINPLAT_ROOT", value.c_str(), 1) != 0) {
                 return Usage("cannot use the registry root " + value);
             }
@@ -227,6 +241,9 @@ int main(int argc, char** argv)
             return Usage("one job file at a time");
         }
     }
+    if (!unknownPaper.empty())
+        return Usage("unknown paper \"" + unknownPaper + "\" (the options page offers " + OfferedPapers() +
+                     ", by name in any letter case or by id, e.g. a4, usletter, 18)");
     if (page.Any()) {
         int status = ApplyPageOptions(page);
         if (status != kExitWritten || jobPath.empty())
