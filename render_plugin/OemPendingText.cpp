@@ -1,7 +1,6 @@
 // The held-back text run of merge mode.
 #include "render_plugin/OemPendingText.h"
 
-#include "imaging/LGraphicsPath.h"
 #include "pdf/PdfDriverWriter.h"
 #include "render_plugin/OemJob.h"
 
@@ -21,8 +20,7 @@ void OemClearPendingText()
     g_pending.y = 0;
     g_pending.angle = 0;
     g_pending.bounds = RECTL{};
-    g_pending.cut = false;
-    g_pending.band = RECTL{};
+    g_pending.clip.Clear();
 }
 
 void FlushPendingText()
@@ -35,22 +33,15 @@ void FlushPendingTextTo(PdfDocument& document)
 {
     if (!g_pending.pending)
         return;
-    if (g_pending.cut) {
-        const RECTL& b = g_pending.band;
-        LGraphicsPath band;
-        band.SetFillMode(true);
-        band.AddRectangle(b.left / 4.0f, b.top / 4.0f, (b.right - b.left) / 4.0f, (b.bottom - b.top) / 4.0f);
-        document.SaveGraphicsState();
-        document.ClipPath(band);
-    }
+    const bool clipped = g_pending.clip.Begin(document);
     document.DrawTextLines(g_pending.text.GetText(), g_pending.x, g_pending.y, static_cast<float>(g_pending.angle));
-    if (g_pending.cut)
+    if (clipped)
         document.RestoreGraphicsState();
     // A fitted scale is the held run's alone: every other run prints at
     // its own width.
     document.SetHorizontalScale(1.0);
     g_pending.pending = false;
-    g_pending.cut = false;
+    g_pending.clip.Clear();
     g_pending.text.Assign(u"");
 }
 

@@ -11,6 +11,7 @@
 // different bands never compare as neighbours.
 #include "foundation/LString.h"
 #include "pdf/PdfDocument.h"
+#include "render_plugin/OemHeldClip.h"
 #include "winplat/ddi.h"
 
 struct OemPendingRun {
@@ -20,10 +21,10 @@ struct OemPendingRun {
     int32_t y = 0;      // top of the run (baseline - ascent), points
     double angle = 0;   // baseline angle, radians, counter-clockwise
     RECTL bounds = {};  // the background rectangle, page device units
-    // A run across a band edge is cut to the band it is written in, page
-    // device units (OemCrossingRuns.h); the other bands draw the rest.
-    bool cut = false;
-    RECTL band = {};
+    // The clip it is drawn in: the application's, or for a run across a
+    // band edge the rows of the band it is written in (OemCrossingRuns.h),
+    // whose neighbours draw the rest.
+    OemHeldClip clip;
 };
 
 // The held run (for the text hook and the tests).

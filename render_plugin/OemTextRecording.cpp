@@ -11,6 +11,7 @@
 #include "pdf/FontAttributes.h"
 #include "render_plugin/OemCrossingRuns.h"
 #include "render_plugin/OemDrawingValues.h"
+#include "render_plugin/OemHeldClip.h"
 #include "render_plugin/OemPathConversion.h"
 #include "render_plugin/OemPathRecording.h"
 #include "render_plugin/OemPendingText.h"
@@ -75,17 +76,20 @@ bool ClipCutsOnlyTheBand(CLIPOBJ* pco, const RECTL& background, LONG bandHeight)
 }
 
 // The clip of a run's part: the band's rows (band, page device units) when
-// given, else the clip prologue of pco. *clipped as for OemBeginClip.
+// given, else the clip of pco. False when the clip cannot be had.
+bool TakePartClip(OemHeldClip& held, LONG bandTop, CLIPOBJ* pco, const RECTL* band)
+{
+    return band ? held.TakeRect(*band) : held.TakeFrom(pco, bandTop);
+}
+
+// The clip prologue of a run's part; *clipped as for OemBeginClip.
 bool BeginPart(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, const RECTL* band, bool* clipped)
 {
-    if (!band)
-        return OemBeginClip(document, bandTop, pco, clipped);
-    LGraphicsPath rows;
-    rows.SetFillMode(true);
-    AddDeviceRect(rows, *band, 0);
-    document.SaveGraphicsState();
-    document.ClipPath(rows);
-    *clipped = true;
+    OemHeldClip held;
+    *clipped = false;
+    if (!TakePartClip(held, bandTop, pco, band))
+        return false;
+    *clipped = held.Begin(document);
     return true;
 }
 
@@ -347,6 +351,9 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
         if (!hasGlyph || !SelectFontFromFontObj(document, pfo, size))
             return;
         int32_t y = RoundToInt((static_cast<double>(origin.y) + bandTop) / kUnitsPerPoint - document.GetAscent());
+        // A held run is drawn later, in the clip it came with.
+        if (merge && !TakePartClip(held.clip, bandTop, clip, cut))
+            return;
         if (crossing)
             crossing->textWritten = true;
         if (merge) {
@@ -356,8 +363,6 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
             held.y = y;
             held.angle = angle;
             held.bounds = pageBounds;
-            held.cut = crossing != nullptr;
-            held.band = band;
         } else {
             bool clipped = false;
             if (BeginPart(document, bandTop, clip, cut, &clipped)) {
@@ -377,8 +382,9 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
 
     IFIMETRICS* ifi = FONTOBJ_pifi(pfo);
     if (ifi && (ifi->fsSelection & FM_SEL_UNDERSCORE)) {
+        // In the run's clip, as the bands cut it.
         bool clipped = false;
-        if (!crossing || BeginPart(document, bandTop, nullptr, &band, &clipped)) {
+        if (BeginPart(document, bandTop, clip, cut, &clipped)) {
             // A bar along the background's bottom fits an upright run only.
             if (std::fabs(angle) > FLT_MIN)
                 RecordExtraRects(document, colour, prclExtra, bandTop);

@@ -1,7 +1,8 @@
 // Text pages shaped like real documents (doc-*.json: a letter, a table of
 // filled rows, two columns of 9-point text, a form with upward labels,
 // large headings, polytonic Greek with marks in runs of their own, Hebrew,
-// Chinese and Japanese), each printed merged (a document name ending
+// Chinese and Japanese, chart labels turned, underlined, on backgrounds and
+// cut by rectangle and path clips), each printed merged (a document name ending
 // ".pdf") and not, with the default bands (a tenth of the page) and with
 // bands of 100 rows, so that many runs cross band edges.
 //
@@ -275,6 +276,7 @@ const Corpus kCorpus[] = {
         {"doc-greek"},
         {"doc-rtl"},
         {"doc-cjk"},
+        {"doc-turns"},
 };
 
 std::vector<CorpusCase> AllCases()
