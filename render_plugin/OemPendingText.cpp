@@ -8,6 +8,13 @@ namespace {
 
 OemPendingRun g_pending;
 
+// The gap a squeezed run keeps before its successor, device units.
+constexpr double kMergeGap = 5;
+// How far into the last glyph of a run a pair's kerning may place the next
+// one, a share of the em: the largest kerning pairs of text faces (AV, Te,
+// Yo, P.) stay within it.
+constexpr double kKernReach = 0.2;
+
 }  // namespace
 
 OemPendingRun& OemGetPendingRun() { return g_pending; }
@@ -64,8 +71,12 @@ void FitPendingTextToRect(PdfDocument& document, const WCHAR* text, const RECTL&
             shown = i + 1;
     if (shown == 0)
         return;
+    // A successor that starts inside the last glyph by no more than a pair
+    // kerns (or by a unit or two of rounding) is where the source placed it:
+    // the bands draw both at full width, overlapping as much.
+    const double overlapKept = kMergeGap / 4.0 + kKernReach * document.GetFontSize();
     LString visible(text, 0, shown);
-    if (visible.GetBuffer() && document.GetTextWidth(visible.GetText()) <= room)
+    if (visible.GetBuffer() && document.GetTextWidth(visible.GetText()) <= room + overlapKept)
         return;
     double scale = room / width * 0.95;
     if (scale > 0)

@@ -39,7 +39,9 @@ void FlushPendingTextTo(PdfDocument& document);
 // The document's word spacing 0 and its horizontal scale fitted so that
 // text, measured in the current font at full width, spans bounds' width
 // (device units) with a margin of 0.95, unless what it shows (the text
-// without its trailing spaces) already fits bounds: it then keeps its
+// without its trailing spaces) already fits bounds, or reaches past them
+// (and the 5 units' gap kept before the successor) by no more than a fifth
+// of the em, as kerning or rounding places a successor: it then keeps its
 // width. The scale is for the held run only: drawing the held run puts it
 // back to 1.
 void FitPendingTextToRect(PdfDocument& document, const WCHAR* text, const RECTL& bounds);

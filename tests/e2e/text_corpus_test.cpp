@@ -1,10 +1,11 @@
 // Text pages shaped like real documents (doc-*.json: a letter, a table of
 // filled rows, two columns of 9-point text, a form with upward labels,
 // large headings, polytonic Greek with marks in runs of their own, Hebrew,
-// Chinese and Japanese, chart labels turned, underlined, on backgrounds and
-// cut by rectangle and path clips), each printed merged (a document name ending
-// ".pdf") and not, with the default bands (a tenth of the page) and with
-// bands of 100 rows, so that many runs cross band edges.
+// Chinese and Japanese, a statement as a viewer prints it again (a word, a
+// space or a kerned glyph a run), chart labels turned, underlined, on
+// backgrounds and cut by rectangle and path clips), each printed merged (a
+// document name ending ".pdf") and not, with the default bands (a tenth of
+// the page) and with bands of 100 rows, so that many runs cross band edges.
 //
 // Every job must give each run's text back exactly once, to pdftotext -raw
 // and to MuPDF alike: the characters the readers give (white space aside)
@@ -276,6 +277,7 @@ const Corpus kCorpus[] = {
         {"doc-greek"},
         {"doc-rtl"},
         {"doc-cjk"},
+        {"doc-viewer"},
         {"doc-turns"},
 };
 

@@ -228,6 +228,15 @@ TEST_F(TextMergeFit, HelloAndWorldKeepsLettersThatFit)
     ExpectHelloAndWorld(400, 380, 100);
 }
 
+// World kerned two points into Hello's last letter, as a viewer places
+// each word of a line: Hello keeps its width, as the bands draw it.
+TEST_F(TextMergeFit, ASuccessorKernedIntoTheLastLetterKeepsTheWidth)
+{
+    document->SelectFont(FontAttributes(u"Arial", 12, 0));
+    const LONG width = static_cast<LONG>(std::ceil(document->GetTextWidth(u"Hello") * 4));
+    ExpectHelloAndWorld(100 + width, 100 + width - 8, 100);
+}
+
 TEST_F(TextRecording, MergingAnotherLineDrawsTheHeldRunAsItWas)
 {
     Font font;
