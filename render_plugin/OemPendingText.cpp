@@ -27,6 +27,7 @@ void OemClearPendingText()
     g_pending.y = 0;
     g_pending.angle = 0;
     g_pending.bounds = RECTL{};
+    g_pending.scale = 1;
     g_pending.clip.Clear();
 }
 
@@ -41,6 +42,7 @@ void FlushPendingTextTo(PdfDocument& document)
     if (!g_pending.pending)
         return;
     const bool clipped = g_pending.clip.Begin(document);
+    document.SetHorizontalScale(g_pending.scale);
     document.DrawTextLines(g_pending.text.GetText(), g_pending.x, g_pending.y, static_cast<float>(g_pending.angle));
     if (clipped)
         document.RestoreGraphicsState();
@@ -48,19 +50,21 @@ void FlushPendingTextTo(PdfDocument& document)
     // its own width.
     document.SetHorizontalScale(1.0);
     g_pending.pending = false;
+    g_pending.scale = 1;
     g_pending.clip.Clear();
     g_pending.text.Assign(u"");
 }
 
-void FitPendingTextToRect(PdfDocument& document, const WCHAR* text, const RECTL& bounds)
+double FitPendingTextToRect(PdfDocument& document, const WCHAR* text, const RECTL& bounds, double ownScale)
 {
     // The run's own width at full scale, unrounded: a short run would
     // otherwise be fitted to a width a point off.
     document.SetWordSpacing(0);
     document.SetHorizontalScale(1.0);
     double width = document.GetTextWidth(text);
+    document.SetHorizontalScale(ownScale);
     if (!(width > 0))
-        return;
+        return ownScale;
     const double room = (static_cast<double>(bounds.right) - bounds.left) / 4.0;
     // Runs cut at words end in the space before the next word, which the
     // next run overlaps by a unit or two: when what the run shows fits its
@@ -70,15 +74,17 @@ void FitPendingTextToRect(PdfDocument& document, const WCHAR* text, const RECTL&
         if (text[i] != u' ' && text[i] != 0x00A0 && text[i] != 0x3000)
             shown = i + 1;
     if (shown == 0)
-        return;
+        return ownScale;
     // A successor that starts inside the last glyph by no more than a pair
     // kerns (or by a unit or two of rounding) is where the source placed it:
     // the bands draw both at full width, overlapping as much.
     const double overlapKept = kMergeGap / 4.0 + kKernReach * document.GetFontSize();
     LString visible(text, 0, shown);
     if (visible.GetBuffer() && document.GetTextWidth(visible.GetText()) <= room + overlapKept)
-        return;
+        return ownScale;
     double scale = room / width * 0.95;
-    if (scale > 0)
-        document.SetHorizontalScale(scale);
+    if (!(scale > 0))
+        return ownScale;
+    document.SetHorizontalScale(scale);
+    return scale;
 }

@@ -21,6 +21,7 @@ struct OemPendingRun {
     int32_t y = 0;      // top of the run (baseline - ascent), points
     double angle = 0;   // baseline angle, radians, counter-clockwise
     RECTL bounds = {};  // the background rectangle, page device units
+    double scale = 1;   // the horizontal scale it is drawn at
     // The clip it is drawn in: the application's, or for a run across a
     // band edge the rows of the band it is written in (OemCrossingRuns.h),
     // whose neighbours draw the rest.
@@ -39,9 +40,9 @@ void FlushPendingTextTo(PdfDocument& document);
 // The document's word spacing 0 and its horizontal scale fitted so that
 // text, measured in the current font at full width, spans bounds' width
 // (device units) with a margin of 0.95, unless what it shows (the text
-// without its trailing spaces) already fits bounds, or reaches past them
-// (and the 5 units' gap kept before the successor) by no more than a fifth
-// of the em, as kerning or rounding places a successor: it then keeps its
-// width. The scale is for the held run only: drawing the held run puts it
-// back to 1.
-void FitPendingTextToRect(PdfDocument& document, const WCHAR* text, const RECTL& bounds);
+// without its trailing spaces) at its own scale already fits bounds, or
+// reaches past them (and the 5 units' gap kept before the successor) by no
+// more than a fifth of the em, as kerning or rounding places a successor:
+// it then keeps its own scale. Answers the scale set, which is for the held
+// run only: drawing the held run puts it back to 1.
+double FitPendingTextToRect(PdfDocument& document, const WCHAR* text, const RECTL& bounds, double ownScale = 1.0);

@@ -24,6 +24,10 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int32_t kUnitsPerPoint = 4;
 // The gap a squeezed run keeps before its successor, device units.
 constexpr LONG kMergeGap = 5;
+// How far GDI's placing of a run's last glyph may lie from the font's
+// advances before the run is scaled to it: points, and a share of the run.
+constexpr double kLayoutDrift = 0.5;
+constexpr double kLayoutDriftShare = 0.01;
 
 int32_t RoundToInt(double value) { return LRoundToInt32(value); }
 
@@ -125,6 +129,64 @@ bool FirstGlyphOrigin(STROBJ* pstro, POINTL* origin)
         return false;
     *origin = glyphs[0].ptl;
     return true;
+}
+
+// The first and last glyph origins of the run (band device units) and its
+// glyph count; false when the engine gives no glyph.
+bool GlyphEnds(STROBJ* pstro, POINTL* first, POINTL* last, ULONG* count)
+{
+    *count = 0;
+    STROBJ_vEnumStart(pstro);
+    BOOL more = TRUE;
+    while (more) {
+        ULONG batch = 0;
+        GLYPHPOS* glyphs = nullptr;
+        more = STROBJ_bEnum(pstro, &batch, &glyphs);
+        if (more == static_cast<BOOL>(DDI_ERROR) || !glyphs)
+            break;
+        if (batch == 0)
+            continue;
+        if (*count == 0)
+            *first = glyphs[0].ptl;
+        *last = glyphs[batch - 1].ptl;
+        *count += batch;
+    }
+    STROBJ_vEnumStart(pstro);
+    return *count > 0;
+}
+
+// The horizontal scale at which the run's text, in the selected font, runs
+// from its first glyph's origin to its last where GDI placed them, where
+// the two part: GDI's advances of a simulated bold are wider than the
+// font's own, and a face that cannot be embedded is written in a standard
+// font of other widths. Each glyph of a long run would then stand ever
+// farther from where the bands draw it. Any other run, and one whose ends
+// agree within rounding (half a point, or 1% of the run), keeps its width.
+double LayoutScale(PdfDocument& document, STROBJ* pstro, FONTOBJ* pfo, const LString& text, double angle)
+{
+    if (!(pfo->flFontType & FO_SIM_BOLD) && document.IsTrueTypeSelected())
+        return 1;
+    POINTL first = {}, last = {};
+    ULONG count = 0;
+    if (!GlyphEnds(pstro, &first, &last, &count) || count < 2 || count > text.GetLength())
+        return 1;
+    // Along the baseline, which runs (cos, -sin) in device space.
+    const double along = ((static_cast<double>(last.x) - first.x) * std::cos(angle) -
+                          (static_cast<double>(last.y) - first.y) * std::sin(angle)) /
+                         kUnitsPerPoint;
+    LString head(text.GetText(), 0, count - 1);
+    if (!head.GetBuffer())
+        return 1;
+    const double scale = document.GetHorizontalScale();
+    document.SetHorizontalScale(1.0);
+    const double natural = document.GetTextWidth(head.GetText());
+    document.SetHorizontalScale(scale);
+    if (!(natural > 0) || !(along > 0))
+        return 1;
+    const double drift = std::fabs(along - natural);
+    if (drift <= kLayoutDrift || drift <= natural * kLayoutDriftShare)
+        return 1;
+    return along / natural;
 }
 
 RECTL Union(const RECTL& a, const RECTL& b)
@@ -329,7 +391,7 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
     if (merge) {
         if (writesText && held.pending && held.bounds.top == pageBounds.top && pageBounds.left < held.bounds.right) {
             held.bounds.right = LAddInt32Saturated(pageBounds.left, -kMergeGap);
-            FitPendingTextToRect(document, held.text.GetText(), held.bounds);
+            held.scale = FitPendingTextToRect(document, held.text.GetText(), held.bounds, held.scale);
         }
         FlushPendingTextTo(document);
     }
@@ -351,6 +413,7 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
         if (!hasGlyph || !SelectFontFromFontObj(document, pfo, size))
             return;
         int32_t y = RoundToInt((static_cast<double>(origin.y) + bandTop) / kUnitsPerPoint - document.GetAscent());
+        const double scale = LayoutScale(document, pstro, pfo, text, angle);
         // A held run is drawn later, in the clip it came with.
         if (merge && !TakePartClip(held.clip, bandTop, clip, cut))
             return;
@@ -363,10 +426,13 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
             held.y = y;
             held.angle = angle;
             held.bounds = pageBounds;
+            held.scale = scale;
         } else {
             bool clipped = false;
             if (BeginPart(document, bandTop, clip, cut, &clipped)) {
+                document.SetHorizontalScale(scale);
                 document.DrawTextLines(text.GetText(), x, y, static_cast<float>(angle));
+                document.SetHorizontalScale(1.0);
                 OemEndClip(document, clipped);
             }
         }

@@ -3,7 +3,9 @@
 // large headings, polytonic Greek with marks in runs of their own, Hebrew,
 // Chinese and Japanese, a statement as a viewer prints it again (a word, a
 // space or a kerned glyph a run), chart labels turned, underlined, on
-// backgrounds and cut by rectangle and path clips), each printed merged (a
+// backgrounds and cut by rectangle and path clips, font samples in faces
+// that are not installed, in simulated bold and italic, Chinese headings in
+// simulated bold and all nine weights), each printed merged (a
 // document name ending ".pdf") and not, with the default bands (a tenth of
 // the page) and with bands of 100 rows, so that many runs cross band edges.
 //
@@ -279,6 +281,7 @@ const Corpus kCorpus[] = {
         {"doc-cjk"},
         {"doc-viewer"},
         {"doc-turns"},
+        {"doc-faces"},
 };
 
 std::vector<CorpusCase> AllCases()
