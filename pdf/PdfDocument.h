@@ -798,6 +798,9 @@ protected:
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    // The selected face, which could not be embedded, is of fixed pitch:
+    // its text is written in Courier rather than Helvetica.
+    bool fixedPitchFace = false;
 
     // Drawing state.
     double fillColour[3] = {0, 0, 0};
@@ -830,8 +833,8 @@ protected:
 
     // The standard font that text of the current selection is written in
     // while no font is embedded: fontName when it is a standard name, else
-    // the standard font the selection maps to, else Helvetica in the
-    // selection's style.
+    // the standard font the selection maps to, else Courier for a face of
+    // fixed pitch and Helvetica for any other, in the selection's style.
     const char* GetUnembeddedFontName() const;
     // The standard mapping of a face (UTF-8) and style: the face's own
     // standard index when it names one and no style is asked, else the

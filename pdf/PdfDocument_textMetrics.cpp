@@ -13,8 +13,9 @@ const char* PdfDocument::GetUnembeddedFontName() const
         return fontName;
     if (IsStandardFontIndex(standardFontIndex))
         return GetStandardFontName(standardFontIndex);
-    // Helvetica, Helvetica-Bold, -Oblique, -BoldOblique.
-    return GetStandardFontName((bold ? 1 : 0) + (italic ? 2 : 0));
+    // Helvetica or Courier, each with -Bold, -Oblique, -BoldOblique.
+    const int32_t family = fixedPitchFace ? kCourierFontIndex : 0;
+    return GetStandardFontName(family + (bold ? 1 : 0) + (italic ? 2 : 0));
 }
 
 double PdfDocument::GetRunWidth(const WCHAR* text)
