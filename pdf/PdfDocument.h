@@ -500,9 +500,11 @@ public:
                      const LMatrix4* rotation);
     // One text object of text at (*penX, y), or through rotation when given
     // (its row 3 the origin), in the named font; *penX advances by the run's
-    // width. False without an open page or for an empty text.
+    // width. False without an open page or for an empty text. missing: text
+    // the embedded font has no glyph for, shown as its missing glyph in the
+    // font's second font (each character under a code of its own).
     bool WriteTextObject(const char* fontName, const WCHAR* text, double* penX, double y, const LMatrix4* rotation,
-                         bool embedded);
+                         bool embedded, bool missing = false);
 
     // Metrics of the current font in points (descent negative).
     void GetFontMetrics(float* ascent, float* descent, float* lineGap);
@@ -847,6 +849,19 @@ protected:
     // "<gggg...>": the glyph index of every unit of text that the current
     // GDI font has, each marked used in font with its unit.
     void AppendGlyphText(LStringA& content, TTFont& font, const WCHAR* text);
+    // "<cccc...>": the code of every unit of text in the font's second font
+    // of missing glyphs. A surrogate pair is two missing glyphs, as GDI
+    // draws it: the first reads back as the pair's character, the second as
+    // a space; half of a pair alone as U+FFFD.
+    void AppendMissingText(LStringA& content, TTFont& font, const WCHAR* text);
+    // The key (and PDF font name) of a cached font's second font, which
+    // shows the characters it lacks as its missing glyph.
+    static void MakeMissingFontKey(char out[kLNameSize], const char* key);
+    // The second font of font (key's): a CIDFontType2 over its file and
+    // descriptor (descriptorNumber, name the escaped BaseFont) whose codes
+    // all map to glyph 0, with a ToUnicode CMap of the characters, and the
+    // Type0 font under the number reserved for its key.
+    void WriteMissingGlyphFont(TTFont& font, const char* key, const char* name, int32_t descriptorNumber);
     // A run in the cached font: its baseline the font's descent above y
     // (into *penY, or rotation's row 3), cut into pieces the font shows
     // (DrawFontRun) and pieces drawn as outlines (DrawOutlineText).

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "pdf/occurrences.h"
 #include "pdf/pdf_support.h"
 #include "support/temp_dir.h"
 
@@ -284,7 +285,10 @@ TEST_P(Embedding, ReadersFindTheSubsetsAndTheText)
         }
         ++checked;
     }
-    EXPECT_EQ(checked, cidRows);
+    // One file a face: a face with missing glyphs is listed once more, for
+    // the second font that shows them over the same file (its codes mapped
+    // to glyphs by a CIDToGIDMap stream).
+    EXPECT_EQ(checked + static_cast<int>(pdftest::Count(bytes, " /CIDToGIDMap ")), cidRows);
 }
 
 const EmbedJob kJobs[] = {
@@ -308,7 +312,8 @@ const EmbedJob kJobs[] = {
     // Fixtures: restricted and bitmap-only licences and CFF outlines fall
     // back to Helvetica with all their text; the others embed "AB...".
     {"embed-fixtures",
-     {"ABC restricted", "ABC bitmaps", "ABC cff", "ABC", "ABX", "ABY"},
+     {"ABC restricted", "ABC bitmaps", "ABC whole", "ABC cff", "ABC truncated", "ABX cycle", "ABY chain", "ABC loca",
+      "ABC spaced"},
      // pdffonts shows the escaped name as the font's own bytes.
      {"VFNoSubset", "VFCycle", "VFChain", "VFTruncated", "VFLocaPast", "VF Spaced (1) #2"},
      // The composite cycle, which no reader can draw from the source font,

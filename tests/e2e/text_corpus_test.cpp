@@ -77,11 +77,26 @@ std::vector<char32_t> CodePoints(const std::string& text)
     return points;
 }
 
+// Counts a character as both readers give it back: a no-break space as
+// the space it shows, which neither gives back as its own, and a Latin
+// ligature as its letters, which MuPDF gives.
+void Count(std::map<char32_t, int>& counts, char32_t point)
+{
+    static const char* const kLigatures[] = {"ff", "fi", "fl", "ffi", "ffl"};
+    if (point >= 0xFB00 && point <= 0xFB04) {
+        for (const char* letter = kLigatures[point - 0xFB00]; *letter; ++letter)
+            ++counts[static_cast<char32_t>(*letter)];
+        return;
+    }
+    if (point != ' ' && point != 0x00A0)
+        ++counts[point];
+}
+
 std::map<char32_t, int> Counts(const std::string& text)
 {
     std::map<char32_t, int> counts;
     for (char32_t point : CodePoints(text))
-        ++counts[point];
+        Count(counts, point);
     return counts;
 }
 
@@ -151,8 +166,7 @@ std::map<char32_t, int> RunCounts(const PrintJob& job)
                 point = 0x10000 + ((point - 0xD800) << 10) + (text[i + 1] - 0xDC00);
                 ++i;
             }
-            if (point != ' ')
-                ++counts[point];
+            Count(counts, point);
         }
     }
     return counts;
@@ -282,6 +296,7 @@ const Corpus kCorpus[] = {
         {"doc-viewer"},
         {"doc-turns"},
         {"doc-faces"},
+        {"doc-chars"},
 };
 
 std::vector<CorpusCase> AllCases()
