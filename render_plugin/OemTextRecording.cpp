@@ -462,7 +462,7 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
 }
 
 bool OemRecordGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
-                            RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, MIX mix)
+                            RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, MIX mix, const RECTL* prclExtra)
 {
     OptionalColour background;
     background.SetIsSet(0);
@@ -485,6 +485,16 @@ bool OemRecordGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, 
             document.FillPath(foreground, outline);
         return true;
     });
+    // The underline and strike-out bars handed with the run, up to the
+    // first empty rectangle, as the bands fill them.
+    for (const RECTL* bar = prclExtra; bar && !(bar->left == 0 && bar->top == 0 && bar->right == 0 && bar->bottom == 0);
+         ++bar) {
+        if (bar->right <= bar->left || bar->bottom <= bar->top)
+            continue;
+        LGraphicsPath box;
+        AddDeviceRect(box, *bar, bandTop);
+        document.FillPath(foreground, box);
+    }
     OemEndClip(document, clipped);
     return true;
 }

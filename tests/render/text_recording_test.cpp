@@ -317,6 +317,44 @@ TEST_F(TextRecording, GlyphOutlinesInBatches)
     }
 }
 
+// The bars handed with a glyph-index run (an underline, a strike-out) are
+// filled after its glyphs in the text colour, up to the empty rectangle.
+TEST_F(TextRecording, GlyphOutlinesFillTheBarsHandedWithThem)
+{
+    struct Case {
+        std::vector<RECTL> extra;
+        size_t bars;
+    } cases[] = {
+            {{}, 0},
+            {{RECTL{40, 92, 200, 96}, RECTL{0, 0, 0, 0}}, 1},
+            {{RECTL{40, 92, 200, 96}, RECTL{40, 70, 200, 72}, RECTL{0, 0, 0, 0}, RECTL{40, 0, 80, 8}}, 2},
+            {{RECTL{40, 92, 40, 96}, RECTL{0, 0, 0, 0}}, 0},
+    };
+    for (const Case& c : cases) {
+        Font font;
+        PathBuilder outline;
+        outline.MoveTo(POINTFIX{0, 0});
+        outline.LineTo(POINTFIX{LTOFX(8), 0});
+        outline.LineTo(POINTFIX{LTOFX(8), LTOFX(-8)});
+        outline.CloseFigure();
+        winplat::engine::AddGlyphOutline(font.pfo, 1, outline, LTOFX(10));
+        TextRun run(u"a", 40, 80, RECTL{40, 60, 200, 90}, SO_GLYPHINDEX_TEXTOUT);
+        EXPECT_TRUE(OemRecordGlyphOutlines(*document, 0, run.pstro, font.pfo, nullptr, nullptr, red, nullptr,
+                                           R2_COPYPEN | (R2_COPYPEN << 8), c.extra.empty() ? nullptr : c.extra.data()));
+        std::vector<std::string> pieces = Pieces();
+        ASSERT_EQ(pieces.size(), 1 + c.bars) << c.bars;
+        if (c.bars > 0) {
+            // 92 / 4 = 23 points from the top: 791 - 23 = 768; 4 rows deep.
+            EXPECT_NE(pieces[1].find("10.000000 768.000000 m"), std::string::npos) << pieces[1];
+            EXPECT_NE(pieces[1].find("50.000000 767.000000 l"), std::string::npos) << pieces[1];
+            EXPECT_NE(pieces[1].find("1.000000 0.000000 0.000000 rg"), std::string::npos) << pieces[1];
+        }
+        delete document;
+        document = new PdfWriter(out.windowsPath.c_str(), 1);
+        document->BeginPage();
+    }
+}
+
 TEST_F(TextRecording, GlyphOutlinesRefuseAnExclusiveOr)
 {
     Font font;
