@@ -109,8 +109,9 @@ TEST(TTSubset, BlankGlyphsAloneLeaveGlyfFourZeros)
         const Entry* glyf = Find(entries, "glyf");
         ASSERT_NE(glyf, nullptr);
         EXPECT_EQ(glyf->length, c.glyfLength);
-        if (c.glyfLength == 4)
+        if (c.glyfLength == 4) {
             EXPECT_EQ(Bytes(file.begin() + glyf->offset, file.begin() + glyf->offset + 4), Bytes(4, 0));
+        }
     }
 }
 
