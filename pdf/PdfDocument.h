@@ -527,8 +527,8 @@ public:
     static bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
     // ---- Outline text (PdfDocument_textOutline.cpp) ----------------------------
-    // Characters the embedded font cannot be asked about (past a glyph
-    // array GDI gave short) are drawn as filled outlines of kOutlineFace, which GDI gives at three times the size (bold, italic
+    // Characters the embedded font cannot show are drawn as filled outlines
+    // of kOutlineFace, which GDI gives at three times the size (bold, italic
     // and underline as selected, the identity transform); every coordinate
     // and advance is divided by 3 to give points, relative to the pen, y up.
     // One GDI font and one memory DC per call, released before it returns.
@@ -849,11 +849,10 @@ protected:
     // "<gggg...>": the glyph index of every unit of text that the current
     // GDI font has, each marked used in font with its unit.
     void AppendGlyphText(LStringA& content, TTFont& font, const WCHAR* text);
-    // "<cccc...> Tj" lines: the code of every unit of text in the font's
-    // second font of missing glyphs. A surrogate pair is two missing
-    // glyphs, as GDI draws it, in a span whose ActualText is the pair (the
-    // first code maps to its character, the second to a space); half of a
-    // pair alone reads as U+FFFD.
+    // "<cccc...>": the code of every unit of text in the font's second font
+    // of missing glyphs. A surrogate pair is two missing glyphs, as GDI
+    // draws it: the first reads back as the pair's character, the second as
+    // a space; half of a pair alone as U+FFFD.
     void AppendMissingText(LStringA& content, TTFont& font, const WCHAR* text);
     // The key (and PDF font name) of a cached font's second font, which
     // shows the characters it lacks as its missing glyph.
@@ -865,9 +864,7 @@ protected:
     void WriteMissingGlyphFont(TTFont& font, const char* key, const char* name, int32_t descriptorNumber);
     // A run in the cached font: its baseline the font's descent above y
     // (into *penY, or rotation's row 3), cut into pieces the font shows
-    // (DrawFontRun), pieces of characters it lacks, shown as its missing
-    // glyph (WriteTextObject's missing), and, past a short glyph array,
-    // pieces drawn as outlines (DrawOutlineText).
+    // (DrawFontRun) and pieces drawn as outlines (DrawOutlineText).
     void DrawTrueTypeRun(TTFont& font, const WCHAR* text, double y, double* penX, double* penY, LMatrix4* rotation);
 
     double wordSpacing = 0;

@@ -31,8 +31,10 @@ double PdfDocument::GetRunWidth(const WCHAR* text)
         double outlineSum = 0;
         for (uint64_t i = 0; text[i]; ++i) {
             unsigned short glyph = i < count ? *glyphs.GetAt(i) : 0xFFFF;
-            // A character the font lacks is shown as its missing glyph.
-            if (glyph == 0xFFFF && i < count && font)
+            // Shown as the missing glyph in a block the font claims, and
+            // for each half of a surrogate pair.
+            if (glyph == 0xFFFF && i < count && font &&
+                ((text[i] & 0xF800) == 0xD800 || font->CoversCharacter(text[i])))
                 glyph = 0;
             if (glyph == 0xFFFF) {
                 WCHAR one[2] = {text[i], 0};

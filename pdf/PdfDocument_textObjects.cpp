@@ -196,13 +196,11 @@ bool PdfDocument::WriteTextObject(const char* name, const WCHAR* text, double* p
         } else {
             content.Append("0 Tr\r\n");
         }
-        if (missing) {
+        if (missing)
             AppendMissingText(content, *font, text);
-            content.Append("ET\r\n");
-        } else {
+        else
             AppendGlyphText(content, *font, text);
-            content.Append(" Tj\r\nET\r\n");
-        }
+        content.Append(" Tj\r\nET\r\n");
     }
     if (simulateBold)
         content.Append("Q\r\n");
@@ -254,40 +252,26 @@ void PdfDocument::AppendGlyphText(LStringA& content, TTFont& font, const WCHAR* 
 void PdfDocument::AppendMissingText(LStringA& content, TTFont& font, const WCHAR* text)
 {
     static const char kHex[] = "0123456789abcdef";
-    auto appendCode = [&](char32_t ch) {
+    content.Append("<");
+    char code[5] = {};
+    for (uint64_t i = 0; text[i]; ++i) {
+        char32_t ch = text[i];
+        if ((ch & 0xFC00) == 0xD800 && (text[i + 1] & 0xFC00) == 0xDC00)
+            ch = 0x10000 + ((ch - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
+        else if ((ch & 0xFC00) == 0xDC00 && i > 0 && (text[i - 1] & 0xFC00) == 0xD800)
+            ch = u' ';
+        else if ((ch & 0xF800) == 0xD800)
+            ch = 0xFFFD;
         const uint32_t c = font.MarkMissingCharacter(ch);
         if (c == TTFont::kNoMissingCode)
-            return;
-        const char code[5] = {kHex[(c >> 12) & 15], kHex[(c >> 8) & 15], kHex[(c >> 4) & 15], kHex[c & 15], 0};
-        content.Append(code);
-    };
-    bool open = false;  // a string of single units is being shown
-    for (uint64_t i = 0; text[i]; ++i) {
-        const WCHAR unit = text[i];
-        if ((unit & 0xFC00) == 0xD800 && (text[i + 1] & 0xFC00) == 0xDC00) {
-            // A pair: its two glyphs in a span whose actual text is the
-            // pair, so that a reader gives the character once, not the
-            // space the second glyph maps to.
-            if (open)
-                content.Append("> Tj\r\n");
-            open = false;
-            const char32_t ch = 0x10000 + ((unit - 0xD800u) << 10) + (text[i + 1] - 0xDC00u);
-            content.AppendFormat("/Span <</ActualText <FEFF%04X%04X>>> BDC <", static_cast<unsigned>(unit),
-                                 static_cast<unsigned>(text[i + 1]));
-            appendCode(ch);
-            appendCode(u' ');
-            content.Append("> Tj EMC\r\n");
-            ++i;
             continue;
-        }
-        if (!open)
-            content.Append("<");
-        open = true;
-        // Half of a pair alone is no character.
-        appendCode((unit & 0xF800) == 0xD800 ? 0xFFFD : unit);
+        code[0] = kHex[(c >> 12) & 15];
+        code[1] = kHex[(c >> 8) & 15];
+        code[2] = kHex[(c >> 4) & 15];
+        code[3] = kHex[c & 15];
+        content.Append(code);
     }
-    if (open)
-        content.Append("> Tj\r\n");
+    content.Append(">");
 }
 
 void PdfDocument::MakeMissingFontKey(char out[kLNameSize], const char* key)

@@ -122,17 +122,20 @@ void PdfDocument::DrawTrueTypeRun(TTFont& font, const WCHAR* text, double y, dou
     textHelper.GetGlyphIndices(text, glyphs);
     uint64_t count = glyphs.GetCount();
     uint64_t length = LStrLenW(text);
-    // A character is shown in the font when it has a glyph there, and
-    // otherwise as the font's missing glyph, which is what GDI draws for it
-    // (a glyph a UTF-16 unit, each half of a surrogate pair too). Only past
-    // a short glyph array, where nothing is known of the glyph, are the
-    // characters the font's blocks do not claim drawn as outlines.
+    // A character is shown in the font when it has a glyph there; as the
+    // font's missing glyph, as GDI draws it, when the font claims its
+    // Unicode block or it is half of a surrogate pair (GDI draws a glyph a
+    // UTF-16 unit); the others are drawn as outlines.
     enum Kind { kInFont, kMissing, kOutline };
     auto kindOf = [&](uint64_t i) {
+        // Past a short glyph array nothing is known of the glyph: the
+        // font shows what its blocks claim (as no glyph).
         if (i >= count)
             return font.CoversCharacter(text[i]) ? kInFont : kOutline;
         if (*glyphs.GetAt(i) != 0xFFFF)
             return kInFont;
+        if ((text[i] & 0xF800) != 0xD800 && !font.CoversCharacter(text[i]))
+            return kOutline;
         // What a standard font encodes it shows, as the face's Latin text.
         const bool standard = IsStandardFontIndex(standardFontIndex) && IsWinAnsiCharacter(text[i]) && text[i] != 0x00AD;
         return standard ? kInFont : kMissing;

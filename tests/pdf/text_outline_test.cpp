@@ -563,43 +563,53 @@ TEST(OutlineText, RealOutlinesRenderFilledAtThePen)
 using pdftest::Count;
 
 // A run in a TrueType face with a character the face lacks (U+271A HEAVY
-// GREEK CROSS, which Liberation Sans neither has nor claims): a text piece,
-// the cross as the face's missing glyph at the pen, as GDI draws it, and a
-// text piece after its advance; no outlines. Both readers give the cross
-// back.
-TEST(OutlineText, ARunShowsWhatTheFaceLacksAsItsMissingGlyphAtThePen)
+// GREEK CROSS, which Liberation Sans neither has nor claims): a text
+// piece, the cross as outlines at the pen, a text piece after its advance.
+TEST(OutlineText, ARunDrawsWhatTheFaceLacksAsOutlinesAtThePen)
 {
     pdftest::ExpectReadersPresent();
+    DejaVu font;
+    ASSERT_TRUE(font.ok());
     OutlineFile file;
     file.document.SelectFont(FontAttributes(u"Arial", 40, 0));
     ASSERT_TRUE(file.document.IsTrueTypeSelected());
     file.document.SetColour(Colour(255, 0, 0));
     const double a = file.document.GetRunWidth(u"A");
-    const double cross = file.document.GetRunWidth(u"\u271A");
-    TTFont* face = file.document.FindCachedFont(file.document.GetFontName());
-    ASSERT_NE(face, nullptr);
-    EXPECT_NEAR(cross, face->GetAdvanceWidth(0) / 1000 * 40, 1e-9);
+    const double cross = file.document.GetOutlineTextWidth(u"\u271A");
+    EXPECT_NEAR(cross, font.Advance(u'\u271A', 40), 1.0 / 3 + 1e-9);
     // What the run measures is what its pieces advance.
     EXPECT_NEAR(file.document.GetRunWidth(u"A\u271AB"), a + cross + file.document.GetRunWidth(u"B"), 1e-9);
+    float descent = 0;
+    file.document.GetFontMetrics(nullptr, &descent, nullptr);
     ASSERT_TRUE(file.document.DrawTextRun(u"A\u271AB", 100, 500, 0));
-    // Upward, underlined: the missing glyph's piece is turned as text is.
+    const double baseline = 500 - descent;
+
+    // Upward, underlined: the outline piece's matrix is written once.
     file.document.SetUnderline(true);
     ASSERT_TRUE(file.document.DrawTextRun(u"\u271A", 400, 200, static_cast<float>(M_PI / 2)));
 
     std::vector<std::string> pieces = file.Pieces();
     ASSERT_EQ(pieces.size(), 4u);
+    // (The baseline is compared as the pixels below: the text writer keeps
+    // the descent in double precision.)
     EXPECT_NE(pieces[0].find("\n" + F(100) + " "), std::string::npos) << pieces[0];
-    EXPECT_NE(pieces[1].find("\n" + F(100 + a) + " "), std::string::npos) << pieces[1];
-    EXPECT_NE(pieces[1].find("<0000> Tj\r\n"), std::string::npos) << pieces[1];
+    EXPECT_EQ(pieces[1].rfind("q\r\n", 0), 0u) << pieces[1];
+    EXPECT_NE(pieces[1].find(" c\r\n"), std::string::npos) << pieces[1];
+    EXPECT_EQ(Count(pieces[1], "f\r\n"), 1u) << pieces[1];
     EXPECT_NE(pieces[2].find("\n" + F(100 + a + cross) + " "), std::string::npos) << pieces[2];
-    EXPECT_NE(pieces[3].find(" Tm\r\n"), std::string::npos) << pieces[3];
-    for (const std::string& piece : pieces)
-        EXPECT_EQ(Count(piece, " c\r\n"), 0u) << piece;
+    EXPECT_EQ(Count(pieces[3], " cm\r\n"), 1u) << pieces[3];
+    EXPECT_NE(pieces[3].find("S\r\nQ\r\nQ\r\n"), std::string::npos) << "the underline inside: " << pieces[3];
 
     pdftest::ExpectQpdfClean(file.out.hostPath);
     pdftest::ExpectMutoolRenders(file.out.hostPath);
-    pdftest::ToolRun text = pdftest::RunCommand("pdftotext -enc UTF-8 -raw '" + file.out.hostPath + "' -");
-    EXPECT_EQ(text.out.substr(0, text.out.find('\n')), "A\u271AB") << text.out;
+    pdftest::Raster raster = pdftest::RenderFirstPage(file.out.hostPath);
+    ASSERT_GT(raster.width, 0);
+    auto at = [&](double px, double py) { return raster.Pixel(static_cast<int>(px), static_cast<int>(842 - py)); };
+    const std::pair<double, double> centre = font.InkCentre(u'\u271A', 40);
+    EXPECT_EQ(at(100 + a + centre.first, baseline + centre.second), 0xFF0000);
+    // Upward from (400, 200 + the descent's depth), where the baseline
+    // origin moves: the glyph's x runs up the page, its y to the left.
+    EXPECT_EQ(at(400 - centre.second, 200 - descent + centre.first), 0xFF0000);
 }
 
 }  // namespace
