@@ -310,10 +310,10 @@ const EmbedJob kJobs[] = {
     {"embed-cjk", {"中文字体嵌入测试", "日本語のテキスト"}, {"DroidSansFallback"}, {}},
     {"embed-opensymbol", {"∑∏√∞≈≠≤≥"}, {"OpenSymbol"}, {}},
     // The symbols are in neither the face nor its Unicode ranges: they are
-    // its missing glyph, which is blank in Liberation Serif, and read back.
-    // Times keeps only blank glyphs (a thin space and the missing glyph) in
-    // its subset, whose glyf must still hold a byte.
-    {"embed-outline-only", {"Done ✔ and away ✈ here", "Thin space and ✓ in Times"}, {"LiberationSerif"}, {}},
+    // drawn as outlines, not text, and the text around them stays. Times
+    // keeps only a blank glyph (the thin space) in its subset, whose glyf
+    // must still hold a byte.
+    {"embed-outline-only", {"Done", "and away", "here", "Thin space and", "in Times"}, {"LiberationSerif"}, {}},
     // Fixtures: restricted and bitmap-only licences and CFF outlines fall
     // back to Helvetica with all their text; the others embed "AB...".
     {"embed-fixtures",
