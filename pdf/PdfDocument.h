@@ -522,9 +522,11 @@ public:
                      const LMatrix4* rotation);
     // One text object of text at (*penX, y), or through rotation when given
     // (its row 3 the origin), in the named font; *penX advances by the run's
-    // width. False without an open page or for an empty text.
+    // width. False without an open page or for an empty text. missing: text
+    // the embedded font has no glyph for, shown as its missing glyph in the
+    // font's second font (each character under a code of its own).
     bool WriteTextObject(const char* fontName, const WCHAR* text, double* penX, double y, const LMatrix4* rotation,
-                         bool embedded);
+                         bool embedded, bool missing = false);
 
     // Metrics of the current font in points (descent negative).
     void GetFontMetrics(float* ascent, float* descent, float* lineGap);
@@ -833,6 +835,9 @@ protected:
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    // The selected face, which could not be embedded, is of fixed pitch:
+    // its text is written in Courier rather than Helvetica.
+    bool fixedPitchFace = false;
 
     // Drawing state.
     double fillColour[3] = {0, 0, 0};
@@ -865,8 +870,8 @@ protected:
 
     // The standard font that text of the current selection is written in
     // while no font is embedded: fontName when it is a standard name, else
-    // the standard font the selection maps to, else Helvetica in the
-    // selection's style.
+    // the standard font the selection maps to, else Courier for a face of
+    // fixed pitch and Helvetica for any other, in the selection's style.
     const char* GetUnembeddedFontName() const;
     // The standard mapping of a face (UTF-8) and style: the face's own
     // standard index when it names one and no style is asked, else the
@@ -879,6 +884,19 @@ protected:
     // "<gggg...>": the glyph index of every unit of text that the current
     // GDI font has, each marked used in font with its unit.
     void AppendGlyphText(LStringA& content, TTFont& font, const WCHAR* text);
+    // "<cccc...>": the code of every unit of text in the font's second font
+    // of missing glyphs. A surrogate pair is two missing glyphs, as GDI
+    // draws it: the first reads back as the pair's character, the second as
+    // a space; half of a pair alone as U+FFFD.
+    void AppendMissingText(LStringA& content, TTFont& font, const WCHAR* text);
+    // The key (and PDF font name) of a cached font's second font, which
+    // shows the characters it lacks as its missing glyph.
+    static void MakeMissingFontKey(char out[kLNameSize], const char* key);
+    // The second font of font (key's): a CIDFontType2 over its file and
+    // descriptor (descriptorNumber, name the escaped BaseFont) whose codes
+    // all map to glyph 0, with a ToUnicode CMap of the characters, and the
+    // Type0 font under the number reserved for its key.
+    void WriteMissingGlyphFont(TTFont& font, const char* key, const char* name, int32_t descriptorNumber);
     // A run in the cached font: its baseline the font's descent above y
     // (into *penY, or rotation's row 3), cut into pieces the font shows
     // (DrawFontRun) and pieces drawn as outlines (DrawOutlineText).

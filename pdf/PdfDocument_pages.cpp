@@ -48,6 +48,7 @@ void PdfDocument::BeginPage()
     bold = false;
     italic = false;
     underline = false;
+    fixedPitchFace = false;
 }
 
 void PdfDocument::EndPage()

@@ -125,5 +125,7 @@ int32_t PdfDocument::WriteEmbeddedFont(TTFont& font, const char* key)
     int32_t* reserved = FindObjectNumber(embeddedFontList, key);
     int32_t number = reserved ? *reserved : nextObjectNumber;
     WriteObject(body.GetText(), reserved ? number : -1);
+    if (font.GetMissingCount() > 0)
+        WriteMissingGlyphFont(font, key, name.GetText(), descriptorNumber);
     return number;
 }

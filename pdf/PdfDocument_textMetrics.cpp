@@ -13,8 +13,9 @@ const char* PdfDocument::GetUnembeddedFontName() const
         return fontName;
     if (IsStandardFontIndex(standardFontIndex))
         return GetStandardFontName(standardFontIndex);
-    // Helvetica, Helvetica-Bold, -Oblique, -BoldOblique.
-    return GetStandardFontName((bold ? 1 : 0) + (italic ? 2 : 0));
+    // Helvetica or Courier, each with -Bold, -Oblique, -BoldOblique.
+    const int32_t family = fixedPitchFace ? kCourierFontIndex : 0;
+    return GetStandardFontName(family + (bold ? 1 : 0) + (italic ? 2 : 0));
 }
 
 double PdfDocument::GetRunWidth(const WCHAR* text)
@@ -30,9 +31,10 @@ double PdfDocument::GetRunWidth(const WCHAR* text)
         double outlineSum = 0;
         for (uint64_t i = 0; text[i]; ++i) {
             unsigned short glyph = i < count ? *glyphs.GetAt(i) : 0xFFFF;
-            // Shown as the missing glyph in a block the font claims (half
-            // a surrogate pair is not shown).
-            if (glyph == 0xFFFF && i < count && font && (text[i] & 0xF800) != 0xD800 && font->CoversCharacter(text[i]))
+            // Shown as the missing glyph in a block the font claims, and
+            // for each half of a surrogate pair.
+            if (glyph == 0xFFFF && i < count && font &&
+                ((text[i] & 0xF800) == 0xD800 || font->CoversCharacter(text[i])))
                 glyph = 0;
             if (glyph == 0xFFFF) {
                 WCHAR one[2] = {text[i], 0};

@@ -100,7 +100,7 @@ int32_t PdfDocument::GetFontObjectNumber(const char* name, bool embedded)
 }
 
 bool PdfDocument::WriteTextObject(const char* name, const WCHAR* text, double* penX, double y,
-                                  const LMatrix4* rotation, bool embedded)
+                                  const LMatrix4* rotation, bool embedded, bool missing)
 {
     if (!pageOpen || !text || !text[0] || !name || !penX)
         return false;
@@ -110,15 +110,23 @@ bool PdfDocument::WriteTextObject(const char* name, const WCHAR* text, double* p
     TTFont* font = embedded && trueTypeSelected ? FindCachedFont(name) : nullptr;
     if (embedded && !font)
         embedded = false;
+    missing = missing && font;
     // A font without embedding is written as the standard font of the
     // selection, so no dictionary ever names a TrueType font the file does
     // not carry.
     if (!embedded && !IsStandardFontIndex(::GetStandardFontIndex(name)))
         name = GetUnembeddedFontName();
 
-    int32_t number = GetFontObjectNumber(name, embedded);
+    // The missing glyphs are shown in the font's second font.
+    char missingKey[kLNameSize];
+    const char* resourceFont = name;
+    if (missing) {
+        MakeMissingFontKey(missingKey, name);
+        resourceFont = missingKey;
+    }
+    int32_t number = GetFontObjectNumber(resourceFont, embedded);
     char resourceName[kLNameSize];
-    MakeFontResourceName(resourceName, name, embedded);
+    MakeFontResourceName(resourceName, resourceFont, embedded);
     char entry[kLNameSize];
     JoinResourceEntry(entry, resourceName, number);
     AddFontResource(entry);
@@ -188,7 +196,10 @@ bool PdfDocument::WriteTextObject(const char* name, const WCHAR* text, double* p
         } else {
             content.Append("0 Tr\r\n");
         }
-        AppendGlyphText(content, *font, text);
+        if (missing)
+            AppendMissingText(content, *font, text);
+        else
+            AppendGlyphText(content, *font, text);
         content.Append(" Tj\r\nET\r\n");
     }
     if (simulateBold)
@@ -236,6 +247,36 @@ void PdfDocument::AppendGlyphText(LStringA& content, TTFont& font, const WCHAR* 
     chunk[used++] = '>';
     chunk[used] = 0;
     content.Append(chunk);
+}
+
+void PdfDocument::AppendMissingText(LStringA& content, TTFont& font, const WCHAR* text)
+{
+    static const char kHex[] = "0123456789abcdef";
+    content.Append("<");
+    char code[5] = {};
+    for (uint64_t i = 0; text[i]; ++i) {
+        char32_t ch = text[i];
+        if ((ch & 0xFC00) == 0xD800 && (text[i + 1] & 0xFC00) == 0xDC00)
+            ch = 0x10000 + ((ch - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
+        else if ((ch & 0xFC00) == 0xDC00 && i > 0 && (text[i - 1] & 0xFC00) == 0xD800)
+            ch = u' ';
+        else if ((ch & 0xF800) == 0xD800)
+            ch = 0xFFFD;
+        const uint32_t c = font.MarkMissingCharacter(ch);
+        if (c == TTFont::kNoMissingCode)
+            continue;
+        code[0] = kHex[(c >> 12) & 15];
+        code[1] = kHex[(c >> 8) & 15];
+        code[2] = kHex[(c >> 4) & 15];
+        code[3] = kHex[c & 15];
+        content.Append(code);
+    }
+    content.Append(">");
+}
+
+void PdfDocument::MakeMissingFontKey(char out[kLNameSize], const char* key)
+{
+    LFormatString(out, static_cast<int>(kLNameSize), "%s,Missing", key ? key : "");
 }
 
 void PdfDocument::WriteUnderline(LStringA& content, double x, double y, double width, const LMatrix4* rotation)

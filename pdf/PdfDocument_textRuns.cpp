@@ -88,13 +88,19 @@ bool PdfDocument::DrawFontRun(const WCHAR* text, uint64_t start, uint64_t count,
         return WriteTextObject(fontName, piece.GetText(), penX, y, rotation, true);
     }
     // Pieces that WinAnsi encodes go to the standard font, the others to
-    // the embedded one, in text order.
+    // the embedded one, in text order. WinAnsiEncoding names the soft
+    // hyphen's code hyphen, and readers give it back as one: the embedded
+    // font keeps it.
+    auto standard = [&](uint64_t k) {
+        const WCHAR c = text[start + k];
+        return IsWinAnsiCharacter(c) && c != 0x00AD;
+    };
     bool written = false;
     uint64_t i = 0;
     while (i < count) {
-        bool encodes = IsWinAnsiCharacter(text[start + i]);
+        bool encodes = standard(i);
         uint64_t end = i + 1;
-        while (end < count && IsWinAnsiCharacter(text[start + end]) == encodes)
+        while (end < count && standard(end) == encodes)
             ++end;
         LString piece(text, start + i, end - i);
         const char* name = encodes ? GetStandardFontName(standardFontIndex) : fontName;
@@ -116,24 +122,39 @@ void PdfDocument::DrawTrueTypeRun(TTFont& font, const WCHAR* text, double y, dou
     textHelper.GetGlyphIndices(text, glyphs);
     uint64_t count = glyphs.GetCount();
     uint64_t length = LStrLenW(text);
-    // A character is shown in the font when it has a glyph there, or when
-    // the font claims its Unicode block; the others are drawn as outlines.
-    auto showable = [&](uint64_t i) {
-        unsigned short glyph = i < count ? *glyphs.GetAt(i) : 0xFFFF;
-        return glyph != 0xFFFF || font.CoversCharacter(text[i]);
+    // A character is shown in the font when it has a glyph there; as the
+    // font's missing glyph, as GDI draws it, when the font claims its
+    // Unicode block or it is half of a surrogate pair (GDI draws a glyph a
+    // UTF-16 unit); the others are drawn as outlines.
+    enum Kind { kInFont, kMissing, kOutline };
+    auto kindOf = [&](uint64_t i) {
+        // Past a short glyph array nothing is known of the glyph: the
+        // font shows what its blocks claim (as no glyph).
+        if (i >= count)
+            return font.CoversCharacter(text[i]) ? kInFont : kOutline;
+        if (*glyphs.GetAt(i) != 0xFFFF)
+            return kInFont;
+        if ((text[i] & 0xF800) != 0xD800 && !font.CoversCharacter(text[i]))
+            return kOutline;
+        // What a standard font encodes it shows, as the face's Latin text.
+        const bool standard = IsStandardFontIndex(standardFontIndex) && IsWinAnsiCharacter(text[i]) && text[i] != 0x00AD;
+        return standard ? kInFont : kMissing;
     };
     uint64_t start = 0;
-    bool inFont = true;
-    for (uint64_t i = 0; i <= length; ++i) {
-        if (i < length && showable(i) == inFont)
-            continue;
-        if (inFont) {
-            DrawFontRun(text, start, i - start, penX, *penY, rotation);
+    while (start < length) {
+        const Kind kind = kindOf(start);
+        uint64_t end = start + 1;
+        while (end < length && kindOf(end) == kind)
+            ++end;
+        if (kind == kInFont) {
+            DrawFontRun(text, start, end - start, penX, *penY, rotation);
         } else {
-            LString piece(text, start, i - start);
-            DrawOutlineText(piece.GetText(), penX, penY, rotation);
+            LString piece(text, start, end - start);
+            if (kind == kMissing)
+                WriteTextObject(fontName, piece.GetText(), penX, *penY, rotation, true, true);
+            else
+                DrawOutlineText(piece.GetText(), penX, penY, rotation);
         }
-        inFont = !inFont;
-        start = i;
+        start = end;
     }
 }

@@ -5,9 +5,35 @@
 #include "winplat/gdi.h"
 #include "winplat/gdi_font.h"
 
+namespace {
+
+// Whether GDI's font is of fixed pitch (TMPF_FIXED_PITCH clear, as GDI has
+// it); false when it cannot be asked.
+bool IsFixedPitch(const LFont* font)
+{
+    if (!font || !font->GetHandle())
+        return false;
+    bool fixed = false;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    if (dc) {
+        HGDIOBJ previous = SelectObject(dc, font->GetHandle());
+        TEXTMETRICW metrics = {};
+        fixed = GetTextMetricsW(dc, &metrics) && !(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH);
+        SelectObject(dc, previous);
+        DeleteDC(dc);
+    }
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return fixed;
+}
+
+}  // namespace
+
 void PdfDocument::PrepareTrueTypeFont(const char* face, bool wantBold, bool wantItalic, const LFont* font)
 {
     trueTypeSelected = true;
+    fixedPitchFace = false;
     char key[kLNameSize];
     CopyWithoutSpaces(key, face ? face : "");
     if (wantBold && wantItalic)
@@ -22,7 +48,10 @@ void PdfDocument::PrepareTrueTypeFont(const char* face, bool wantBold, bool want
         return;
     TTFont* read = font ? TTFont::CreateFromGdiFont(font->GetHandle()) : nullptr;
     if (!read) {
+        // Written in a standard font: Courier keeps a fixed-pitch face's
+        // columns.
         trueTypeSelected = false;
+        fixedPitchFace = IsFixedPitch(font);
         return;
     }
     // Without memory for the item the list deletes the font: the selection

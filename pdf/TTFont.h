@@ -87,6 +87,17 @@ public:
     // whether the glyph was marked already; false, marking nothing, for a
     // glyph outside the font.
     bool MarkGlyphUsed(uint64_t glyph, unsigned short unit);
+    // Characters the font has no glyph for, each shown as its missing glyph
+    // (0) under a code of its own in a second font over the same file, so
+    // that each reads back as itself (one glyph holds one character only).
+    // The code of ch, given once for each character; kNoMissingCode when
+    // all codes are taken or memory runs out. Marks glyph 0 used (with no
+    // character of its own).
+    static constexpr uint32_t kNoMissingCode = 0xFFFF;
+    uint32_t MarkMissingCharacter(char32_t ch);
+    uint64_t GetMissingCount() const { return missingCount; }
+    // The character of a code below GetMissingCount.
+    char32_t GetMissingCharacter(uint64_t code) const { return *missingCharacters.GetAt(code); }
 
     // --- Names ---
     // nameID 6 with each UTF-16 unit narrowed to its low byte, terminated;
@@ -143,4 +154,7 @@ private:
     LArray<unsigned short> glyphUnicode;  // per glyph, the UTF-16 unit it was first used for
     uint64_t usedGlyphCount = 0;
     LArray<unsigned int> markWork;        // glyphs whose components are still to be marked
+    LArray<char32_t> missingCharacters;   // by code; the first missingCount hold characters
+    uint64_t missingCount = 0;
+    LArray<uint32_t> missingSlots;        // open addressing: code + 1 of a character, 0 for none
 };

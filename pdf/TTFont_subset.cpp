@@ -28,7 +28,17 @@ bool WriteGlyf(const TTSubsetPlan& plan, const TTRawTable& source, TTRawTable& g
         if (plan.GetNewLength(g) > size)
             glyf.Append(zero, 1, false);
     }
-    return !glyf.IsAppendRefused() && glyf.GetLength() == plan.GetGlyfLength();
+    if (glyf.IsAppendRefused() || glyf.GetLength() != plan.GetGlyfLength())
+        return false;
+    // Kept glyphs that are all blank (a space, a missing glyph without
+    // contours) leave glyf without a byte, which sanitizers refuse as a
+    // table of no length: four zeros that no glyph points into stand in.
+    if (glyf.GetLength() == 0) {
+        const unsigned char padding[4] = {};
+        glyf.Append(padding, sizeof padding, false);
+        return !glyf.IsAppendRefused() && glyf.GetLength() == sizeof padding;
+    }
+    return true;
 }
 
 // The file's size as the tables will write it, so that the output is

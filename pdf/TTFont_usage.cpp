@@ -10,6 +10,9 @@ bool TTFont::InitGlyphUsage()
     glyphUnicode.Clear();
     markWork.Clear();
     usedGlyphCount = 0;
+    missingCharacters.Clear();
+    missingSlots.Clear();
+    missingCount = 0;
     if (maxpTable.IsNull())
         return false;
     uint64_t count = maxpTable.Get()->numGlyphs;

@@ -36,7 +36,7 @@ BOOL OemTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
         // Outlines need no text; characters without their text can only
         // be taken from the band.
         bool recorded = glyphIndexes && OemRecordGlyphOutlines(*document, bandTop, pstro, pfo, pco, prclOpaque,
-                                                               pboFore, pboOpaque, mix);
+                                                               pboFore, pboOpaque, mix, prclExtra);
         BOOL result = passOn();
         if (result && result != static_cast<BOOL>(DDI_ERROR) && !recorded && pco && OemGetRecordingDocument())
             CopySurfaceRectToPdf(pso, &pco->rclBounds, bandTop);

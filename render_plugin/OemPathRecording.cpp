@@ -1,6 +1,7 @@
 #include "render_plugin/OemPathRecording.h"
 
 #include "render_plugin/OemDrawingValues.h"
+#include "render_plugin/OemHeldClip.h"
 #include "render_plugin/OemPathConversion.h"
 #include "winplat/engine.h"
 
@@ -8,31 +9,6 @@ namespace {
 
 // The foreground ROP2 code of a MIX.
 int ForegroundMix(MIX mix) { return static_cast<int>(mix & 0xFF); }
-
-// Device units (288 dpi) a point.
-constexpr double kUnitsPerPoint = 4.0;
-
-// Whether a clip needs the prologue.
-bool IsClipped(const CLIPOBJ* pco) { return pco && pco->iDComplexity != DC_TRIVIAL; }
-
-// Whether the bounds of a path clip cut its path: GDI cuts a banding
-// driver's clip bounds to the band, and the path alone would let each band's
-// copy of a drawing paint the whole of it, over what later drawings put in
-// the bands before. False also when the path cannot be had.
-bool BoundsCutPathClip(CLIPOBJ* pco)
-{
-    if (pco->iMode == TC_RECTANGLES)
-        return false;
-    PATHOBJ* path = CLIPOBJ_ppoGetPath(pco);
-    if (!path)
-        return false;
-    RECTFX fx{};
-    PATHOBJ_vGetBounds(path, &fx);
-    EngDeletePath(path);
-    const RECTL& b = pco->rclBounds;
-    return FXTOLFLOOR(fx.xLeft) < b.left || FXTOLFLOOR(fx.yTop) < b.top || FXTOLCEILING(fx.xRight) > b.right ||
-           FXTOLCEILING(fx.yBottom) > b.bottom;
-}
 
 // A cosmetic line lights the pixels whose centres (the whole device units)
 // lie nearest it, one pixel across; pixel (x, y) covers the page from
@@ -94,28 +70,10 @@ bool PaintPath(PdfDocument& document, LONG bandTop, PATHOBJ* ppo, CLIPOBJ* pco, 
 bool OemBeginClip(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, bool* clipped, bool wholePath)
 {
     *clipped = false;
-    if (!IsClipped(pco))
-        return true;
-    LGraphicsPath clip;
-    // The engine's clip regions are inside by the winding rule (their
-    // rectangles never overlap).
-    clip.SetFillMode(true);
-    if (!ClipObjToGraphicsPath(clip, pco, 0, bandTop))
+    OemHeldClip clip;
+    if (!clip.TakeFrom(pco, bandTop, wholePath))
         return false;
-    document.SaveGraphicsState();
-    document.ClipPath(clip);
-    if (!wholePath && BoundsCutPathClip(pco)) {
-        // The bounds as a rectangle clip of their own, inside the same state.
-        const RECTL& b = pco->rclBounds;
-        LGraphicsPath cut;
-        cut.SetFillMode(true);
-        cut.AddRectangle(static_cast<float>(b.left / kUnitsPerPoint),
-                         static_cast<float>((static_cast<double>(b.top) + bandTop) / kUnitsPerPoint),
-                         static_cast<float>((static_cast<double>(b.right) - b.left) / kUnitsPerPoint),
-                         static_cast<float>((static_cast<double>(b.bottom) - b.top) / kUnitsPerPoint));
-        document.ClipPath(cut);
-    }
-    *clipped = true;
+    *clipped = clip.Begin(document);
     return true;
 }
 

@@ -1,13 +1,19 @@
 // The held-back text run of merge mode.
 #include "render_plugin/OemPendingText.h"
 
-#include "imaging/LGraphicsPath.h"
 #include "pdf/PdfDriverWriter.h"
 #include "render_plugin/OemJob.h"
 
 namespace {
 
 OemPendingRun g_pending;
+
+// The gap a squeezed run keeps before its successor, device units.
+constexpr double kMergeGap = 5;
+// How far into the last glyph of a run a pair's kerning may place the next
+// one, a share of the em: the largest kerning pairs of text faces (AV, Te,
+// Yo, P.) stay within it.
+constexpr double kKernReach = 0.2;
 
 }  // namespace
 
@@ -21,8 +27,8 @@ void OemClearPendingText()
     g_pending.y = 0;
     g_pending.angle = 0;
     g_pending.bounds = RECTL{};
-    g_pending.cut = false;
-    g_pending.band = RECTL{};
+    g_pending.scale = 1;
+    g_pending.clip.Clear();
 }
 
 void FlushPendingText()
@@ -35,34 +41,30 @@ void FlushPendingTextTo(PdfDocument& document)
 {
     if (!g_pending.pending)
         return;
-    if (g_pending.cut) {
-        const RECTL& b = g_pending.band;
-        LGraphicsPath band;
-        band.SetFillMode(true);
-        band.AddRectangle(b.left / 4.0f, b.top / 4.0f, (b.right - b.left) / 4.0f, (b.bottom - b.top) / 4.0f);
-        document.SaveGraphicsState();
-        document.ClipPath(band);
-    }
+    const bool clipped = g_pending.clip.Begin(document);
+    document.SetHorizontalScale(g_pending.scale);
     document.DrawTextLines(g_pending.text.GetText(), g_pending.x, g_pending.y, static_cast<float>(g_pending.angle));
-    if (g_pending.cut)
+    if (clipped)
         document.RestoreGraphicsState();
     // A fitted scale is the held run's alone: every other run prints at
     // its own width.
     document.SetHorizontalScale(1.0);
     g_pending.pending = false;
-    g_pending.cut = false;
+    g_pending.scale = 1;
+    g_pending.clip.Clear();
     g_pending.text.Assign(u"");
 }
 
-void FitPendingTextToRect(PdfDocument& document, const WCHAR* text, const RECTL& bounds)
+double FitPendingTextToRect(PdfDocument& document, const WCHAR* text, const RECTL& bounds, double ownScale)
 {
     // The run's own width at full scale, unrounded: a short run would
     // otherwise be fitted to a width a point off.
     document.SetWordSpacing(0);
     document.SetHorizontalScale(1.0);
     double width = document.GetTextWidth(text);
+    document.SetHorizontalScale(ownScale);
     if (!(width > 0))
-        return;
+        return ownScale;
     const double room = (static_cast<double>(bounds.right) - bounds.left) / 4.0;
     // Runs cut at words end in the space before the next word, which the
     // next run overlaps by a unit or two: when what the run shows fits its
@@ -72,11 +74,17 @@ void FitPendingTextToRect(PdfDocument& document, const WCHAR* text, const RECTL&
         if (text[i] != u' ' && text[i] != 0x00A0 && text[i] != 0x3000)
             shown = i + 1;
     if (shown == 0)
-        return;
+        return ownScale;
+    // A successor that starts inside the last glyph by no more than a pair
+    // kerns (or by a unit or two of rounding) is where the source placed it:
+    // the bands draw both at full width, overlapping as much.
+    const double overlapKept = kMergeGap / 4.0 + kKernReach * document.GetFontSize();
     LString visible(text, 0, shown);
-    if (visible.GetBuffer() && document.GetTextWidth(visible.GetText()) <= room)
-        return;
+    if (visible.GetBuffer() && document.GetTextWidth(visible.GetText()) <= room + overlapKept)
+        return ownScale;
     double scale = room / width * 0.95;
-    if (scale > 0)
-        document.SetHorizontalScale(scale);
+    if (!(scale > 0))
+        return ownScale;
+    document.SetHorizontalScale(scale);
+    return scale;
 }

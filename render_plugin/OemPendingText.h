@@ -11,6 +11,7 @@
 // different bands never compare as neighbours.
 #include "foundation/LString.h"
 #include "pdf/PdfDocument.h"
+#include "render_plugin/OemHeldClip.h"
 #include "winplat/ddi.h"
 
 struct OemPendingRun {
@@ -20,10 +21,11 @@ struct OemPendingRun {
     int32_t y = 0;      // top of the run (baseline - ascent), points
     double angle = 0;   // baseline angle, radians, counter-clockwise
     RECTL bounds = {};  // the background rectangle, page device units
-    // A run across a band edge is cut to the band it is written in, page
-    // device units (OemCrossingRuns.h); the other bands draw the rest.
-    bool cut = false;
-    RECTL band = {};
+    double scale = 1;   // the horizontal scale it is drawn at
+    // The clip it is drawn in: the application's, or for a run across a
+    // band edge the rows of the band it is written in (OemCrossingRuns.h),
+    // whose neighbours draw the rest.
+    OemHeldClip clip;
 };
 
 // The held run (for the text hook and the tests).
@@ -38,7 +40,9 @@ void FlushPendingTextTo(PdfDocument& document);
 // The document's word spacing 0 and its horizontal scale fitted so that
 // text, measured in the current font at full width, spans bounds' width
 // (device units) with a margin of 0.95, unless what it shows (the text
-// without its trailing spaces) already fits bounds: it then keeps its
-// width. The scale is for the held run only: drawing the held run puts it
-// back to 1.
-void FitPendingTextToRect(PdfDocument& document, const WCHAR* text, const RECTL& bounds);
+// without its trailing spaces) at its own scale already fits bounds, or
+// reaches past them (and the 5 units' gap kept before the successor) by no
+// more than a fifth of the em, as kerning or rounding places a successor:
+// it then keeps its own scale. Answers the scale set, which is for the held
+// run only: drawing the held run puts it back to 1.
+double FitPendingTextToRect(PdfDocument& document, const WCHAR* text, const RECTL& bounds, double ownScale = 1.0);

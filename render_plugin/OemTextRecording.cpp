@@ -11,6 +11,7 @@
 #include "pdf/FontAttributes.h"
 #include "render_plugin/OemCrossingRuns.h"
 #include "render_plugin/OemDrawingValues.h"
+#include "render_plugin/OemHeldClip.h"
 #include "render_plugin/OemPathConversion.h"
 #include "render_plugin/OemPathRecording.h"
 #include "render_plugin/OemPendingText.h"
@@ -23,6 +24,10 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int32_t kUnitsPerPoint = 4;
 // The gap a squeezed run keeps before its successor, device units.
 constexpr LONG kMergeGap = 5;
+// How far GDI's placing of a run's last glyph may lie from the font's
+// advances before the run is scaled to it: points, and a share of the run.
+constexpr double kLayoutDrift = 0.5;
+constexpr double kLayoutDriftShare = 0.01;
 
 int32_t RoundToInt(double value) { return LRoundToInt32(value); }
 
@@ -75,17 +80,20 @@ bool ClipCutsOnlyTheBand(CLIPOBJ* pco, const RECTL& background, LONG bandHeight)
 }
 
 // The clip of a run's part: the band's rows (band, page device units) when
-// given, else the clip prologue of pco. *clipped as for OemBeginClip.
+// given, else the clip of pco. False when the clip cannot be had.
+bool TakePartClip(OemHeldClip& held, LONG bandTop, CLIPOBJ* pco, const RECTL* band)
+{
+    return band ? held.TakeRect(*band) : held.TakeFrom(pco, bandTop);
+}
+
+// The clip prologue of a run's part; *clipped as for OemBeginClip.
 bool BeginPart(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, const RECTL* band, bool* clipped)
 {
-    if (!band)
-        return OemBeginClip(document, bandTop, pco, clipped);
-    LGraphicsPath rows;
-    rows.SetFillMode(true);
-    AddDeviceRect(rows, *band, 0);
-    document.SaveGraphicsState();
-    document.ClipPath(rows);
-    *clipped = true;
+    OemHeldClip held;
+    *clipped = false;
+    if (!TakePartClip(held, bandTop, pco, band))
+        return false;
+    *clipped = held.Begin(document);
     return true;
 }
 
@@ -121,6 +129,64 @@ bool FirstGlyphOrigin(STROBJ* pstro, POINTL* origin)
         return false;
     *origin = glyphs[0].ptl;
     return true;
+}
+
+// The first and last glyph origins of the run (band device units) and its
+// glyph count; false when the engine gives no glyph.
+bool GlyphEnds(STROBJ* pstro, POINTL* first, POINTL* last, ULONG* count)
+{
+    *count = 0;
+    STROBJ_vEnumStart(pstro);
+    BOOL more = TRUE;
+    while (more) {
+        ULONG batch = 0;
+        GLYPHPOS* glyphs = nullptr;
+        more = STROBJ_bEnum(pstro, &batch, &glyphs);
+        if (more == static_cast<BOOL>(DDI_ERROR) || !glyphs)
+            break;
+        if (batch == 0)
+            continue;
+        if (*count == 0)
+            *first = glyphs[0].ptl;
+        *last = glyphs[batch - 1].ptl;
+        *count += batch;
+    }
+    STROBJ_vEnumStart(pstro);
+    return *count > 0;
+}
+
+// The horizontal scale at which the run's text, in the selected font, runs
+// from its first glyph's origin to its last where GDI placed them, where
+// the two part: GDI's advances of a simulated bold are wider than the
+// font's own, and a face that cannot be embedded is written in a standard
+// font of other widths. Each glyph of a long run would then stand ever
+// farther from where the bands draw it. Any other run, and one whose ends
+// agree within rounding (half a point, or 1% of the run), keeps its width.
+double LayoutScale(PdfDocument& document, STROBJ* pstro, FONTOBJ* pfo, const LString& text, double angle)
+{
+    if (!(pfo->flFontType & FO_SIM_BOLD) && document.IsTrueTypeSelected())
+        return 1;
+    POINTL first = {}, last = {};
+    ULONG count = 0;
+    if (!GlyphEnds(pstro, &first, &last, &count) || count < 2 || count > text.GetLength())
+        return 1;
+    // Along the baseline, which runs (cos, -sin) in device space.
+    const double along = ((static_cast<double>(last.x) - first.x) * std::cos(angle) -
+                          (static_cast<double>(last.y) - first.y) * std::sin(angle)) /
+                         kUnitsPerPoint;
+    LString head(text.GetText(), 0, count - 1);
+    if (!head.GetBuffer())
+        return 1;
+    const double scale = document.GetHorizontalScale();
+    document.SetHorizontalScale(1.0);
+    const double natural = document.GetTextWidth(head.GetText());
+    document.SetHorizontalScale(scale);
+    if (!(natural > 0) || !(along > 0))
+        return 1;
+    const double drift = std::fabs(along - natural);
+    if (drift <= kLayoutDrift || drift <= natural * kLayoutDriftShare)
+        return 1;
+    return along / natural;
 }
 
 RECTL Union(const RECTL& a, const RECTL& b)
@@ -325,7 +391,7 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
     if (merge) {
         if (writesText && held.pending && held.bounds.top == pageBounds.top && pageBounds.left < held.bounds.right) {
             held.bounds.right = LAddInt32Saturated(pageBounds.left, -kMergeGap);
-            FitPendingTextToRect(document, held.text.GetText(), held.bounds);
+            held.scale = FitPendingTextToRect(document, held.text.GetText(), held.bounds, held.scale);
         }
         FlushPendingTextTo(document);
     }
@@ -347,6 +413,10 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
         if (!hasGlyph || !SelectFontFromFontObj(document, pfo, size))
             return;
         int32_t y = RoundToInt((static_cast<double>(origin.y) + bandTop) / kUnitsPerPoint - document.GetAscent());
+        const double scale = LayoutScale(document, pstro, pfo, text, angle);
+        // A held run is drawn later, in the clip it came with.
+        if (merge && !TakePartClip(held.clip, bandTop, clip, cut))
+            return;
         if (crossing)
             crossing->textWritten = true;
         if (merge) {
@@ -356,12 +426,13 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
             held.y = y;
             held.angle = angle;
             held.bounds = pageBounds;
-            held.cut = crossing != nullptr;
-            held.band = band;
+            held.scale = scale;
         } else {
             bool clipped = false;
             if (BeginPart(document, bandTop, clip, cut, &clipped)) {
+                document.SetHorizontalScale(scale);
                 document.DrawTextLines(text.GetText(), x, y, static_cast<float>(angle));
+                document.SetHorizontalScale(1.0);
                 OemEndClip(document, clipped);
             }
         }
@@ -377,8 +448,9 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
 
     IFIMETRICS* ifi = FONTOBJ_pifi(pfo);
     if (ifi && (ifi->fsSelection & FM_SEL_UNDERSCORE)) {
+        // In the run's clip, as the bands cut it.
         bool clipped = false;
-        if (!crossing || BeginPart(document, bandTop, nullptr, &band, &clipped)) {
+        if (BeginPart(document, bandTop, clip, cut, &clipped)) {
             // A bar along the background's bottom fits an upright run only.
             if (std::fabs(angle) > FLT_MIN)
                 RecordExtraRects(document, colour, prclExtra, bandTop);
@@ -390,7 +462,7 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
 }
 
 bool OemRecordGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
-                            RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, MIX mix)
+                            RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, MIX mix, const RECTL* prclExtra)
 {
     OptionalColour background;
     background.SetIsSet(0);
@@ -413,6 +485,16 @@ bool OemRecordGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, 
             document.FillPath(foreground, outline);
         return true;
     });
+    // The underline and strike-out bars handed with the run, up to the
+    // first empty rectangle, as the bands fill them.
+    for (const RECTL* bar = prclExtra; bar && !(bar->left == 0 && bar->top == 0 && bar->right == 0 && bar->bottom == 0);
+         ++bar) {
+        if (bar->right <= bar->left || bar->bottom <= bar->top)
+            continue;
+        LGraphicsPath box;
+        AddDeviceRect(box, *bar, bandTop);
+        document.FillPath(foreground, box);
+    }
     OemEndClip(document, clipped);
     return true;
 }

@@ -39,6 +39,9 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
                       const RECTL* prclExtra = nullptr);
 // The outline path of a glyph-index run: true when it was recorded as
 // vectors; false when a mix or brush has no vector colour or the clip
-// cannot be had (the band fallback then records it).
+// cannot be had (the band fallback then records it). The bars handed with
+// the run (prclExtra, ended by an empty rectangle) are filled after the
+// glyphs in the text colour.
 bool OemRecordGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
-                            RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, MIX mix);
+                            RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, MIX mix,
+                            const RECTL* prclExtra = nullptr);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "pdf/occurrences.h"
 #include "pdf/pdf_support.h"
 #include "support/temp_dir.h"
 
@@ -202,11 +203,12 @@ TEST_P(Embedding, ReadersFindTheSubsetsAndTheText)
     } freetype;
     ASSERT_EQ(FT_Init_FreeType(&freetype.handle), 0);
     FT_Library library = freetype.handle;
-    std::regex descriptor("/FontName /[A-Z]{6}\\+(\\S+) [^>]*/FontFile2 (\\d+) 0 R");
+    std::regex descriptor("/FontName /([A-Z]{6})\\+(\\S+) [^>]*/FontFile2 (\\d+) 0 R");
     int checked = 0;
     for (std::sregex_iterator it(bytes.begin(), bytes.end(), descriptor), end; it != end; ++it) {
-        const std::string name = (*it)[1];
-        const std::string number = (*it)[2];
+        const std::string tag = (*it)[1];
+        const std::string name = (*it)[2];
+        const std::string number = (*it)[3];
         const std::string file = dir.Join("font" + number + ".ttf");
         pdftest::ToolRun extract = pdftest::RunCommand("( qpdf --show-object=" + number +
                                                        " --filtered-stream-data '" + pdf + "' > '" + file + "' )");
@@ -221,7 +223,9 @@ TEST_P(Embedding, ReadersFindTheSubsetsAndTheText)
         }
 
         // The glyphs the CID font lists.
-        const std::string cidStart = "+" + name + " /Subtype /CIDFontType2 /FontDescriptor ";
+        // (By its subset tag: two subsets may share a name, Times New Roman
+        // and Liberation Serif.)
+        const std::string cidStart = tag + "+" + name + " /Subtype /CIDFontType2 /FontDescriptor ";
         size_t at = bytes.find(cidStart);
         ASSERT_NE(at, std::string::npos) << name;
         size_t listStart = bytes.find(" /W [", at);
@@ -284,7 +288,10 @@ TEST_P(Embedding, ReadersFindTheSubsetsAndTheText)
         }
         ++checked;
     }
-    EXPECT_EQ(checked, cidRows);
+    // One file a face: a face with missing glyphs is listed once more, for
+    // the second font that shows them over the same file (its codes mapped
+    // to glyphs by a CIDToGIDMap stream).
+    EXPECT_EQ(checked + static_cast<int>(pdftest::Count(bytes, " /CIDToGIDMap ")), cidRows);
 }
 
 const EmbedJob kJobs[] = {
@@ -302,13 +309,16 @@ const EmbedJob kJobs[] = {
      {}},
     {"embed-cjk", {"中文字体嵌入测试", "日本語のテキスト"}, {"DroidSansFallback"}, {}},
     {"embed-opensymbol", {"∑∏√∞≈≠≤≥"}, {"OpenSymbol"}, {}},
-    // The two symbols are in neither the face nor its Unicode ranges: they
-    // are drawn as outlines, not text, and the text around them stays.
-    {"embed-outline-only", {"Done", "and away", "here"}, {"LiberationSerif"}, {}},
+    // The symbols are in neither the face nor its Unicode ranges: they are
+    // drawn as outlines, not text, and the text around them stays. Times
+    // keeps only a blank glyph (the thin space) in its subset, whose glyf
+    // must still hold a byte.
+    {"embed-outline-only", {"Done", "and away", "here", "Thin space and", "in Times"}, {"LiberationSerif"}, {}},
     // Fixtures: restricted and bitmap-only licences and CFF outlines fall
     // back to Helvetica with all their text; the others embed "AB...".
     {"embed-fixtures",
-     {"ABC restricted", "ABC bitmaps", "ABC cff", "ABC", "ABX", "ABY"},
+     {"ABC restricted", "ABC bitmaps", "ABC whole", "ABC cff", "ABC truncated", "ABX cycle", "ABY chain", "ABC loca",
+      "ABC spaced"},
      // pdffonts shows the escaped name as the font's own bytes.
      {"VFNoSubset", "VFCycle", "VFChain", "VFTruncated", "VFLocaPast", "VF Spaced (1) #2"},
      // The composite cycle, which no reader can draw from the source font,

@@ -1,9 +1,19 @@
 // Text pages shaped like real documents (doc-*.json: a letter, a table of
 // filled rows, two columns of 9-point text, a form with upward labels,
 // large headings, polytonic Greek with marks in runs of their own, Hebrew,
-// Chinese and Japanese), each printed merged (a document name ending
-// ".pdf") and not, with the default bands (a tenth of the page) and with
-// bands of 100 rows, so that many runs cross band edges.
+// Chinese and Japanese, a statement as a viewer prints it again (a word, a
+// space or a kerned glyph a run), chart labels turned, underlined, on
+// backgrounds and cut by rectangle and path clips, font samples in faces
+// that are not installed, in simulated bold and italic, Chinese headings in
+// simulated bold and all nine weights, a sampler of characters (ligatures,
+// soft and no-break hyphens and spaces, symbols, pairs beyond the BMP,
+// joiners, combining marks, scripts the face lacks), justified and aligned
+// paragraphs, tab leaders, super- and subscripts and mixed sizes on one
+// baseline, fine print of 4 to 6 points and glyphs taller than a band, on
+// band edges and the page's last rows), each printed merged (a document
+// name ending ".pdf") and not, with the default bands (a tenth of the page)
+// and with bands of 100 rows, so that many runs cross band edges; the band
+// raster, the same whether merged or not, is printed once a band height.
 //
 // Every job must give each run's text back exactly once, to pdftotext -raw
 // and to MuPDF alike: the characters the readers give (white space aside)
@@ -73,11 +83,26 @@ std::vector<char32_t> CodePoints(const std::string& text)
     return points;
 }
 
+// Counts a character as both readers give it back: a no-break space as
+// the space it shows, which neither gives back as its own, and a Latin
+// ligature as its letters, which MuPDF gives.
+void Count(std::map<char32_t, int>& counts, char32_t point)
+{
+    static const char* const kLigatures[] = {"ff", "fi", "fl", "ffi", "ffl"};
+    if (point >= 0xFB00 && point <= 0xFB04) {
+        for (const char* letter = kLigatures[point - 0xFB00]; *letter; ++letter)
+            ++counts[static_cast<char32_t>(*letter)];
+        return;
+    }
+    if (point != ' ' && point != 0x00A0)
+        ++counts[point];
+}
+
 std::map<char32_t, int> Counts(const std::string& text)
 {
     std::map<char32_t, int> counts;
     for (char32_t point : CodePoints(text))
-        ++counts[point];
+        Count(counts, point);
     return counts;
 }
 
@@ -147,8 +172,7 @@ std::map<char32_t, int> RunCounts(const PrintJob& job)
                 point = 0x10000 + ((point - 0xD800) << 10) + (text[i + 1] - 0xDC00);
                 ++i;
             }
-            if (point != ' ')
-                ++counts[point];
+            Count(counts, point);
         }
     }
     return counts;
@@ -158,16 +182,14 @@ struct Corpus {
     const char* name;
 };
 
+// A job at one band height, printed unmerged and merged: the band raster
+// is the same for both, so it is printed once.
 struct CorpusCase {
     Corpus job;
-    bool merged;
     LONG bandHeight;  // 0: a tenth of the page
 };
 
-void PrintTo(const CorpusCase& c, std::ostream* os)
-{
-    *os << c.job.name << (c.merged ? " merged" : "") << " bands " << c.bandHeight;
-}
+void PrintTo(const CorpusCase& c, std::ostream* os) { *os << c.job.name << " bands " << c.bandHeight; }
 
 void ExpectInkNear(const std::string& label, const Raster& vector, const Raster& raster, double limit)
 {
@@ -190,7 +212,10 @@ protected:
     std::string PrintAndRender(const PrintJob& job, bool raster, Raster* page, Raster* sameFaces = nullptr)
     {
         const CorpusCase& c = GetParam();
-        const std::string name = std::string(c.job.name) + (raster ? "-raster" : "-vector");
+        const bool merged = job.documentName.size() >= 4 &&
+                            job.documentName.compare(job.documentName.size() - 4, 4, u".pdf") == 0;
+        const std::string name =
+            std::string(c.job.name) + (raster ? "-raster" : merged ? "-vector-merged" : "-vector");
         PrintRunOptions options;
         options.setOutput = true;
         options.output = dir_.Join(name + ".pdf");
@@ -230,40 +255,44 @@ TEST_P(TextCorpus, EveryRunReadOnceAndTheInkWhereTheBandsPutIt)
     ASSERT_TRUE(ReadPrintJobFile(jobPath, &job, &error)) << error;
     ASSERT_EQ(job.pages.size(), 1u);
     ASSERT_EQ(job.documentName.find(u".pdf"), std::u16string::npos) << "the job's own name does not merge";
-    if (c.merged)
-        job.documentName += u".pdf";
-    pdftest::ExpectReadersPresent();
     pdftest::RegisterHostZlib();
 
     // The paper and the pages' format are settings: left as they were.
     paritytest::PrintSettingsKept kept;
-    Raster vector, same, raster;
+    Raster raster;
     PrintAndRender(job, true, &raster);
-    const std::string pdf = PrintAndRender(job, false, &vector, &same);
     if (HasFailure())
         return;
-    pdftest::ExpectMutoolRenders(pdf);
-
-    const std::string label = std::string(c.job.name) + (c.merged ? " merged" : " unmerged") + ", bands of " +
-                              (c.bandHeight ? std::to_string(c.bandHeight) + " rows" : std::string("a tenth"));
-
-    // Each run's text once, to both readers.
     const std::map<char32_t, int> expected = RunCounts(job);
-    pdftest::ToolRun poppler = pdftest::RunCommand("pdftotext -raw -enc UTF-8 '" + pdf + "' -");
-    ASSERT_EQ(poppler.exitCode, 0) << poppler.err;
-    pdftest::ToolRun mupdf = pdftest::RunCommand("mutool draw -q -F txt -o - '" + pdf + "' 2>/dev/null");
-    ASSERT_EQ(mupdf.exitCode, 0) << mupdf.err;
-    const std::map<char32_t, int> byPoppler = Counts(poppler.out);
-    const std::map<char32_t, int> byMupdf = Counts(mupdf.out);
-    EXPECT_TRUE(byPoppler == expected) << label << ": pdftotext -raw gives" << CountDifferences(expected, byPoppler)
-                                       << "\n" << poppler.out;
-    EXPECT_TRUE(byMupdf == expected) << label << ": mutool gives" << CountDifferences(expected, byMupdf) << "\n"
-                                     << mupdf.out;
+    const std::u16string documentName = job.documentName;
+    for (bool merged : {false, true}) {
+        job.documentName = documentName + (merged ? u".pdf" : u"");
+        const std::string label = std::string(c.job.name) + (merged ? " merged" : " unmerged") + ", bands of " +
+                                  (c.bandHeight ? std::to_string(c.bandHeight) + " rows" : std::string("a tenth"));
+        SCOPED_TRACE(label);
+        Raster vector, same;
+        const std::string pdf = PrintAndRender(job, false, &vector, &same);
+        if (HasFailure())
+            return;
+        pdftest::ExpectMutoolRenders(pdf);
 
-    // The ink of each page near ink of the other, with the standard fonts
-    // shown in the bands' faces and in poppler's own.
-    ExpectInkNear(label + " (the bands' faces)", same, raster, kMostFarInk);
-    ExpectInkNear(label + " (poppler's faces)", vector, raster, kMostFarInkOtherFaces);
+        // Each run's text once, to both readers.
+        pdftest::ToolRun poppler = pdftest::RunCommand("pdftotext -raw -enc UTF-8 '" + pdf + "' -");
+        ASSERT_EQ(poppler.exitCode, 0) << poppler.err;
+        pdftest::ToolRun mupdf = pdftest::RunCommand("mutool draw -q -F txt -o - '" + pdf + "' 2>/dev/null");
+        ASSERT_EQ(mupdf.exitCode, 0) << mupdf.err;
+        const std::map<char32_t, int> byPoppler = Counts(poppler.out);
+        const std::map<char32_t, int> byMupdf = Counts(mupdf.out);
+        EXPECT_TRUE(byPoppler == expected) << label << ": pdftotext -raw gives"
+                                           << CountDifferences(expected, byPoppler) << "\n" << poppler.out;
+        EXPECT_TRUE(byMupdf == expected) << label << ": mutool gives" << CountDifferences(expected, byMupdf)
+                                         << "\n" << mupdf.out;
+
+        // The ink of each page near ink of the other, with the standard
+        // fonts shown in the bands' faces and in poppler's own.
+        ExpectInkNear(label + " (the bands' faces)", same, raster, kMostFarInk);
+        ExpectInkNear(label + " (poppler's faces)", vector, raster, kMostFarInkOtherFaces);
+    }
 }
 
 const Corpus kCorpus[] = {
@@ -275,16 +304,20 @@ const Corpus kCorpus[] = {
         {"doc-greek"},
         {"doc-rtl"},
         {"doc-cjk"},
+        {"doc-viewer"},
+        {"doc-turns"},
+        {"doc-faces"},
+        {"doc-chars"},
+        {"doc-layout"},
+        {"doc-sizes"},
 };
 
 std::vector<CorpusCase> AllCases()
 {
     std::vector<CorpusCase> cases;
     for (const Corpus& job : kCorpus) {
-        for (bool merged : {false, true}) {
-            for (LONG bandHeight : {0, 100})
-                cases.push_back({job, merged, bandHeight});
-        }
+        for (LONG bandHeight : {0, 100})
+            cases.push_back({job, bandHeight});
     }
     return cases;
 }
@@ -294,7 +327,6 @@ INSTANTIATE_TEST_SUITE_P(Documents, TextCorpus, testing::ValuesIn(AllCases()),
                              std::string name;
                              for (const char* p = info.param.job.name; *p; ++p)
                                  name += *p == '-' ? '_' : *p;
-                             name += info.param.merged ? "_merged" : "_unmerged";
                              name += info.param.bandHeight ? "_bands" + std::to_string(info.param.bandHeight)
                                                            : std::string("_tenths");
                              return name;

@@ -157,8 +157,10 @@ TEST_F(TextReadback, TurnedRunsOnceEach)
 // Characters WinAnsi cannot encode: each is one "?" in the standard font,
 // and the rest of its run is kept. (Embedded fonts will show them.)
 // Characters outside WinAnsi come back from the embedded faces; what no
-// face has (中 in Liberation Mono, 😀 anywhere) is drawn as outlines and
-// gives no text, parting the run where it stood. Nothing else is lost.
+// face has (中 in Liberation Mono) is drawn as outlines and gives no text,
+// parting the run where it stood. A pair beyond the BMP is two missing
+// glyphs of the face, read back as its character (and a space). Nothing
+// else is lost.
 TEST_F(TextReadback, CharactersOutsideWinAnsiComeBackFromTheEmbeddedFaces)
 {
     pdftest::ExpectReadersPresent();
@@ -171,8 +173,8 @@ TEST_F(TextReadback, CharactersOutsideWinAnsiComeBackFromTheEmbeddedFaces)
         {"Arial", "arrow → kept", {"arrow → kept"}},
         {"Times New Roman", "Cyrillic Ж kept", {"Cyrillic Ж kept"}},
         {"Courier", "Han 中 kept", {"Han", "kept"}},
-        {"Nonesuch Grotesk", "beyond the BMP 😀 kept", {"beyond the BMP kept"}},
-        {"Arial", "→Ж中😀 at the start, é€ after", {"→Ж", "at the start, é€ after"}},
+        {"Nonesuch Grotesk", "beyond the BMP 😀 kept", {"beyond the BMP 😀 kept"}},
+        {"Arial", "→Ж中😀 at the start, é€ after", {"→Ж 😀", "at the start, é€ after"}},
     };
     std::vector<std::string> drawing, expected;
     int row = 0;

@@ -339,8 +339,9 @@ TEST(TextObjects, StandardSelections)
 
 // Every row of the printable set, every face and style: pdftotext gives the
 // text back exactly (characters WinAnsi lacks from the embedded face; those
-// the face lacks too are drawn as outlines and read as nothing), and
-// pdffonts lists every font once.
+// the face lacks too are drawn as outlines and read as nothing, but for a
+// surrogate pair, shown as two missing glyphs of the face that read as the
+// character and a space), and pdffonts lists every font once.
 TEST(TextObjects, ReadersGetTheTextBack)
 {
     pdftest::ExpectReadersPresent();
@@ -353,7 +354,7 @@ TEST(TextObjects, ReadersGetTheTextBack)
         {u"caf\u00e9 stra\u00dfe \u00ffes", u"caf\u00e9 stra\u00dfe \u00ffes"},
         {u"\u20ac\u201e\u2026\u2030\u0152\u2018\u2019\u201c\u201d\u2013\u2014\u2122\u0178",
          u"\u20ac\u201e\u2026\u2030\u0152\u2018\u2019\u201c\u201d\u2013\u2014\u2122\u0178"},
-        {u"a\u2192b \u0416 \u4e2d \U0001F600 end", u"a\u2192b \u0416 end"},
+        {u"a\u2192b \u0416 \u4e2d \U0001F600 end", u"a\u2192b \u0416 \U0001F600 end"},
     };
     const char16_t* faces[] = {u"Arial", u"Times New Roman", u"Courier"};
     TextFile file;
@@ -410,9 +411,10 @@ TEST(TextObjects, ReadersGetTheTextBack)
             EXPECT_NE(line.find("Type 1            WinAnsi          no  no  no"), std::string::npos) << line;
         }
     }
-    // The rest of each run in the embedded faces, a subset each.
-    EXPECT_EQ(Count(fonts.out, "CID TrueType      Identity-H       yes yes yes"), 12u) << fonts.out;
-    EXPECT_EQ(Count(fonts.out, "\n") - 2, 24u) << fonts.out;
+    // The rest of each run in the embedded faces, a subset each, listed
+    // twice: once more for the font of its missing glyphs (the pair).
+    EXPECT_EQ(Count(fonts.out, "CID TrueType      Identity-H       yes yes yes"), 24u) << fonts.out;
+    EXPECT_EQ(Count(fonts.out, "\n") - 2, 36u) << fonts.out;
 }
 
 // Symbol and ZapfDingbats keep their own encodings: pdffonts names each

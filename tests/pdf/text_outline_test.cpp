@@ -241,6 +241,28 @@ TEST(OutlineText, GlyphsFollowThePenAndShareOneFill)
     EXPECT_EQ(pieces[1], "q\r\n" + SquareAt(45, 22) + "f\r\nQ\r\n");
 }
 
+// Outlines beside text that is scaled across (a merged run squeezed, a
+// run spread to GDI's advances) are scaled with it, and move the pen as
+// the run's width counts them: the text after them starts where they end.
+TEST(OutlineText, GlyphsAreScaledAcrossWithTheText)
+{
+    OutlineFile file;
+    winplat::test::ScriptGlyphOutline(u'A', Script(SquareRecords(), 30));
+    file.document.SetHorizontalScale(0.5);
+    double x = 10, y = 20;
+    file.document.DrawOutlineText(u"AA", &x, &y, nullptr);
+    EXPECT_DOUBLE_EQ(x, 20);
+    EXPECT_DOUBLE_EQ(y, 20);
+    auto halfSquareAt = [](double left, double bottom) {
+        return F(left) + " " + F(bottom) + " m\r\n" + F(left + 5) + " " + F(bottom) + " l\r\n" + F(left + 5) + " " +
+               F(bottom + 10) + " l\r\n" + F(left) + " " + F(bottom + 10) + " l\r\n" + F(left) + " " + F(bottom) +
+               " l\r\n";
+    };
+    std::vector<std::string> pieces = file.Pieces();
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0], std::string(kBlackFill) + "q\r\n" + halfSquareAt(10, 20) + halfSquareAt(15, 20) + "f\r\nQ\r\n");
+}
+
 TEST(OutlineText, RotatedRunCountsFromTheMatrixOrigin)
 {
     LMatrix4 m;

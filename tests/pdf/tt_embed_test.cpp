@@ -236,6 +236,59 @@ TEST(TTEmbed, StylesTheFileLacksAreSimulated)
     }
 }
 
+// Characters the face has no glyph for in a block it claims, and the
+// units of a pair beyond the BMP, are shown as its missing glyph, as GDI
+// draws them, each under a code of its own in the face's second font: both
+// readers give every character back, none taking another's place. A pair
+// is two missing glyphs, the second read as a space; half a pair alone
+// reads as U+FFFD.
+TEST(TTEmbed, MissingGlyphsReadBackAsTheirOwnCharacters)
+{
+    pdftest::ExpectReadersPresent();
+    struct Case {
+        const char16_t* face;
+        std::u16string text;
+        const char* read;  // what both readers give, spaces taken out
+        size_t codes;      // codes of the second font
+        size_t fonts;      // fonts pdffonts lists
+    };
+    const Case cases[] = {
+        {u"OpenSymbol", u"Ab", "Ab", 2, 1},
+        {u"OpenSymbol", u"AbAb", "AbAb", 2, 1},
+        {u"OpenSymbol", u"\u2211A\u2211b", "\u2211A\u2211b", 2, 2},
+        {u"DejaVu Sans", u"x\U0001F600y\U0001F601", "x\U0001F600y\U0001F601", 3, 2},
+        {u"DejaVu Sans", u"x\xD83Dy", "x\uFFFDy", 1, 2},
+        {u"DejaVu Sans", u"xy", "xy", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.read));
+        Document file("missing.pdf");
+        file.document.SelectFont(FontAttributes(c.face, 12, 0));
+        ASSERT_TRUE(file.document.IsTrueTypeSelected());
+        EXPECT_TRUE(file.document.DrawTextRun(c.text.c_str(), 40, 700, 0));
+        std::string pdf = file.Finish();
+        for (const std::string& command :
+             {"pdftotext -enc UTF-8 -raw '" + file.out.hostPath + "' -", "mutool draw -q -F txt '" + file.out.hostPath + "'"}) {
+            pdftest::ToolRun run = pdftest::RunCommand(command);
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            std::string read;
+            for (char ch : run.out) {
+                if (ch != ' ' && ch != '\n' && ch != '\f')
+                    read += ch;
+            }
+            EXPECT_EQ(read, c.read) << command;
+        }
+        // The second font: every code its missing glyph, of one width.
+        pdftest::ToolRun fonts = pdftest::RunCommand("pdffonts '" + file.out.hostPath + "'");
+        EXPECT_EQ(Count(fonts.out, "CID TrueType      Identity-H       yes yes yes"), c.fonts) << fonts.out;
+        std::string second = FindObject(pdf, " /CIDToGIDMap ");
+        if (c.codes == 0)
+            EXPECT_EQ(second, "");
+        else
+            EXPECT_NE(second.find(" /W [0 " + std::to_string(c.codes - 1) + " "), std::string::npos) << second;
+    }
+}
+
 // A text object whose piece has no glyph reserves the font's number all
 // the same: the font is written there, never left null. Here the text
 // helper has no GDI font, so the glyph array is shorter than the text

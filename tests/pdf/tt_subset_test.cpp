@@ -79,6 +79,42 @@ TEST(TTSubset, OneUsedGlyphKeepsItsBytesAndEveryIndex)
     }
 }
 
+// Kept glyphs that are all blank (glyph 0 without contours, a space) or no
+// kept glyph at all leave glyf four zero bytes that no glyph points into,
+// never a table of no length; one kept outline leaves glyf as long as it.
+TEST(TTSubset, BlankGlyphsAloneLeaveGlyfFourZeros)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint64_t> used;
+        uint32_t glyfLength;
+        std::vector<uint32_t> stored;
+    } cases[] = {
+            {"nothing used", {}, 4, {0, 0, 0, 0, 0}},
+            {"the blank glyph 0", {0}, 4, {0, 0, 0, 0, 0}},
+            {"two blank glyphs", {0, 2}, 4, {0, 0, 0, 0, 0}},
+            {"a blank glyph and an outline", {0, 3}, 30, {0, 0, 0, 0, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FontSpec spec;
+        spec.glyphs = {TTBytes(), SimpleGlyph(50, 0xA1), TTBytes(), SimpleGlyph(30, 0xA3)};
+        TTFont font(false);
+        ASSERT_TRUE(MakeFont(font, spec));
+        for (uint64_t g : c.used)
+            font.MarkGlyphUsed(g, static_cast<unsigned short>(u'a' + g));
+        Bytes file = Subset(font);
+        EXPECT_EQ(StoredLoca(file), c.stored);
+        std::vector<Entry> entries = Directory(file);
+        const Entry* glyf = Find(entries, "glyf");
+        ASSERT_NE(glyf, nullptr);
+        EXPECT_EQ(glyf->length, c.glyfLength);
+        if (c.glyfLength == 4) {
+            EXPECT_EQ(Bytes(file.begin() + glyf->offset, file.begin() + glyf->offset + 4), Bytes(4, 0));
+        }
+    }
+}
+
 TEST(TTSubset, TenTablesSortedByTagAfterTheHeader)
 {
     TTFont font(false);

@@ -162,19 +162,21 @@ TEST_F(TextJob, EveryRunOnceInOrderInEveryFace)
     for (const Row& row : rows)
         expected.push_back(row.shown);
     // The characters no face has are drawn as outlines, not text: the gap
-    // they leave parts the line's last word from the rest, and the reader
-    // takes that word as a column of its own, read after the others.
+    // they leave parts the line's last words (the face's missing glyphs
+    // for the pair of units beyond the BMP, read as its character, and
+    // "end") from the rest, and the reader takes them as a column of their
+    // own, read after the others.
     std::vector<std::string> lines = Lines(path);
     std::vector<std::string> rest;
-    size_t ends = 0;
+    std::string column;
     for (const std::string& line : lines) {
-        if (line == "end")
-            ++ends;
+        if (line == "\U0001F600" || line == "end" || line == "\U0001F600 end")
+            column += (column.empty() ? "" : " ") + line;
         else
             rest.push_back(line);
     }
     EXPECT_EQ(rest, expected);
-    EXPECT_EQ(ends, 1u);
+    EXPECT_EQ(column, "\U0001F600 end");
     pdftest::ToolRun fonts = pdftest::RunCommand("pdffonts '" + path + "'");
     for (const char* name : {"Helvetica ", "Helvetica-Bold ", "Times-Italic ", "Courier-BoldOblique "}) {
         size_t at = fonts.out.find(std::string("\n") + name);

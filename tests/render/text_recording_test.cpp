@@ -228,6 +228,15 @@ TEST_F(TextMergeFit, HelloAndWorldKeepsLettersThatFit)
     ExpectHelloAndWorld(400, 380, 100);
 }
 
+// World kerned two points into Hello's last letter, as a viewer places
+// each word of a line: Hello keeps its width, as the bands draw it.
+TEST_F(TextMergeFit, ASuccessorKernedIntoTheLastLetterKeepsTheWidth)
+{
+    document->SelectFont(FontAttributes(u"Arial", 12, 0));
+    const LONG width = static_cast<LONG>(std::ceil(document->GetTextWidth(u"Hello") * 4));
+    ExpectHelloAndWorld(100 + width, 100 + width - 8, 100);
+}
+
 TEST_F(TextRecording, MergingAnotherLineDrawsTheHeldRunAsItWas)
 {
     Font font;
@@ -305,6 +314,44 @@ TEST_F(TextRecording, GlyphOutlinesInBatches)
             snprintf(start, sizeof start, "%f 771.000000 m", 10 + (g - 1) * 5.0);
             EXPECT_NE(piece.find(start), std::string::npos) << start << " in " << piece;
         }
+    }
+}
+
+// The bars handed with a glyph-index run (an underline, a strike-out) are
+// filled after its glyphs in the text colour, up to the empty rectangle.
+TEST_F(TextRecording, GlyphOutlinesFillTheBarsHandedWithThem)
+{
+    struct Case {
+        std::vector<RECTL> extra;
+        size_t bars;
+    } cases[] = {
+            {{}, 0},
+            {{RECTL{40, 92, 200, 96}, RECTL{0, 0, 0, 0}}, 1},
+            {{RECTL{40, 92, 200, 96}, RECTL{40, 70, 200, 72}, RECTL{0, 0, 0, 0}, RECTL{40, 0, 80, 8}}, 2},
+            {{RECTL{40, 92, 40, 96}, RECTL{0, 0, 0, 0}}, 0},
+    };
+    for (const Case& c : cases) {
+        Font font;
+        PathBuilder outline;
+        outline.MoveTo(POINTFIX{0, 0});
+        outline.LineTo(POINTFIX{LTOFX(8), 0});
+        outline.LineTo(POINTFIX{LTOFX(8), LTOFX(-8)});
+        outline.CloseFigure();
+        winplat::engine::AddGlyphOutline(font.pfo, 1, outline, LTOFX(10));
+        TextRun run(u"a", 40, 80, RECTL{40, 60, 200, 90}, SO_GLYPHINDEX_TEXTOUT);
+        EXPECT_TRUE(OemRecordGlyphOutlines(*document, 0, run.pstro, font.pfo, nullptr, nullptr, red, nullptr,
+                                           R2_COPYPEN | (R2_COPYPEN << 8), c.extra.empty() ? nullptr : c.extra.data()));
+        std::vector<std::string> pieces = Pieces();
+        ASSERT_EQ(pieces.size(), 1 + c.bars) << c.bars;
+        if (c.bars > 0) {
+            // 92 / 4 = 23 points from the top: 791 - 23 = 768; 4 rows deep.
+            EXPECT_NE(pieces[1].find("10.000000 768.000000 m"), std::string::npos) << pieces[1];
+            EXPECT_NE(pieces[1].find("50.000000 767.000000 l"), std::string::npos) << pieces[1];
+            EXPECT_NE(pieces[1].find("1.000000 0.000000 0.000000 rg"), std::string::npos) << pieces[1];
+        }
+        delete document;
+        document = new PdfWriter(out.windowsPath.c_str(), 1);
+        document->BeginPage();
     }
 }
 
