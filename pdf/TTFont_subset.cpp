@@ -28,7 +28,14 @@ bool WriteGlyf(const TTSubsetPlan& plan, const TTRawTable& source, TTRawTable& g
         if (plan.GetNewLength(g) > size)
             glyf.Append(zero, 1, false);
     }
-    return !glyf.IsAppendRefused() && glyf.GetLength() == plan.GetGlyfLength();
+    if (glyf.IsAppendRefused() || glyf.GetLength() != plan.GetGlyfLength())
+        return false;
+    // A subset whose kept glyphs are all empty (a run of spaces) would have
+    // a glyf of no bytes, which font readers refuse as a table of length 0:
+    // it holds one zero byte that no loca entry reaches.
+    if (glyf.GetLength() == 0)
+        glyf.Append(zero, 1, false);
+    return !glyf.IsAppendRefused();
 }
 
 // The file's size as the tables will write it, so that the output is
@@ -78,6 +85,15 @@ bool TTFont::WriteSubset(LArray<unsigned char>& out)
     bool optional[] = {false, false, true, true, false, false, false, false, false, false, false, false, true};
     TTTable* tables[kMaxTables];
     uint64_t count = 0;
+    // An optional table of no bytes is left out: readers refuse a table of
+    // length 0.
+    const TTRawTable* hinting[] = {cvtTable.Get(), fpgmTable.Get(), prepTable.Get()};
+    for (const TTRawTable* table : hinting) {
+        for (uint64_t i = 0; table && table->GetLength() == 0 && i < kMaxTables; ++i) {
+            if (candidates[i] == table)
+                candidates[i] = nullptr;
+        }
+    }
     for (uint64_t i = 0; i < kMaxTables; ++i) {
         if (candidates[i])
             tables[count++] = candidates[i];
