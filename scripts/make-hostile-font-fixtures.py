@@ -40,9 +40,9 @@ import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-_spec = importlib.util.spec_from_file_location("fixtures", os.path.join(HERE, "make-font-fixtures.py"))
-fx = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(fx)
+_module_source = importlib.util.spec_from_file_location("fixtures", os.path.join(HERE, "make-font-fixtures.py"))
+fx = importlib.util.module_from_spec(_module_source)
+_module_source.loader.exec_module(fx)
 OUT = fx.OUT
 
 
