@@ -114,8 +114,15 @@ def format12(groups, count=None):
     return bytearray(struct.pack(">HHIII", 12, 0, 16 + len(body), 0, len(groups) if count is None else count) + body)
 
 
+# One fixed time in head, so that the fixtures come out the same each run.
+FIXED_TIME = 0x7C259DC0  # 2000-01-01, in seconds from 1904
+
+
 def font(family):
-    return fx.build_tt(family, family.replace(" ", ""))
+    f = fx.build_tt(family, family.replace(" ", ""))
+    f["head"].created = f["head"].modified = FIXED_TIME
+    f.recalcTimestamp = False
+    return f
 
 
 def letters(f):
