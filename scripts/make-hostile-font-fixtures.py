@@ -31,6 +31,11 @@ says:
   Read as they are:
   vf-checksums.ttf           every checksum and checkSumAdjustment wrong
 
+  For the platform's glyph loader:
+  vf-nest-doubled.ttf        "Y": 40 nested composites, each naming the next
+                             twice, down to the empty space glyph: 2^40
+                             loads that never gather a point
+
 Run: /usr/bin/python3 scripts/make-hostile-font-fixtures.py (Debian's python3-fonttools).
 """
 import importlib.util
@@ -233,6 +238,34 @@ def main():
         struct.pack_into(">I", data, entry + 4, 0xDEADBEEF)
     struct.pack_into(">I", data, offset_of(data, "head") + 8, 0x12345678)
     write("vf-checksums.ttf", data)
+
+    # A chain of 40 composites of one component each, then each link
+    # rewritten to name the next twice (offsets, not matched points). No
+    # point limit stops a loader: the bottom is empty.
+    chain = [("n%d" % i, fx.composite(["n%d" % (i + 1)] if i < 39 else ["space"])) for i in range(40)]
+    chain.append(("Y", fx.composite(["n0"])))
+    f = fx.build_tt("VF Nest Doubled", "VFNestDoubled", chain, {0x59: "Y"})
+    f["head"].created = f["head"].modified = FIXED_TIME
+    f.recalcTimestamp = False
+    order = f.getGlyphOrder()
+    data = data_of(f)
+    glyphs = [bytes(data[fx.glyph_offset(data, g):fx.glyph_offset(data, g + 1)]) for g in range(len(order))]
+    for i in range(39):
+        following = order.index("n%d" % (i + 1))
+        glyphs[order.index("n%d" % i)] = (struct.pack(">hhhhh", -1, 50, 0, 550, 700) +
+                                          struct.pack(">HHbb", 0x0020 | 0x0004 | 0x0002, following, 0, 0) +
+                                          struct.pack(">HHbb", 0x0004 | 0x0002, following, 0, 0))
+    tables = tables_dict(data)
+    glyf, loca = b"", b""
+    for g in glyphs:
+        loca += struct.pack(">I", len(glyf))
+        glyf += g + bytes((-len(g)) % 4)
+    loca += struct.pack(">I", len(glyf))
+    tables["glyf"], tables["loca"] = glyf, loca
+    head = bytearray(tables["head"])
+    struct.pack_into(">h", head, 50, 1)  # long offsets
+    tables["head"] = bytes(head)
+    write("vf-nest-doubled.ttf", sfnt(tables))
     return 0
 
 
