@@ -35,6 +35,8 @@ says:
   vf-nest-doubled.ttf        "Y": 40 nested composites, each naming the next
                              twice, down to the empty space glyph: 2^40
                              loads that never gather a point
+  vf-nest-backwards.ttf      the same, the chain's glyphs laid out in reverse:
+                             each one's loca end lies before its start
 
 Run: /usr/bin/python3 scripts/make-hostile-font-fixtures.py (Debian's python3-fonttools).
 """
@@ -141,6 +143,30 @@ def glyph_at(data, name, f):
     return fx.glyph_offset(data, f.getGlyphOrder().index(name))
 
 
+def nest_doubled(family):
+    """The glyph order, glyph bytes and tables (long loca) of a font whose
+    "Y" is 40 nested composites, each naming the next twice, down to the
+    empty space glyph."""
+    chain = [("n%d" % i, fx.composite(["n%d" % (i + 1)] if i < 39 else ["space"])) for i in range(40)]
+    chain.append(("Y", fx.composite(["n0"])))
+    f = fx.build_tt(family, family.replace(" ", ""), chain, {0x59: "Y"})
+    f["head"].created = f["head"].modified = FIXED_TIME
+    f.recalcTimestamp = False
+    order = f.getGlyphOrder()
+    data = data_of(f)
+    glyphs = [bytes(data[fx.glyph_offset(data, g):fx.glyph_offset(data, g + 1)]) for g in range(len(order))]
+    for i in range(39):
+        following = order.index("n%d" % (i + 1))
+        glyphs[order.index("n%d" % i)] = (struct.pack(">hhhhh", -1, 50, 0, 550, 700) +
+                                          struct.pack(">HHbb", 0x0020 | 0x0004 | 0x0002, following, 0, 0) +
+                                          struct.pack(">HHbb", 0x0004 | 0x0002, following, 0, 0))
+    tables = tables_dict(data)
+    head = bytearray(tables["head"])
+    struct.pack_into(">h", head, 50, 1)  # long offsets
+    tables["head"] = bytes(head)
+    return order, glyphs, tables
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
 
@@ -242,30 +268,31 @@ def main():
     # A chain of 40 composites of one component each, then each link
     # rewritten to name the next twice (offsets, not matched points). No
     # point limit stops a loader: the bottom is empty.
-    chain = [("n%d" % i, fx.composite(["n%d" % (i + 1)] if i < 39 else ["space"])) for i in range(40)]
-    chain.append(("Y", fx.composite(["n0"])))
-    f = fx.build_tt("VF Nest Doubled", "VFNestDoubled", chain, {0x59: "Y"})
-    f["head"].created = f["head"].modified = FIXED_TIME
-    f.recalcTimestamp = False
-    order = f.getGlyphOrder()
-    data = data_of(f)
-    glyphs = [bytes(data[fx.glyph_offset(data, g):fx.glyph_offset(data, g + 1)]) for g in range(len(order))]
-    for i in range(39):
-        following = order.index("n%d" % (i + 1))
-        glyphs[order.index("n%d" % i)] = (struct.pack(">hhhhh", -1, 50, 0, 550, 700) +
-                                          struct.pack(">HHbb", 0x0020 | 0x0004 | 0x0002, following, 0, 0) +
-                                          struct.pack(">HHbb", 0x0004 | 0x0002, following, 0, 0))
-    tables = tables_dict(data)
+    order, glyphs, tables = nest_doubled("VF Nest Doubled")
     glyf, loca = b"", b""
     for g in glyphs:
         loca += struct.pack(">I", len(glyf))
         glyf += g + bytes((-len(g)) % 4)
     loca += struct.pack(">I", len(glyf))
     tables["glyf"], tables["loca"] = glyf, loca
-    head = bytearray(tables["head"])
-    struct.pack_into(">h", head, 50, 1)  # long offsets
-    tables["head"] = bytes(head)
     write("vf-nest-doubled.ttf", sfnt(tables))
+
+    # The same glyphs, the chain's laid out last and in reverse: each link's
+    # next offset lies before its own, where FreeType reads on to the end of
+    # glyf.
+    order, glyphs, tables = nest_doubled("VF Nest Backwards")
+    chain_glyphs = [order.index("n%d" % i) for i in range(40)]
+    space = order.index("space")
+    rest = [g for g in range(len(order)) if g not in chain_glyphs and g != space]
+    starts = [0] * len(order)
+    glyf = b""
+    # The empty space glyph at the very end: nothing lies after it.
+    for g in rest + chain_glyphs[::-1] + [space]:
+        starts[g] = len(glyf)
+        glyf += glyphs[g] + bytes((-len(glyphs[g])) % 4)
+    loca = b"".join(struct.pack(">I", at) for at in starts) + struct.pack(">I", len(glyf))
+    tables["glyf"], tables["loca"] = glyf, loca
+    write("vf-nest-backwards.ttf", sfnt(tables))
     return 0
 
 

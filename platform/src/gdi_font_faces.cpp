@@ -127,13 +127,21 @@ uint32_t SizedFace::CountLoads(UINT glyph, int depth) const
     // FreeType refuses what nests deeper; a cycle ends here as well.
     if (depth > 128)
         return kPast;
-    if (glyph + 1 >= loca_.size() || loca_[glyph] >= loca_[glyph + 1])
-        return 1;  // empty, or refused by FreeType as a load of its own
+    if (size_t(glyph) >= loca_.size())
+        return 1;  // refused by FreeType as a load of its own
     if (loads_[glyph])
         return loads_[glyph] - 1;
-    // The glyph's own bytes: a composite's header and its components.
+    // The glyph's bytes as FreeType finds them: from its offset to the
+    // next, held inside glyf, and to the end of glyf when the next offset
+    // lies before it or is missing.
     const uint32_t start = loca_[glyph];
-    FT_ULong length = loca_[glyph + 1] - start;
+    const uint32_t next = size_t(glyph) + 1 < loca_.size() ? loca_[glyph + 1] : glyfLength_;
+    uint32_t end = std::min(next, glyfLength_);
+    if (next < start)
+        end = glyfLength_;
+    if (start >= end)
+        return 1;
+    FT_ULong length = end - start;
     std::vector<unsigned char> bytes(std::min<FT_ULong>(length, 65536));
     length = bytes.size();
     uint32_t loads = 1;
@@ -170,8 +178,15 @@ bool SizedFace::IsBoundedLoad(UINT glyph) const
         locaRead_ = true;
         const TT_Header* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face_, FT_SFNT_HEAD));
         FT_ULong length = 0;
-        if (head && FT_Load_Sfnt_Table(face_, TTAG_loca, 0, nullptr, &length) == 0 && length > 0 &&
-            length <= (FT_ULong(1) << 20)) {
+        FT_ULong glyfLength = 0;
+        if (FT_Load_Sfnt_Table(face_, TTAG_glyf, 0, nullptr, &glyfLength) == 0)
+            glyfLength_ = static_cast<uint32_t>(std::min<FT_ULong>(glyfLength, 0xFFFFFFFFu));
+        if (head && FT_Load_Sfnt_Table(face_, TTAG_loca, 0, nullptr, &length) == 0 && length > 0) {
+            // The offsets of every glyph and the end, as FreeType reads
+            // them; what lies past them is not read.
+            const FT_ULong most = (static_cast<FT_ULong>(std::max<FT_Long>(face_->num_glyphs, 0)) + 1) *
+                                  (head->Index_To_Loc_Format != 0 ? 4 : 2);
+            length = std::min(length, most);
             std::vector<unsigned char> bytes(length);
             if (FT_Load_Sfnt_Table(face_, TTAG_loca, 0, bytes.data(), &length) == 0) {
                 const bool longOffsets = head->Index_To_Loc_Format != 0;

@@ -108,10 +108,11 @@ private:
     LONG ascent_ = 0;
     LONG descent_ = 0;
     mutable std::mutex lock_;
-    // What IsBoundedLoad found, read as it asks: the glyph offsets (loca),
-    // and for each glyph 0 (not yet counted), its loads plus one, or
+    // What IsBoundedLoad found, read as it asks: glyf's length, the glyph
+    // offsets (loca), and for each glyph 0 (not yet counted), its loads plus one, or
     // kMostGlyphLoads + 1 and more for a load past the bound.
     mutable bool locaRead_ = false;
+    mutable uint32_t glyfLength_ = 0;
     mutable std::vector<uint32_t> loca_;
     mutable std::vector<uint32_t> loads_;
     // The loads of glyph, counted at the nesting depth; at most
