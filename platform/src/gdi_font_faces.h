@@ -93,7 +93,10 @@ public:
     // doubles the loads with every link, and 100 links would never end. A
     // glyph of no TrueType outlines is bounded. Call it with Lock() held.
     bool IsBoundedLoad(UINT glyph) const;
-    static constexpr uint32_t kMostGlyphLoads = 65536;
+    // Fonts name a few components a glyph, a few levels deep; 65536 loads
+    // of empty glyphs take FreeType 50 ms, and many times that under the
+    // sanitizers.
+    static constexpr uint32_t kMostGlyphLoads = 4096;
     // The lock for this face's slot: hold it while using Face() directly.
     std::mutex& Lock() const { return lock_; }
 
