@@ -83,6 +83,13 @@ bool LMakeValidFileName(const WCHAR* name, WCHAR* out);
 // The same keeping '\\' and '/'; true when something other than blanks is
 // left.
 bool LMakeValidPathName(const WCHAR* path, WCHAR* out);
+// Whether the file-name part of path (after its last separator or drive
+// colon) is a name Windows keeps for a device, which opening reaches
+// instead of a file: CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM0 to COM9 and
+// LPT0 to LPT9 (COM and LPT also with a superscript 1, 2 or 3), in any
+// letter case, alone or before a dot and with spaces before the dot
+// (C:\out\con.pdf, Nul .txt, COM1.).
+bool LIsDeviceName(const WCHAR* path);
 // 'a'..'z', 'A'..'Z', '0'..'9'.
 bool LIsAsciiAlnum(WCHAR c);
 // Compares ignoring the case of ASCII letters (crt::_wcsicmp): 0 when equal,
@@ -108,7 +115,11 @@ bool LMakeUniqueFileName(WCHAR* out, const WCHAR* folder, const WCHAR* name, con
 bool LMakeUniqueTempName(const WCHAR* folder, WCHAR* out, const WCHAR* suffix);
 // path itself while it does not exist, otherwise "<name> (n)<extension>" in
 // its folder for the first n from 1 that does not: Report.pdf, Report
-// (1).pdf, Report (2).pdf. The output file of a print job is named so.
+// (1).pdf, Report (2).pdf. The output file of a print job is named so. A
+// device's name (LIsDeviceName) counts as taken, so that the output never
+// goes to a device; the number then goes before the name's first dot, as
+// every name that keeps what comes before it is the device's: CON.pdf gives
+// CON (1).pdf, CON.tar.gz CON (1).tar.gz.
 bool LMakeNumberedFileName(WCHAR* out, const WCHAR* path);
 // The name LMakeNumberedFileName gives, claimed: each candidate is created
 // new and empty (CREATE_NEW), and the next number is tried while the

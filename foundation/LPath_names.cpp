@@ -54,6 +54,40 @@ bool LMakeValidPathName(const WCHAR* path, WCHAR* out)
     return false;
 }
 
+bool LIsDeviceName(const WCHAR* path)
+{
+    // The file-name part: after the last separator or drive colon.
+    const WCHAR* name = path;
+    for (const WCHAR* p = path; *p; ++p) {
+        if (LIsPathSeparator(*p) || *p == u':')
+            name = p + 1;
+    }
+    // Up to the first dot, without the spaces before it.
+    size_t length = 0;
+    while (name[length] && name[length] != u'.')
+        ++length;
+    while (length > 0 && name[length - 1] == u' ')
+        --length;
+    if (length < 3 || length > 7)
+        return false;
+    WCHAR base[8];
+    for (size_t i = 0; i < length; ++i) {
+        const WCHAR c = name[i];
+        base[i] = c >= u'a' && c <= u'z' ? WCHAR(c - u'a' + u'A') : c;
+    }
+    base[length] = 0;
+    static const WCHAR* const kDevices[] = {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$", nullptr};
+    for (const WCHAR* const* d = kDevices; *d; ++d) {
+        if (crt::wcscmp(base, *d) == 0)
+            return true;
+    }
+    // COM and LPT with a digit, or a superscript one, two or three.
+    if (length != 4 || !(crt::wcsncmp(base, u"COM", 3) == 0 || crt::wcsncmp(base, u"LPT", 3) == 0))
+        return false;
+    const WCHAR last = base[3];
+    return (last >= u'0' && last <= u'9') || last == 0x00B9 || last == 0x00B2 || last == 0x00B3;
+}
+
 bool LIsAsciiAlnum(WCHAR c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 int LStrCmpNoCaseW(const WCHAR* a, const WCHAR* b) { return crt::_wcsicmp(a, b); }

@@ -72,10 +72,10 @@ namespace {
 enum class NameTry { Free, Taken, Failed };
 
 // The one walk behind the numbered names: path itself, then "<name>
-// (n)<extension>" in its folder for n from 1, each handed to tryName until
-// one is free (true, out the name). A failure other than the name being
-// taken ends the walk with that candidate in out and false; a candidate that
-// does not fit ends it with out "".
+// (n)<extension>" in its folder for n from 1, each that is no device's name
+// handed to tryName until one is free (true, out the name). A failure other
+// than the name being taken ends the walk with that candidate in out and
+// false; a candidate that does not fit ends it with out "".
 template <typename TryName>
 bool WalkNumberedNames(WCHAR* out, const WCHAR* path, TryName tryName)
 {
@@ -88,6 +88,22 @@ bool WalkNumberedNames(WCHAR* out, const WCHAR* path, TryName tryName)
     LGetFolderPart(folder, candidate);
     LGetNameWithoutExtension(base, candidate);
     LGetFileExtension(extension, candidate);
+    if (LIsDeviceName(candidate)) {
+        // Every name that keeps the part before the first dot is the
+        // device's as well: the number goes there instead (CON.tar.gz gives
+        // CON (1).tar.gz).
+        const WCHAR* name = candidate;
+        for (const WCHAR* p = candidate; *p; ++p) {
+            if (LIsPathSeparator(*p))
+                name = p + 1;
+        }
+        size_t length = 0;
+        while (name[length] && name[length] != u'.')
+            ++length;
+        LStrCpyMaxPath(extension, name + length);
+        LStrCpyMaxPath(base, name);
+        base[length] = 0;
+    }
     for (int64_t n = 0; n <= 0x7FFFFFFF; ++n) {
         if (n > 0) {
             WCHAR name[MAX_PATH];
@@ -96,6 +112,9 @@ bool WalkNumberedNames(WCHAR* out, const WCHAR* path, TryName tryName)
                 !LJoinPathSuffix(candidate, folder, name, extension))
                 return Fail(out);
         }
+        // A device's name opens the device: never a file of the job's.
+        if (LIsDeviceName(candidate))
+            continue;
         switch (tryName(candidate)) {
         case NameTry::Free:
             return Take(out, candidate);

@@ -1,7 +1,8 @@
 // Arbitrary bytes as a font file: every table the embedding reads is
 // served as GDI would serve it (the directory entry's bytes, cut to the
 // file), then the whole file is read at once too. Metrics and names are
-// asked, every glyph is marked, and the subset is written and read back.
+// asked, every glyph is marked, and the subset is written and read back;
+// the subset of tables that hold together holds together as well.
 #include <cstddef>
 #include <cstdint>
 
@@ -90,6 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TTFont font(false);
     ReadByTable(font, data, size);
     AskEverything(font);
+    // The embedding's check of the tables; a subset of tables that hold
+    // together holds together too.
+    const bool sound = font.HasSoundTables();
     const LArray<bool>& used = font.GetGlyphUsedFlags();
     for (uint64_t g = 0; g < used.GetCount(); g += 1 + (g % 3))
         font.MarkGlyphUsed(g, static_cast<unsigned short>(g));
@@ -99,6 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TTFont reread(false);
     ReadByTable(reread, subset.GetConstData(), subset.GetCount());
     AskEverything(reread);
+    if (sound && !reread.HasSoundTables())
+        __builtin_trap();
     LArray<unsigned char> again;
     reread.WriteSubset(again);
     return 0;

@@ -52,7 +52,7 @@ int32_t JpegScanner::NextMarker()
     return c;
 }
 
-void JpegScanner::ReadFrameHeader(JpegFrameInfo& info)
+void JpegScanner::ReadFrameHeader(int32_t marker, JpegFrameInfo& info)
 {
     const int32_t length = ReadWord();
     const int32_t precision = ReadByte();
@@ -64,6 +64,8 @@ void JpegScanner::ReadFrameHeader(JpegFrameInfo& info)
     info.width = width;
     info.height = height;
     info.components = components;
+    info.frameMarker = marker;
+    info.precision = precision;
 }
 
 void JpegScanner::SkipSegment()
@@ -103,7 +105,7 @@ JpegFrameInfo JpegScanner::Scan(const uint8_t* bytes, uint64_t count)
         if (marker < 0)
             return JpegFrameInfo();
         if (IsStartOfFrame(marker)) {
-            ReadFrameHeader(info);
+            ReadFrameHeader(marker, info);
             if (info.components > 0)
                 break;
             if (info.components < 0)

@@ -31,7 +31,8 @@ private:
     bool ReadStartMarker();
     // The code after the next 0xFF and its fill bytes; -1 at the end.
     int32_t NextMarker();
-    void ReadFrameHeader(JpegFrameInfo& info);
+    // The frame header after marker: its size, components and precision.
+    void ReadFrameHeader(int32_t marker, JpegFrameInfo& info);
     void SkipSegment();
     // APP14: "Adobe" at the start of the segment.
     void ReadAdobeSegment(JpegFrameInfo& info);

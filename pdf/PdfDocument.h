@@ -331,15 +331,18 @@ public:
     // JPEG bytes copied as a /DCTDecode image: size and colour space from
     // the first frame header (1 component gray, 4 CMYK, inverted after an
     // Adobe APP14 segment, else RGB); sizes default. Nothing without an
-    // open page or for bytes that are not JPEG.
+    // open page, for bytes that are not JPEG, or for a frame readers do not
+    // show (JpegFrameInfo::IsPlaceable: 12 bits, lossless, 2 components,
+    // ...).
     void DrawJpegBytes(const uint8_t* bytes, uint64_t count, int32_t x, int32_t y, int32_t width, int32_t height);
     // JPEG bytes held in an image's store (its byte size is the length),
-    // size and colour space (1 gray, else RGB) given.
+    // size and colour space (1 gray, else RGB) given; nothing for a width
+    // or height below 1.
     void DrawJpegImage(const LImage& jpeg, int32_t pixelWidth, int32_t pixelHeight, int32_t components, int32_t x,
                        int32_t y, int32_t width, int32_t height);
     // A JPEG file (read with a sharing-violation budget of 2500 ms); x, y
     // is the lower-left corner in PDF coordinates, not flipped. True when
-    // placed.
+    // placed; false for what DrawJpegBytes does not place.
     bool DrawJpegFile(const WCHAR* path, int32_t x, int32_t y, int32_t width, int32_t height);
     // A GDI bitmap encoded as JPEG at the document's JPEG quality (80) in a
     // GDI+ session of the call (EncodeBitmapHandleAsJpeg) and placed as

@@ -144,7 +144,7 @@ void PdfDocument::WriteJpegObject(const uint8_t* bytes, uint64_t count, const Jp
 void PdfDocument::PlaceJpeg(const uint8_t* bytes, uint64_t count, const JpegFrameInfo& info, int32_t x, int32_t y,
                             int32_t width, int32_t height, bool flip)
 {
-    if (info.components <= 0)
+    if (!info.IsPlaceable())
         return;
     const int32_t usedWidth = width > 0 ? width : info.width;
     const int32_t usedHeight = height > 0 ? height : info.height;
@@ -201,7 +201,7 @@ bool PdfDocument::DrawJpegFile(const WCHAR* path, int32_t x, int32_t y, int32_t 
     if (!pageOpen)
         return false;
     const JpegFrameInfo info = JpegScanner::ScanFile(path);
-    if (info.components <= 0)
+    if (!info.IsPlaceable())
         return false;
     LFileReader file(path, kJpegFileBudget);
     if (!file.IsOpen())
@@ -245,7 +245,7 @@ LResult PdfDocument::DrawImageAsJpeg(LProgress& progress, const LImage& image, f
         return result;
     JpegScanner scanner;
     const JpegFrameInfo info = scanner.Scan(jpeg.GetData(), jpeg.GetCount());
-    if (info.components <= 0)
+    if (!info.IsPlaceable())
         return LResult::kFailed;
     const float usedWidth = width > 0 ? width : float(info.width);
     const float usedHeight = height > 0 ? height : float(info.height);

@@ -55,9 +55,18 @@ public:
     // its licence restricts embedding (fsType 0x0002) or allows bitmaps
     // only (0x0200), its header cannot be read, or one of name, OS/2, head,
     // hhea, maxp, cmap, glyf, post, hmtx and loca fails to read (a CFF font
-    // has no glyf). cvt, fpgm and prep are read where the font has them.
-    // The caller owns the font.
+    // has no glyf), or those tables do not hold together
+    // (HasSoundTables). cvt, fpgm and prep are read where the font has
+    // them; one of no bytes (or a cvt of an odd length) is left out. The
+    // caller owns the font.
     static TTFont* CreateFromGdiFont(HFONT font);
+    // Whether the tables read hold together as a font readers take in a
+    // subset, which carries most of them as read: head with a loca format
+    // of 0 or 1 and unitsPerEm from 16 to 16384; hhea of version 1.0 with 1
+    // to numGlyphs long metrics; a sound cmap (TTIsSoundCmap); a post of
+    // version 2.0 whose glyph names lie within it. False without one of
+    // them.
+    bool HasSoundTables() const;
 
     // --- Reading ---
     // The 12-byte header; whether its last field was read (the version is

@@ -39,16 +39,19 @@ bool ReadFont(TTFont& font, HDC dc)
         if (!font.ReadTableFromDC(dc, tag))
             return false;
     }
+    if (!font.HasSoundTables())
+        return false;
     // Hinting tables are optional: a font without them is embedded without.
-    for (uint32_t tag : {TTTag("cvt "), TTTag("fpgm"), TTTag("prep")}) {
-        if (!font.ReadTableFromDC(dc, tag)) {
-            if (tag == TTTag("cvt "))
-                font.cvtTable.Clear();
-            else if (tag == TTTag("fpgm"))
-                font.fpgmTable.Clear();
-            else
-                font.prepTable.Clear();
-        }
+    // One of no bytes, or a cvt that is no whole number of its 16-bit
+    // values, is left out as well: readers refuse a table like that.
+    struct Hinting {
+        uint32_t tag;
+        LOwner<TTRawTable>& table;
+    } hinting[] = {{TTTag("cvt "), font.cvtTable}, {TTTag("fpgm"), font.fpgmTable}, {TTTag("prep"), font.prepTable}};
+    for (Hinting& h : hinting) {
+        if (!font.ReadTableFromDC(dc, h.tag) || h.table.IsNull() || h.table.Get()->GetLength() == 0 ||
+            (h.tag == TTTag("cvt ") && h.table.Get()->GetLength() % 2 != 0))
+            h.table.Clear();
     }
     return true;
 }

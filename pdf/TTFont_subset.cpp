@@ -88,6 +88,15 @@ bool TTFont::WriteSubset(LArray<unsigned char>& out)
     bool optional[] = {false, false, true, true, false, false, false, false, false, false, false, false, true};
     TTTable* tables[kMaxTables];
     uint64_t count = 0;
+    // An optional table of no bytes is left out: readers refuse a table of
+    // length 0.
+    const TTRawTable* hinting[] = {cvtTable.Get(), fpgmTable.Get(), prepTable.Get()};
+    for (const TTRawTable* table : hinting) {
+        for (uint64_t i = 0; table && table->GetLength() == 0 && i < kMaxTables; ++i) {
+            if (candidates[i] == table)
+                candidates[i] = nullptr;
+        }
+    }
     for (uint64_t i = 0; i < kMaxTables; ++i) {
         if (candidates[i])
             tables[count++] = candidates[i];

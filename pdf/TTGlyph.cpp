@@ -48,3 +48,52 @@ bool TTGlyph::ReadComponentAt(const unsigned char* glyph, uint64_t size, uint64_
     more = (flags & kMoreComponents) != 0;
     return true;
 }
+
+bool TTGlyph::IsSoundSimpleGlyph(const unsigned char* glyph, uint64_t size)
+{
+    if (size == 0)
+        return true;
+    if (!glyph || size < kHeaderSize)
+        return false;
+    const int16_t contours = static_cast<int16_t>(LLoadBE16(glyph));
+    if (contours < 0)
+        return false;
+    // endPtsOfContours, then instructionLength.
+    uint64_t at = kHeaderSize;
+    if (size - at < 2 * static_cast<uint64_t>(contours) + 2)
+        return false;
+    uint64_t points = 0;
+    for (int16_t c = 0; c < contours; ++c, at += 2) {
+        const uint64_t end = LLoadBE16(glyph + at);
+        if (end < points || end == 0xFFFF)
+            return false;
+        points = end + 1;
+    }
+    const uint64_t instructions = LLoadBE16(glyph + at);
+    at += 2;
+    if (size - at < instructions)
+        return false;
+    at += instructions;
+    // One flag a point, a repeated flag followed by its count; each says
+    // how many bytes its x and y take (short: 1, same or zero: 0, else 2).
+    constexpr unsigned char kXShort = 0x02, kYShort = 0x04, kRepeat = 0x08, kXSame = 0x10, kYSame = 0x20;
+    uint64_t coordinates = 0;
+    for (uint64_t p = 0; p < points;) {
+        if (at >= size)
+            return false;
+        const unsigned char flag = glyph[at++];
+        uint64_t times = 1;
+        if (flag & kRepeat) {
+            if (at >= size)
+                return false;
+            times += glyph[at++];
+        }
+        if (times > points - p)
+            return false;
+        const uint64_t x = (flag & kXShort) ? 1 : (flag & kXSame) ? 0 : 2;
+        const uint64_t y = (flag & kYShort) ? 1 : (flag & kYSame) ? 0 : 2;
+        coordinates += times * (x + y);
+        p += times;
+    }
+    return coordinates <= size - at;
+}

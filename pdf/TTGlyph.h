@@ -1,6 +1,7 @@
 #pragma once
 // TTGlyph: reading one glyf entry from a read stream over the glyph's own
-// bytes: its header, and the component records of a composite glyph.
+// bytes: its header, the component records of a composite glyph, and
+// whether a simple glyph's outline fits its bytes.
 #include <cstdint>
 
 #include "foundation/LMemoryReadStream.h"
@@ -30,4 +31,10 @@ struct TTGlyph {
     // The bytes of a component's arguments and transform after its flags
     // and glyph index.
     static uint64_t ArgumentBytes(uint16_t flags);
+    // Whether a simple glyph of size bytes (numberOfContours 0 or more)
+    // holds together by the glyph format: its contour end points rise, and
+    // its instructions, flags (with their repeats) and coordinates lie
+    // within its bytes. A glyph of no bytes is an empty glyph and sound;
+    // a composite one is not a simple glyph.
+    static bool IsSoundSimpleGlyph(const unsigned char* glyph, uint64_t size);
 };

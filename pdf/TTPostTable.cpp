@@ -1,5 +1,7 @@
 #include "pdf/TTPostTable.h"
 
+#include "foundation/LByteOrder.h"
+
 #include "pdf/TTRawCopy.h"
 #include "pdf/TTTag.h"
 
@@ -28,3 +30,31 @@ bool TTPostTable::Read(LMemoryReadStream& stream, uint64_t tableLength)
 }
 
 uint64_t TTPostTable::Write(LMemoryWriteStream& stream) { return TTWriteRawCopy(stream, raw, length); }
+
+bool TTPostTable::HasSoundGlyphNames() const
+{
+    if (version != 0x00020000)
+        return true;
+    // After the header: numGlyphs (uint16), glyphNameIndex[numGlyphs],
+    // then the names, each a length byte and its characters.
+    const unsigned char* bytes = raw.GetConstData();
+    if (!bytes || length < kHeaderSize + 2 || raw.GetCount() < length)
+        return false;
+    const uint64_t glyphs = LLoadBE16(bytes + kHeaderSize);
+    const uint64_t names = kHeaderSize + 2 + 2 * glyphs;
+    if (names > length)
+        return false;
+    uint64_t count = 0;
+    for (uint64_t at = names; at < length; ++count) {
+        at += 1 + uint64_t(bytes[at]);
+        if (at > length)
+            return false;
+    }
+    constexpr uint64_t kStandardNames = 258;
+    for (uint64_t g = 0; g < glyphs; ++g) {
+        const uint64_t index = LLoadBE16(bytes + kHeaderSize + 2 + 2 * g);
+        if (index >= kStandardNames + count)
+            return false;
+    }
+    return true;
+}

@@ -16,6 +16,11 @@ public:
     bool Read(LMemoryReadStream& stream, uint64_t length) override;
     // The copy as read, padded; answers the length as read.
     uint64_t Write(LMemoryWriteStream& stream) override;
+    // For version 2.0: whether its numGlyphs name indexes and its names
+    // (Pascal strings to the table's end) lie within the table and every
+    // index past the 258 standard names names one of them. True for the
+    // other versions, which carry no names here.
+    bool HasSoundGlyphNames() const;
 
     uint32_t version = 0;             // 16.16 Fixed: 1.0, 2.0, 2.5 or 3.0
     uint32_t italicAngle = 0;         // 16.16 Fixed, degrees counter-clockwise from vertical

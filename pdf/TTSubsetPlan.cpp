@@ -13,6 +13,20 @@ bool TTSubsetPlan::IsComposite(uint64_t glyph) const
     return ClampedEnd(glyph) - start >= TTGlyph::kHeaderSize && (sourceGlyf[start] & 0x80) != 0;
 }
 
+bool TTSubsetPlan::HoldsTogether(uint64_t glyph) const
+{
+    uint32_t start = ClampedStart(glyph);
+    uint64_t size = ClampedEnd(glyph) - start;
+    if (size < TTGlyph::kHeaderSize)
+        return size == 0;
+    // numberOfContours -1 is a composite glyph, whose records are read as
+    // far as its bytes go; other negative counts are reserved.
+    const int16_t contours = static_cast<int16_t>((sourceGlyf[start] << 8) | sourceGlyf[start + 1]);
+    if (contours < 0)
+        return contours == -1;
+    return TTGlyph::IsSoundSimpleGlyph(sourceGlyf + start, size);
+}
+
 void TTSubsetPlan::MoveNewOffsetsTo(LArray<unsigned int>& target)
 {
     uint64_t count = newOffsets.GetCount();
@@ -86,6 +100,97 @@ bool TTSubsetPlan::BreakCycles(LArray<unsigned int>& path)
     return true;
 }
 
+// The points and contours of a kept simple glyph that holds together.
+void TTSubsetPlan::CountOutline(uint64_t glyph, uint32_t& points, uint32_t& contours) const
+{
+    points = 0;
+    contours = 0;
+    if (*kept.GetAt(glyph) != kKept || IsComposite(glyph))
+        return;
+    uint32_t start = ClampedStart(glyph);
+    if (ClampedEnd(glyph) - start < TTGlyph::kHeaderSize)
+        return;
+    const unsigned char* bytes = sourceGlyf + start;
+    contours = (static_cast<uint32_t>(bytes[0]) << 8) | bytes[1];
+    if (contours > 0) {
+        const unsigned char* last = bytes + TTGlyph::kHeaderSize + 2 * (contours - 1);
+        points = ((static_cast<uint32_t>(last[0]) << 8) | last[1]) + 1;
+    }
+}
+
+// A post-order walk of the kept composites (acyclic once the cycles are
+// broken) that sums, record by record, what each one stands for with its
+// components drawn in: points, contours and the glyphs a reader visits to
+// draw it. One that would stand for more than 0xFFFF of any of them is
+// written empty, so that a chain of glyphs each naming the next twice
+// cannot multiply into a glyph no reader draws, or draws in its lifetime.
+// Each glyph's sums are worked out once.
+bool TTSubsetPlan::LimitCompositeSizes(LArray<unsigned int>& path)
+{
+    constexpr uint32_t kMost = 0xFFFF;
+    constexpr unsigned char kUnseen = 0, kOnPath = 1, kDone = 2;
+    struct Sums {
+        uint32_t points, contours, visits;
+    };
+    LArray<unsigned char> state;
+    LArray<unsigned int> next;
+    LArray<Sums> sums;
+    if (!state.Reallocate(glyphCount) || !next.Reallocate(glyphCount) || !sums.Reallocate(glyphCount))
+        return false;
+    memset(state.GetData(), kUnseen, glyphCount);
+    auto add = [](Sums& total, const Sums& more) {
+        auto capped = [](uint32_t a, uint32_t b) { return a + b > kMost + 1 ? kMost + 1 : a + b; };
+        total.points = capped(total.points, more.points);
+        total.contours = capped(total.contours, more.contours);
+        total.visits = capped(total.visits, more.visits);
+    };
+    auto open = [&](uint64_t glyph, uint64_t depth) {
+        *state.At(glyph) = kOnPath;
+        *sums.At(glyph) = Sums{0, 0, 1};
+        *path.At(depth) = static_cast<unsigned int>(glyph);
+        *next.At(depth) = static_cast<unsigned int>(TTGlyph::kHeaderSize);
+    };
+    for (uint64_t root = 0; root < glyphCount; ++root) {
+        if (*kept.GetAt(root) != kKept || *state.GetAt(root) != kUnseen || !IsComposite(root))
+            continue;
+        uint64_t depth = 0;
+        open(root, depth++);
+        while (depth > 0) {
+            uint64_t g = *path.GetAt(depth - 1);
+            uint32_t start = ClampedStart(g);
+            uint64_t size = ClampedEnd(g) - start;
+            uint64_t at = *next.GetAt(depth - 1);
+            uint16_t component = 0;
+            bool more = false;
+            if (at >= size || !TTGlyph::ReadComponentAt(sourceGlyf + start, size, at, component, more)) {
+                Sums& done = *sums.At(g);
+                if (done.points > kMost || done.contours > kMost || done.visits > kMost) {
+                    *kept.At(g) = kEmptied;
+                    done = Sums{0, 0, 1};
+                }
+                *state.At(g) = kDone;
+                if (--depth > 0)
+                    add(*sums.At(*path.GetAt(depth - 1)), done);
+                continue;
+            }
+            *next.At(depth - 1) = more ? static_cast<unsigned int>(at) : static_cast<unsigned int>(size);
+            if (component >= glyphCount || *kept.GetAt(component) == kDropped)
+                continue;
+            if (*state.GetAt(component) == kDone) {
+                add(*sums.At(g), *sums.GetAt(component));
+            } else if (*kept.GetAt(component) == kKept && IsComposite(component)) {
+                if (*state.GetAt(component) == kUnseen)  // on the path only before the cycles are broken
+                    open(component, depth++);
+            } else {
+                Sums outline{0, 0, 1};
+                CountOutline(component, outline.points, outline.contours);
+                add(*sums.At(g), outline);
+            }
+        }
+    }
+    return true;
+}
+
 bool TTSubsetPlan::Build(const TTFont& font, bool keepAll)
 {
     glyfLength = 0;
@@ -127,6 +232,14 @@ bool TTSubsetPlan::Build(const TTFont& font, bool keepAll)
         *work.At(pending++) = static_cast<unsigned int>(g);
     }
     if (pending > 0 && (!KeepComponents(work, pending) || !BreakCycles(work)))
+        return false;
+    // A kept glyph whose outline does not fit its bytes is one no reader
+    // can draw, and font checkers refuse the whole file for it.
+    for (uint64_t g = 0; g < glyphs; ++g) {
+        if (*kept.GetAt(g) == kKept && !HoldsTogether(g))
+            *kept.At(g) = kEmptied;
+    }
+    if (pending > 0 && !LimitCompositeSizes(work))
         return false;
 
     // The new offsets. Short offsets are stored halved, so every glyph

@@ -6,7 +6,11 @@
 // glyph's bytes are its loca range clamped to glyf's bytes; the new glyf
 // offsets follow from them. A kept composite glyph that would name itself
 // again through its components (a cycle no reader can draw) is written
-// empty, which breaks every cycle. The table writers only read the plan.
+// empty, which breaks every cycle; so is a kept glyph whose outline does
+// not fit its bytes (TTGlyph::IsSoundSimpleGlyph) or whose contour count
+// is reserved, and a composite that, its components drawn in, would stand
+// for more than 0xFFFF points, contours or glyphs visited. The table
+// writers only read the plan.
 #include <cstdint>
 
 #include "foundation/LArray.h"
@@ -26,7 +30,7 @@ public:
     uint64_t GetGlyphCount() const { return glyphCount; }
     bool IsKept(uint64_t glyph) const { return glyph < glyphCount && *kept.GetAt(glyph) != kDropped; }
     // The bytes the kept glyph brings from the source glyf: [start, end);
-    // none for a glyph written empty to break a cycle.
+    // none for a glyph written empty.
     uint32_t GetSourceStart(uint64_t glyph) const { return ClampedStart(glyph); }
     uint32_t GetSourceEnd(uint64_t glyph) const
     {
@@ -61,6 +65,10 @@ private:
         return end < start ? start : end;
     }
     bool IsComposite(uint64_t glyph) const;
+    // Whether a glyph's bytes hold an outline a reader can draw (or none).
+    bool HoldsTogether(uint64_t glyph) const;
+    void CountOutline(uint64_t glyph, uint32_t& points, uint32_t& contours) const;
+    bool LimitCompositeSizes(LArray<unsigned int>& path);
     bool KeepComponents(LArray<unsigned int>& work, uint64_t pending);
     bool BreakCycles(LArray<unsigned int>& work);
 

@@ -209,7 +209,7 @@ bool ReadPen(const json& op, UnidrvPen* pen, std::string* error)
     if (p.find("width") != p.end() && !ReadPrintNumber(p, "width", &width, &inner))
         return Fail(error, "\"pen\": " + inner);
     if (width < 0 || width > kLargestPoints)
-        return Fail(error, "\"pen\": \"width\" must be 0 or more points");
+        return Fail(error, "\"pen\": \"width\" must be from 0 to 1000000 points");
     pen->geometric = width > 0;
     pen->width = static_cast<FLOATL>(width * 4);
     if (auto cap = p.find("cap"); cap != p.end()) {
@@ -239,7 +239,7 @@ bool ReadPen(const json& op, UnidrvPen* pen, std::string* error)
         if (!ReadPrintNumber(p, "miter-limit", &limit, &inner))
             return Fail(error, "\"pen\": " + inner);
         if (limit < 1 || limit > 1e6)
-            return Fail(error, "\"pen\": \"miter-limit\" must be at least 1");
+            return Fail(error, "\"pen\": \"miter-limit\" must be from 1 to 1000000");
         pen->miterLimit = static_cast<FLOATL>(limit);
     }
     if (auto dash = p.find("dash"); dash != p.end()) {
@@ -249,7 +249,7 @@ bool ReadPen(const json& op, UnidrvPen* pen, std::string* error)
             return Fail(error, "\"pen\": \"dash\" must be a list of 2 to 16 lengths");
         for (const json& length : *dash) {
             if (!length.is_number() || !(length.get<double>() > 0) || length.get<double>() > kLargestPoints)
-                return Fail(error, "\"pen\": every \"dash\" length must be above 0");
+                return Fail(error, "\"pen\": every \"dash\" length must be above 0 and at most 1000000 points");
             FLOAT_LONG entry;
             entry.e = static_cast<FLOATL>(length.get<double>() * 4);
             pen->style.push_back(entry);

@@ -1,6 +1,9 @@
 // FreeType faces sized as GDI sizes a logical font.
 #include "gdi_font_faces.h"
 
+#include FT_TRUETYPE_TAGS_H
+
+#include <algorithm>
 #include <cmath>
 
 namespace winplat {
@@ -118,9 +121,91 @@ LONG SizedFace::AdvancePixels(UINT glyph) const
     return static_cast<LONG>(std::lround(static_cast<double>(advance) * scale_));
 }
 
+uint32_t SizedFace::CountLoads(UINT glyph, int depth) const
+{
+    constexpr uint32_t kPast = kMostGlyphLoads + 1;
+    // FreeType refuses what nests deeper; a cycle ends here as well.
+    if (depth > 128)
+        return kPast;
+    if (size_t(glyph) >= loca_.size())
+        return 1;  // refused by FreeType as a load of its own
+    if (loads_[glyph])
+        return loads_[glyph] - 1;
+    // The glyph's bytes as FreeType finds them: from its offset to the
+    // next, held inside glyf, and to the end of glyf when the next offset
+    // lies before it or is missing.
+    const uint32_t start = loca_[glyph];
+    const uint32_t next = size_t(glyph) + 1 < loca_.size() ? loca_[glyph + 1] : glyfLength_;
+    uint32_t end = std::min(next, glyfLength_);
+    if (next < start)
+        end = glyfLength_;
+    if (start >= end)
+        return 1;
+    FT_ULong length = end - start;
+    std::vector<unsigned char> bytes(std::min<FT_ULong>(length, 65536));
+    length = bytes.size();
+    uint32_t loads = 1;
+    if (FT_Load_Sfnt_Table(face_, TTAG_glyf, start, bytes.data(), &length) == 0 && length >= 10 &&
+        static_cast<int16_t>(bytes[0] << 8 | bytes[1]) < 0) {
+        // Marked while counted, so that a glyph on its own path is past
+        // the bound.
+        loads_[glyph] = kPast + 1;
+        size_t at = 10;
+        for (;;) {
+            if (at + 4 > length)
+                break;
+            const unsigned flags = bytes[at] << 8 | bytes[at + 1];
+            const UINT component = bytes[at + 2] << 8 | bytes[at + 3];
+            loads = std::min(kPast, loads + CountLoads(component, depth + 1));
+            if (loads >= kPast || !(flags & 0x0020))  // MORE_COMPONENTS
+                break;
+            at += 4 + ((flags & 0x0001) ? 4 : 2);  // ARG_1_AND_2_ARE_WORDS
+            if (flags & 0x0008)                    // WE_HAVE_A_SCALE
+                at += 2;
+            else if (flags & 0x0040)  // WE_HAVE_AN_X_AND_Y_SCALE
+                at += 4;
+            else if (flags & 0x0080)  // WE_HAVE_A_TWO_BY_TWO
+                at += 8;
+        }
+    }
+    loads_[glyph] = loads + 1;
+    return loads;
+}
+
+bool SizedFace::IsBoundedLoad(UINT glyph) const
+{
+    if (!locaRead_) {
+        locaRead_ = true;
+        const TT_Header* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face_, FT_SFNT_HEAD));
+        FT_ULong length = 0;
+        FT_ULong glyfLength = 0;
+        if (FT_Load_Sfnt_Table(face_, TTAG_glyf, 0, nullptr, &glyfLength) == 0)
+            glyfLength_ = static_cast<uint32_t>(std::min<FT_ULong>(glyfLength, 0xFFFFFFFFu));
+        if (head && FT_Load_Sfnt_Table(face_, TTAG_loca, 0, nullptr, &length) == 0 && length > 0) {
+            // The offsets of every glyph and the end, as FreeType reads
+            // them; what lies past them is not read.
+            const FT_ULong most = (static_cast<FT_ULong>(std::max<FT_Long>(face_->num_glyphs, 0)) + 1) *
+                                  (head->Index_To_Loc_Format != 0 ? 4 : 2);
+            length = std::min(length, most);
+            std::vector<unsigned char> bytes(length);
+            if (FT_Load_Sfnt_Table(face_, TTAG_loca, 0, bytes.data(), &length) == 0) {
+                const bool longOffsets = head->Index_To_Loc_Format != 0;
+                const size_t count = longOffsets ? length / 4 : length / 2;
+                loca_.resize(count);
+                for (size_t i = 0; i < count; ++i)
+                    loca_[i] = longOffsets ? uint32_t(bytes[4 * i]) << 24 | uint32_t(bytes[4 * i + 1]) << 16 |
+                                                 uint32_t(bytes[4 * i + 2]) << 8 | bytes[4 * i + 3]
+                                           : (uint32_t(bytes[2 * i]) << 8 | bytes[2 * i + 1]) * 2;
+                loads_.assign(count, 0);
+            }
+        }
+    }
+    return loca_.empty() || CountLoads(glyph, 0) <= kMostGlyphLoads;
+}
+
 bool SizedFace::LoadUnscaled(UINT glyph) const
 {
-    if (glyph >= static_cast<UINT>(face_->num_glyphs))
+    if (glyph >= static_cast<UINT>(face_->num_glyphs) || !IsBoundedLoad(glyph))
         return false;
     return FT_Load_Glyph(face_, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
            face_->glyph->format == FT_GLYPH_FORMAT_OUTLINE;

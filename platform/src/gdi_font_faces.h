@@ -84,9 +84,19 @@ public:
     // rounded); 0 for a glyph that cannot be loaded.
     LONG AdvancePixels(UINT glyph) const;
     // Loads a glyph's unscaled outline into the face's slot; false when it
-    // cannot be read. The slot's outline is in font units, y up. Call it
-    // with Lock() held.
+    // cannot be read or is not a bounded load (IsBoundedLoad). The slot's
+    // outline is in font units, y up. Call it with Lock() held.
     bool LoadUnscaled(UINT glyph) const;
+    // Whether loading the glyph loads at most kMostGlyphLoads glyphs in
+    // all, a composite's components counted each time they are named, as
+    // FreeType loads them: a chain of composites each naming the next twice
+    // doubles the loads with every link, and 100 links would never end. A
+    // glyph of no TrueType outlines is bounded. Call it with Lock() held.
+    bool IsBoundedLoad(UINT glyph) const;
+    // Fonts name a few components a glyph, a few levels deep; 65536 loads
+    // of empty glyphs take FreeType 50 ms, and many times that under the
+    // sanitizers.
+    static constexpr uint32_t kMostGlyphLoads = 4096;
     // The lock for this face's slot: hold it while using Face() directly.
     std::mutex& Lock() const { return lock_; }
 
@@ -101,6 +111,16 @@ private:
     LONG ascent_ = 0;
     LONG descent_ = 0;
     mutable std::mutex lock_;
+    // What IsBoundedLoad found, read as it asks: glyf's length, the glyph
+    // offsets (loca), and for each glyph 0 (not yet counted), its loads plus one, or
+    // kMostGlyphLoads + 1 and more for a load past the bound.
+    mutable bool locaRead_ = false;
+    mutable uint32_t glyfLength_ = 0;
+    mutable std::vector<uint32_t> loca_;
+    mutable std::vector<uint32_t> loads_;
+    // The loads of glyph, counted at the nesting depth; at most
+    // kMostGlyphLoads + 1.
+    uint32_t CountLoads(UINT glyph, int depth) const;
 };
 
 }  // namespace gdi

@@ -325,6 +325,18 @@ const EmbedJob kJobs[] = {
      // is broken in the subset: it passes ots-sanitize and renders without
      // a warning.
      {"VFRestricted", "VFBitmapOnly", "VFCff"}},
+    // Damaged tables: the faults a subset would carry to every reader keep
+    // the font out, its text in a standard font; those the subset mends (a
+    // glyf of no bytes, empty or odd hinting tables, glyphs whose outlines
+    // run past their bytes) embed it, with the mend; wrong checksums change
+    // nothing.
+    {"embed-damaged",
+     {"ABC AAA", "ABC AAB", "ABC AAC", "ABC ABA", "ABC ABB", "ABC ABC", "ABC ACA", "ABC ACB", "ABC ACC", "ABC BAA",
+      "ABC BAB", "ABC BAC", "ABC BBA", "ABC BBB", "ABC BBC", "ABC BCA", "ABC BCB", "ABC BCC", "ABC CAA", "ABC CAB"},
+     {"VFGlyfEmpty", "VFHintsEmpty", "VFCvtOdd", "VFContoursPast", "VFPointsPast", "VFFlagsPast", "VFChecksums"},
+     {"VFCmapEmpty", "VFCmapRecordsPast", "VFCmapSegmentsPast", "VFCmapUnsorted", "VFCmapRangePast",
+      "VFCmap12GroupsPast", "VFCmap12PastGlyphs", "VFMaxpOne", "VFHMetricsZero", "VFHMetricsOver", "VFLocaFormatTwo",
+      "VFHheaVersionTwo", "VFPostNamesPast"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Jobs, Embedding, testing::ValuesIn(kJobs), [](const testing::TestParamInfo<EmbedJob>& info) {

@@ -62,6 +62,61 @@ TEST(UniqueNames, NumberedNamesKeepTheFolderAndTheExtension)
     EXPECT_EQ(Numbered(u"C:/out/slash.tif"), u"C:/out\\slash (1).tif");
 }
 
+// Windows opens a device for these names, whatever the folder: the job's
+// output would go to the console, a port or nowhere.
+TEST(UniqueNames, DeviceNamesAreKnownInEveryForm)
+{
+    const struct {
+        const char16_t* path;
+        bool device;
+    } cases[] = {
+        {u"CON", true},
+        {u"C:\\out\\con.pdf", true},
+        {u"C:/out/Nul .txt", true},
+        {u"C:\\out\\COM1.", true},
+        {u"C:aux.tar.gz", true},
+        {u"\\\\server\\share\\PRN", true},
+        {u"C:\\out\\lpt9.pdf", true},
+        {u"C:\\out\\COM0", true},
+        {u"C:\\out\\COM\u00B9.pdf", true},
+        {u"C:\\out\\lpt\u00B3", true},
+        {u"C:\\out\\CONIN$", true},
+        {u"C:\\out\\conout$.pdf", true},
+        {u"C:\\out\\CON (1).pdf", false},
+        {u"C:\\out\\CONSOLE.pdf", false},
+        {u"C:\\out\\COM10.pdf", false},
+        {u"C:\\out\\COM\u00B4.pdf", false},
+        {u"C:\\out\\xCON.pdf", false},
+        {u"C:\\CON\\a.pdf", false},
+        {u"C:\\out\\.con", false},
+        {u"C:\\out\\ NUL.pdf", false},
+        {u"", false},
+    };
+    for (const auto& c : cases) {
+        const std::u16string path = c.path;
+        SCOPED_TRACE(std::string(path.begin(), path.end()));
+        EXPECT_EQ(LIsDeviceName(c.path), c.device);
+    }
+}
+
+// A device's name counts as taken, so that the output goes to a file
+// beside it; nothing of that name is created.
+TEST(UniqueNames, NumberedNamesPassOverDeviceNames)
+{
+    MakeFolder(u"C:\\out");
+    EXPECT_EQ(Numbered(u"C:\\out\\CON.pdf"), u"C:\\out\\CON (1).pdf");
+    EXPECT_EQ(Numbered(u"C:\\out\\nul"), u"C:\\out\\nul (1)");
+    EXPECT_EQ(Numbered(u"C:\\out\\Com1 .pdf"), u"C:\\out\\Com1  (1).pdf");
+    // Any name that keeps "aux" before its first dot is the device's.
+    EXPECT_EQ(Numbered(u"C:\\out\\aux.tar.gz"), u"C:\\out\\aux (1).tar.gz");
+    EXPECT_EQ(Numbered(u"C:\\out\\Com1.pdf."), u"C:\\out\\Com1 (1).pdf.");
+    WCHAR out[MAX_PATH];
+    ASSERT_TRUE(LClaimNumberedFileName(out, u"C:\\out\\LPT1.pdf"));
+    EXPECT_EQ(std::u16string(out), u"C:\\out\\LPT1 (1).pdf");
+    EXPECT_EQ(GetFileAttributesW(u"C:\\out\\LPT1.pdf"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesW(out), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST(UniqueNames, NumberedNamesThatWouldNotFitFail)
 {
     MakeFolder(u"C:\\o");

@@ -2,6 +2,7 @@
 // image objects and placement pieces by exact bytes (names over the whole
 // document, defaults, the flip, Flate and plain RGB, soft masks); the
 // faults once found (RGB byte counts that do not match the size, CMYK JPEG,
+// frames readers do not decode (12 bits, lossless, no height, 2 components),
 // the flip with default sizes); and real readers over the files: qpdf,
 // pdfimages and pdftoppm.
 #include <gtest/gtest.h>
@@ -210,6 +211,106 @@ TEST(DocumentImages, DataThatIsNotJpegPlacesNothing)
         EXPECT_EQ(document.GetImageList().GetHead(), nullptr);
     }
     EXPECT_EQ(ReadHostFile(out.hostPath).find("/XObject"), std::string::npos);
+}
+
+// The offset of the first frame header's marker (FF Cn) of a JPEG, walking
+// its segments from SOI; npos without one.
+size_t FrameHeaderAt(const std::string& jpeg)
+{
+    size_t at = 2;
+    while (at + 4 <= jpeg.size() && uint8_t(jpeg[at]) == 0xFF) {
+        const int marker = uint8_t(jpeg[at + 1]);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            return at;
+        at += 2 + (size_t(uint8_t(jpeg[at + 2])) << 8 | uint8_t(jpeg[at + 3]));
+    }
+    return std::string::npos;
+}
+
+// Frames readers decode as no 8-bit DCT image (poppler and MuPDF give "Bad
+// image parameters", "Unsupported JPEG data precision 12", "Unsupported
+// JPEG process: SOF type 0xc3", ...) are placed as data that is not JPEG
+// is: not at all, and DrawJpegFile says so. Sequential frames of 8 bits are
+// placed.
+TEST(DocumentImages, JpegFramesReadersDoNotShowAreNotPlaced)
+{
+    const std::string sound = MakeJpeg("rgb", 16, 16);
+    const size_t frame = FrameHeaderAt(sound);
+    ASSERT_NE(frame, std::string::npos);
+    // The frame header after the marker: length (2), precision, height (2),
+    // width (2), components.
+    const struct {
+        const char* name;
+        int marker;     // -1: as made
+        int precision;  // -1: as made
+        int height, width, components;
+        bool placed;
+    } cases[] = {
+        {"as made", -1, -1, 16, 16, 3, true},
+        {"extended sequential", 0xC1, -1, 16, 16, 3, true},
+        {"12 bits a sample", -1, 12, 16, 16, 3, false},
+        {"16 bits a sample", -1, 16, 16, 16, 3, false},
+        {"lossless", 0xC3, -1, 16, 16, 3, false},
+        {"hierarchical", 0xC5, -1, 16, 16, 3, false},
+        {"hierarchical lossless, arithmetic", 0xCF, -1, 16, 16, 3, false},
+        {"height 0 (a DNL segment's)", -1, -1, 0, 16, 3, false},
+        {"width 0", -1, -1, 16, 0, 3, false},
+        {"2 components", -1, -1, 16, 16, 2, false},
+        {"5 components", -1, -1, 16, 16, 5, false},
+    };
+    OutputFile file = pdftest::MakeOutputFile("frames.jpg");
+    int made = -1;
+    vtest::RunCommand("mkdir -p '" + file.hostPath.substr(0, file.hostPath.rfind('/')) + "'", &made);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string jpeg = sound;
+        if (c.marker >= 0)
+            jpeg[frame + 1] = char(c.marker);
+        if (c.precision >= 0)
+            jpeg[frame + 4] = char(c.precision);
+        jpeg[frame + 5] = char(c.height >> 8);
+        jpeg[frame + 6] = char(c.height);
+        jpeg[frame + 7] = char(c.width >> 8);
+        jpeg[frame + 8] = char(c.width);
+        jpeg[frame + 9] = char(c.components);
+        {
+            FILE* f = fopen(file.hostPath.c_str(), "wb");
+            ASSERT_TRUE(f);
+            fwrite(jpeg.data(), 1, jpeg.size(), f);
+            fclose(f);
+        }
+        OutputFile out = pdftest::MakeOutputFile("frames.pdf");
+        bool placed = false;
+        {
+            PdfWriter document(out.windowsPath.c_str(), 1);
+            document.BeginPage();
+            document.DrawJpegBytes(Data(jpeg), jpeg.size(), 0, 0, 100, 100);
+            placed = document.DrawJpegFile(file.windowsPath.c_str(), 100, 100, 100, 100);
+            document.EndPage();
+        }
+        EXPECT_EQ(placed, c.placed);
+        const std::string written = ReadHostFile(out.hostPath);
+        EXPECT_EQ(written.find("/DCTDecode") != std::string::npos, c.placed);
+        pdftest::ExpectQpdfClean(out.hostPath);
+    }
+}
+
+// The scanner's record of the frame: its marker and precision beside the
+// size and components.
+TEST(JpegScanner, RecordsTheFrameMarkerAndPrecision)
+{
+    const std::vector<uint8_t> twelve = ByteList({0xFF, 0xD8, 0xFF, 0xC3, 0, 11, 12, 0, 2, 0, 3, 1});
+    JpegScanner scanner;
+    const JpegFrameInfo info = scanner.Scan(twelve.data(), twelve.size());
+    EXPECT_EQ(info.frameMarker, 0xC3);
+    EXPECT_EQ(info.precision, 12);
+    EXPECT_EQ(info.components, 1);
+    EXPECT_FALSE(info.IsPlaceable());
+    JpegFrameInfo given;  // what a caller that knows its JPEG sets
+    given.width = 4;
+    given.height = 3;
+    given.components = 3;
+    EXPECT_TRUE(given.IsPlaceable());
 }
 
 TEST(DocumentImages, RgbPixelsArePlacedOnlyWithExactlyTheirBytes)

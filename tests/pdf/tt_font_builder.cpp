@@ -60,8 +60,24 @@ TTBytes MaxpBytes(uint16_t glyphs, bool version1)
 TTBytes SimpleGlyph(size_t size, unsigned char mark)
 {
     TTBytes glyph(size, mark);
-    if (size >= 2)
-        PutU16(glyph, 0, 1);
+    if (size < 12) {
+        if (size >= 2)
+            PutU16(glyph, 0, 1);
+        return glyph;
+    }
+    // One point (an on-curve flag, x and y a byte each) when there is room
+    // for it, else no contour; the instructions fill the rest.
+    const bool point = size >= 17;
+    PutU16(glyph, 0, point ? 1 : 0);
+    size_t at = 10;
+    if (point) {
+        PutU16(glyph, at, 0);
+        at += 2;
+    }
+    const size_t instructions = size - at - 2 - (point ? 3 : 0);
+    PutU16(glyph, at, static_cast<uint16_t>(instructions));
+    if (point)
+        glyph[size - 3] = 0x37;  // on curve, x and y short and positive
     return glyph;
 }
 

@@ -24,7 +24,9 @@ TTBytes HheaBytes(uint16_t metrics);
 // maxp 0.5 (6 bytes) or 1.0 (32 bytes) with numGlyphs.
 TTBytes MaxpBytes(uint16_t glyphs, bool version1);
 
-// A simple glyph of size bytes: one contour, then a pattern of its own.
+// A simple glyph of size bytes that holds together, its instructions a
+// pattern of its own: one contour of one point from 17 bytes, none from 12;
+// below 12 bytes a header of one contour and the pattern.
 TTBytes SimpleGlyph(size_t size, unsigned char mark);
 // A composite glyph whose components are the given glyphs (byte offsets,
 // no transform).

@@ -184,6 +184,67 @@ TEST(TTGate, ACffFontIsNotEmbedded)
     EXPECT_FALSE(Embeddable(u"C059"));
 }
 
+// The font fixtures of damaged tables (scripts/make-hostile-font-fixtures.py),
+// added as an application adds its own fonts.
+std::u16string FixtureFont(const char* file)
+{
+    std::string path = std::string("Z:") + VELLUM_SOURCE_DIR + "/tests/e2e/fonts/" + file;
+    return std::u16string(path.begin(), path.end());
+}
+
+TEST(TTGate, FontsWhoseTablesDoNotHoldTogetherAreNotEmbedded)
+{
+    struct Case {
+        const char* file;
+        const char16_t* family;
+        bool embeddable;
+    } cases[] = {
+        {"vf-cmap-empty.ttf", u"VF Cmap Empty", false},
+        {"vf-cmap-records-past.ttf", u"VF Cmap Records Past", false},
+        {"vf-cmap-segments-past.ttf", u"VF Cmap Segments Past", false},
+        {"vf-cmap-unsorted.ttf", u"VF Cmap Unsorted", false},
+        {"vf-cmap-range-past.ttf", u"VF Cmap Range Past", false},
+        {"vf-cmap12-groups-past.ttf", u"VF Cmap12 Groups Past", false},
+        {"vf-cmap12-past-glyphs.ttf", u"VF Cmap12 Past Glyphs", false},
+        {"vf-maxp-one.ttf", u"VF Maxp One", false},
+        {"vf-hmetrics-zero.ttf", u"VF HMetrics Zero", false},
+        {"vf-hmetrics-over.ttf", u"VF HMetrics Over", false},
+        {"vf-loca-format-two.ttf", u"VF Loca Format Two", false},
+        {"vf-hhea-version-two.ttf", u"VF Hhea Version Two", false},
+        {"vf-post-names-past.ttf", u"VF Post Names Past", false},
+        // Faults the subset mends, and one that changes nothing.
+        {"vf-glyf-empty.ttf", u"VF Glyf Empty", true},
+        {"vf-contours-past.ttf", u"VF Contours Past", true},
+        {"vf-checksums.ttf", u"VF Checksums", true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_GT(AddFontResourceExW(FixtureFont(c.file).c_str(), FR_PRIVATE, nullptr), 0) << c.file;
+        EXPECT_EQ(Embeddable(c.family), c.embeddable) << c.file;
+    }
+}
+
+TEST(TTGate, HintingTablesReadersRefuseAreLeftOut)
+{
+    // cvt, fpgm and prep of no bytes; a cvt of 3 bytes beside sound ones.
+    ASSERT_GT(AddFontResourceExW(FixtureFont("vf-hints-empty.ttf").c_str(), FR_PRIVATE, nullptr), 0);
+    ASSERT_GT(AddFontResourceExW(FixtureFont("vf-cvt-odd.ttf").c_str(), FR_PRIVATE, nullptr), 0);
+    FontDC empty(u"VF Hints Empty");
+    TTFont* font = TTFont::CreateFromGdiFont(empty.Font());
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(font->cvtTable.IsNull());
+    EXPECT_TRUE(font->fpgmTable.IsNull());
+    EXPECT_TRUE(font->prepTable.IsNull());
+    delete font;
+    FontDC odd(u"VF Cvt Odd");
+    font = TTFont::CreateFromGdiFont(odd.Font());
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(font->cvtTable.IsNull());
+    ASSERT_TRUE(font->fpgmTable.IsSet());
+    EXPECT_EQ(font->fpgmTable.Get()->GetLength(), 2u);
+    EXPECT_TRUE(font->prepTable.IsSet());
+    delete font;
+}
+
 TEST(TTGate, TheDCsAreReleased)
 {
     size_t dcs = winplat::test::CountLiveGdiObjects(winplat::test::GdiObjectKind::DC);

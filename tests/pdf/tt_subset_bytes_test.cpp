@@ -76,7 +76,7 @@ TEST(TTSubsetBytes, MadeUpFonts)
         {"five long", FiveGlyphs(true), {2},
          R"(OS/2 00040000 172 96
 cmap 00000000 268 12
-glyf b7b95a54 280 40
+glyf 14c2b7b2 280 40
 head 6295439a 320 54
 hhea 00010005 376 36
 hmtx 09ce0000 412 20
@@ -84,14 +84,14 @@ loca 00000078 432 24
 maxp 00060000 456 32
 name 00000000 488 6
 post 00030000 496 32
-file 528 6c41d3c9d60641e3
+file 528 a1115649f7fb1e96
 )"},
         {"five short hinted", hinted, {1, 3},
          R"(OS/2 00040000 220 96
 cmap 00000000 316 12
 cvt  00040002 328 6
 fpgm b0010000 336 2
-glyf 0d0e0d02 340 80
+glyf c77dc761 340 80
 head 62954399 420 54
 hhea 00010005 476 36
 hmtx 09ce0000 512 20
@@ -100,12 +100,12 @@ maxp 00060000 544 32
 name 00000000 576 6
 post 00030000 584 32
 prep b0020000 616 3
-file 620 d47502f2b7b33e25
+file 620 42c8e371676c3786
 )"},
         {"chain", chain, {0},
          R"(OS/2 00040000 172 96
 cmap 00000000 268 12
-glyf b13f1b1b 280 16012
+glyf b13e1212 280 16012
 head 6295439a 16292 54
 hhea 000103e9 16348 36
 hmtx 46280000 16384 4004
@@ -113,12 +113,12 @@ loca 007a6fcc 20388 4008
 maxp 03ea0000 24396 32
 name 00000000 24428 6
 post 00030000 24436 32
-file 24468 2b04fb60e4a22efa
+file 24468 ad6d4dacb28746d0
 )"},
         {"composites long", composites, {2, 4},
          R"(OS/2 00040000 172 96
 cmap 00000000 268 12
-glyf 37111212 280 49
+glyf 360c0e11 280 49
 head 6295439a 332 54
 hhea 00010005 388 36
 hmtx 09ce0000 424 20
@@ -126,20 +126,22 @@ loca 00000092 444 24
 maxp 00060000 468 32
 name 00000000 500 6
 post 00030000 508 32
-file 540 37b54635224b0b59
+file 540 b1a5b4b4c7eab38b
 )"},
+        // The 13-byte glyph 1 puts glyph 2's short offset a byte early: the
+        // glyph read there is no outline, and the subset holds none.
         {"composites short", shortOdd, {2},
          R"(OS/2 00040000 172 96
 cmap 00000000 268 12
-glyf 26000000 280 22
-head 62954399 304 54
-hhea 00010005 360 36
-hmtx 09ce0000 396 20
-loca 000b0016 416 12
-maxp 00060000 428 32
-name 00000000 460 6
-post 00030000 468 32
-file 500 fee0ba405fce933e
+glyf 00000000 280 4
+head 62954399 284 54
+hhea 00010005 340 36
+hmtx 09ce0000 376 20
+loca 00000000 396 12
+maxp 00060000 408 32
+name 00000000 440 6
+post 00030000 448 32
+file 480 33b96d3d868d397b
 )"},
     };
     for (const MadeUp& c : cases) {

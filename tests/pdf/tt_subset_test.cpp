@@ -3,15 +3,19 @@
 // loca ranges that lie outside glyf or overlap.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "pdf/pdf_support.h"
+#include "support/temp_dir.h"
 #include "tt_written_bytes.h"
 #include "foundation/LByteOrder.h"
 #include "pdf/TTFont.h"
 #include "pdf/TTSfnt.h"
 #include "pdf/TTTag.h"
 #include "tt_font_builder.h"
+#include "tt_font_source.h"
 
 namespace {
 
@@ -57,6 +61,12 @@ std::vector<uint32_t> StoredLoca(const Bytes& file)
         offsets.push_back(isLong ? LLoadBE32(file.data() + loca->offset + at)
                                  : LLoadBE16(file.data() + loca->offset + at));
     return offsets;
+}
+
+Bytes With16(Bytes bytes, size_t at, uint16_t value)
+{
+    PutU16(bytes, at, value);
+    return bytes;
 }
 
 TEST(TTSubset, OneUsedGlyphKeepsItsBytesAndEveryIndex)
@@ -259,12 +269,12 @@ TEST(TTSubset, LocaRangesPastGlyfAreClamped)
     font.MarkGlyphUsed(4, u'e');
     Bytes file = Subset(font);
     EXPECT_EQ(StoredLoca(file), (std::vector<uint32_t>{0, 0, 0, 0, 0, 30}));
-    spec.loca = {0, 50, 100, 90, 170, 200};  // glyph 2 ends before it starts: empty
+    spec.loca = {0, 50, 140, 100, 170, 200};  // glyph 2 ends before it starts: empty
     TTFont backwards(false);
     ASSERT_TRUE(MakeFont(backwards, spec));
     backwards.MarkGlyphUsed(2, u'c');
     backwards.MarkGlyphUsed(3, u'd');
-    EXPECT_EQ(StoredLoca(Subset(backwards)), (std::vector<uint32_t>{0, 0, 0, 0, 80, 80}));
+    EXPECT_EQ(StoredLoca(Subset(backwards)), (std::vector<uint32_t>{0, 0, 0, 0, 70, 70}));
 }
 
 TEST(TTSubset, OverlappingRangesLargerThanGlyfFail)
@@ -404,6 +414,179 @@ TEST(TTSubset, SearchFieldsForEveryTableCount)
         EXPECT_EQ(header.entrySelector, c.entrySelector) << c.tables;
         EXPECT_EQ(header.rangeShift, c.rangeShift) << c.tables;
     }
+}
+
+// Glyphs a text uses whose outlines do not fit their bytes: each is glyph 1
+// of a font whose glyph 0 holds together; a reader draws none of them, and
+// font checkers refuse a whole file for one, so the subset writes it empty.
+struct OutlineCase {
+    const char* name;
+    Bytes glyph;
+    bool written;
+};
+
+Bytes Glyph(int16_t contours, const std::vector<uint16_t>& endPoints, uint16_t instructions, const Bytes& rest)
+{
+    Bytes b(10, 0);
+    PutU16(b, 0, static_cast<uint16_t>(contours));
+    for (uint16_t end : endPoints)
+        PutU16(b, b.size(), end);
+    PutU16(b, b.size(), instructions);
+    b.insert(b.end(), instructions, 0xB0);
+    b.insert(b.end(), rest.begin(), rest.end());
+    return b;
+}
+
+TEST(TTSubset, KeptGlyphsWhoseOutlinesDoNotFitTheirBytesAreWrittenEmpty)
+{
+    // Flags: 0x01 on curve, 0x02 / 0x04 x / y a byte, 0x08 repeated, 0x10 /
+    // 0x20 x / y the same as before (or positive for a byte).
+    const OutlineCase cases[] = {
+        {"three points, coordinates of both sizes", Glyph(1, {2}, 2, {0x37, 0x01, 0x33, 5, 6, 0, 1, 0, 2, 7}), true},
+        {"repeated flags", Glyph(2, {1, 4}, 0, {0x09, 4, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0, 10}),
+         true},
+        {"no contours", Glyph(0, {}, 3, {}), true},
+        {"header alone", Bytes(10, 0), false},
+        {"header cut short", Bytes{0, 1, 0, 0, 0, 0}, false},
+        {"more contours than bytes", Glyph(32767, {0}, 0, {0x37, 1, 1}), false},
+        {"end points falling", Glyph(2, {5, 3}, 0, Bytes(20, 0x31)), false},
+        {"end point 65535", Glyph(1, {0xFFFF}, 0, Bytes(20, 0x31)), false},
+        {"instructions past the glyph", With16(Glyph(1, {0}, 0, {0x37, 1, 1}), 12, 500), false},
+        {"flags cut short", Glyph(1, {9}, 0, {0x31, 0x31}), false},
+        {"a repeat past the points", Glyph(1, {2}, 0, {0x39, 5, 0}), false},
+        {"a repeat count cut off", Glyph(1, {2}, 0, {0x31, 0x39}), false},
+        {"coordinates cut short", Glyph(1, {2}, 0, {0x01, 0x01, 0x01, 0, 1, 0, 2}), false},
+        {"a reserved contour count", With16(SimpleGlyph(30, 1), 0, 0xFFFE), false},
+    };
+    for (bool longLoca : {true, false}) {
+        for (const OutlineCase& c : cases) {
+            FontSpec spec;
+            spec.longLoca = longLoca;
+            spec.glyphs = {SimpleGlyph(20, 1), c.glyph};
+            if (!longLoca && c.glyph.size() % 2)
+                spec.glyphs[1].push_back(0);
+            TTFont font(false);
+            ASSERT_TRUE(MakeFont(font, spec)) << c.name;
+            font.MarkGlyphUsed(0, u'a');
+            font.MarkGlyphUsed(1, u'b');
+            std::vector<uint32_t> loca = StoredLoca(Subset(font));
+            ASSERT_EQ(loca.size(), 3u) << c.name;
+            uint32_t unit = longLoca ? 1 : 2;
+            EXPECT_EQ(loca[1] * unit, 20u) << c.name;
+            EXPECT_EQ(loca[2] > loca[1], c.written) << c.name << (longLoca ? " (long)" : " (short)");
+        }
+    }
+}
+
+// depth composites, each naming the next twice, over a glyph of one point:
+// the glyph at depth k stands for 2^(depth - k) points and 2^(depth - k + 1)
+// - 1 glyphs visited.
+std::vector<Bytes> DoubledChain(uint16_t depth)
+{
+    std::vector<Bytes> glyphs;
+    for (uint16_t g = 0; g < depth; ++g)
+        glyphs.push_back(CompositeGlyph({static_cast<uint16_t>(g + 1), static_cast<uint16_t>(g + 1)}));
+    glyphs.push_back(SimpleGlyph(20, 9));
+    return glyphs;
+}
+
+TEST(TTSubset, CompositesThatMultiplyPastWhatAGlyphHoldsAreWrittenEmpty)
+{
+    // Twenty levels: from the top, glyph 4 would be visited 131,071 times
+    // and hold 65,536 points, so it is written empty, and glyphs 0 to 3
+    // above it then name an empty glyph; glyph 5 stands for 65,535 visits
+    // and is kept.
+    FontSpec spec;
+    spec.glyphs = DoubledChain(20);
+    TTFont font(false);
+    ASSERT_TRUE(MakeFont(font, spec));
+    font.MarkGlyphUsed(0, u'x');
+    Bytes file = Subset(font);
+    std::vector<uint32_t> loca = StoredLoca(file);
+    ASSERT_EQ(loca.size(), 22u);
+    for (size_t g = 0; g <= 20; ++g)
+        EXPECT_EQ(loca[g + 1] > loca[g], g != 4) << "glyph " << g;
+
+    // A glyph of 40,000 points drawn once is kept, drawn twice it is not.
+    Bytes many = Glyph(1, {39999}, 0, {});
+    for (int pair = 0; pair < 157; ++pair) {
+        many.push_back(0x39);  // on curve, x and y the same as before, repeated
+        many.push_back(pair < 156 ? 255 : 39999 - 156 * 256);
+    }
+    FontSpec wide;
+    wide.glyphs = {many, CompositeGlyph({0}), CompositeGlyph({0, 0})};
+    TTFont wideFont(false);
+    ASSERT_TRUE(MakeFont(wideFont, wide));
+    wideFont.MarkGlyphUsed(1, u'a');
+    wideFont.MarkGlyphUsed(2, u'b');
+    loca = StoredLoca(Subset(wideFont));
+    ASSERT_EQ(loca.size(), 4u);
+    EXPECT_EQ(loca[1], many.size());
+    EXPECT_GT(loca[2], loca[1]);
+    EXPECT_EQ(loca[3], loca[2]);
+}
+
+TEST(TTSubset, ADoubledChainOfCompositesPassesOtsSanitize)
+{
+    // Without the limit the subset of a used glyph at the top of 24 doubled
+    // levels names 2^24 glyph visits and 2^23 points: ots-sanitize refuses
+    // it, and readers spend seconds on each glyph drawn.
+    ASSERT_TRUE(pdftest::HasTool("ots-sanitize"));
+    FontSpec spec;
+    spec.glyphs = DoubledChain(24);
+    TTFont font(false);
+    ASSERT_TRUE(MakeFont(font, spec));
+    // Tables the checker takes: a cmap of the closing segment alone, and
+    const Bytes cmap = {0, 0, 0, 1, 0, 3, 0, 1, 0, 0, 0, 12, 0, 4, 0, 24, 0, 0, 0, 2, 0, 2, 0, 0,
+                        0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 1, 0, 0};
+    ASSERT_TRUE(ReadTableBytes(font, TTTag("cmap"), cmap));
+    // a name table without records whose strings start after its header.
+    ASSERT_TRUE(ReadTableBytes(font, TTTag("name"), Bytes{0, 0, 0, 0, 0, 6}));
+    font.MarkGlyphUsed(0, u'x');
+    Bytes file = Subset(font);
+    vtest::TempDir dir;
+    const std::string path = dir.Join("doubled.ttf");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+    pdftest::ToolRun ots = pdftest::RunCommand("ots-sanitize '" + path + "' '" + path + ".ots'");
+    EXPECT_EQ(ots.exitCode, 0) << ots.err << ots.out;
+}
+
+TEST(TTSubset, KeptGlyphsAllEmptyGiveAGlyfOfZerosInEitherLocaFormat)
+{
+    // A text of spaces: a glyf of no bytes is a table readers refuse.
+    for (bool longLoca : {true, false}) {
+        FontSpec spec;
+        spec.longLoca = longLoca;
+        spec.glyphs = {Bytes(), Bytes(), SimpleGlyph(20, 1)};
+        spec.loca = {0, 0, 0, 20};
+        TTFont font(false);
+        ASSERT_TRUE(MakeFont(font, spec));
+        font.MarkGlyphUsed(1, u' ');
+        Bytes file = Subset(font);
+        EXPECT_EQ(StoredLoca(file), (std::vector<uint32_t>{0, 0, 0, 0}));
+        std::vector<Entry> entries = Directory(file);
+        const Entry* glyf = Find(entries, "glyf");
+        ASSERT_NE(glyf, nullptr);
+        EXPECT_EQ(glyf->length, 4u);
+        EXPECT_EQ(Bytes(file.begin() + glyf->offset, file.begin() + glyf->offset + 4), Bytes(4, 0));
+    }
+}
+
+TEST(TTSubset, HintingTablesOfNoBytesAreLeftOut)
+{
+    FontSpec spec = FiveGlyphs(true);
+    spec.hinting = true;
+    TTFont font(false);
+    ASSERT_TRUE(MakeFont(font, spec));
+    ASSERT_TRUE(ReadTableBytes(font, TTTag("fpgm"), {}));
+    ASSERT_TRUE(ReadTableBytes(font, TTTag("prep"), {}));
+    Bytes file = Subset(font);
+    std::vector<Entry> entries = Directory(file);
+    EXPECT_EQ(entries.size(), 11u);
+    EXPECT_NE(Find(entries, "cvt "), nullptr);
+    EXPECT_EQ(Find(entries, "fpgm"), nullptr);
+    EXPECT_EQ(Find(entries, "prep"), nullptr);
+    EXPECT_EQ(SFNT::SumWords(file.data(), file.size()), 0xB1B0AFBAu);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "gdi_font_support.h"
 #include "support/temp_dir.h"
+#include "winplat/gdi_text.h"
 #include "winplat/testing.h"
 
 using namespace gdi_test;
@@ -128,6 +129,50 @@ TEST(GdiFontFiles, ACharacterMapPastTheFileMapsNothing)
     for (WORD index : indices)
         EXPECT_EQ(index, 0xFFFF);
     EXPECT_TRUE(RemoveFontResourceExW(WindowsPath(path).c_str(), FR_PRIVATE, nullptr));
+}
+
+// "Y" of the fixtures (scripts/make-hostile-font-fixtures.py) is 40 nested
+// composites, each naming the next twice, down to an empty glyph: FreeType
+// would load 2^40 glyphs and never gather a point to stop at. Such a glyph
+// has no outline and draws nothing; the others of the font answer as ever.
+// In the second font each link's loca end lies before its start, where
+// FreeType reads on to the end of glyf.
+TEST(GdiFontFiles, AGlyphWhoseCompositesMultiplyWithoutEndHasNoOutline)
+{
+    const struct {
+        const char* file;
+        const char16_t* family;
+    } cases[] = {{"vf-nest-doubled.ttf", u"VF Nest Doubled"}, {"vf-nest-backwards.ttf", u"VF Nest Backwards"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = std::string(VELLUM_SOURCE_DIR) + "/tests/e2e/fonts/" + c.file;
+        ASSERT_EQ(AddFontResourceExW(WindowsPath(path).c_str(), FR_PRIVATE, nullptr), 1);
+        {
+            FontDC dc(Logical(c.family, -40));
+            GLYPHMETRICS gm = {};
+            EXPECT_EQ(GetGlyphOutlineW(dc.dc(), u'Y', GGO_NATIVE, &gm, 0, nullptr, &Identity()), GDI_ERROR);
+            EXPECT_NE(GetGlyphOutlineW(dc.dc(), u'A', GGO_NATIVE, &gm, 0, nullptr, &Identity()), GDI_ERROR);
+            // Drawn into a bitmap, "Y" leaves its cell white and "A" does not.
+            HBITMAP bitmap = CreateCompatibleBitmap(dc.dc(), 200, 60);
+            HGDIOBJ old = SelectObject(dc.dc(), bitmap);
+            RECT all = {0, 0, 200, 60};
+            FillRect(dc.dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            RECT box = all;
+            EXPECT_GT(DrawTextW(dc.dc(), u"YA", 2, &box, DT_SINGLELINE | DT_NOPREFIX), 0);
+            SIZE y = {};
+            ASSERT_TRUE(GetTextExtentPoint32W(dc.dc(), u"Y", 1, &y));
+            int yInk = 0, aInk = 0;
+            for (int py = 0; py < 60; ++py)
+                for (int px = 0; px < 200; ++px)
+                    if (GetPixel(dc.dc(), px, py) != RGB(255, 255, 255))
+                        ++(px < y.cx ? yInk : aInk);
+            EXPECT_EQ(yInk, 0);
+            EXPECT_GT(aInk, 0);
+            SelectObject(dc.dc(), old);
+            DeleteObject(bitmap);
+        }
+        EXPECT_TRUE(RemoveFontResourceExW(WindowsPath(path).c_str(), FR_PRIVATE, nullptr));
+    }
 }
 
 TEST(GdiFontFiles, HooksFailTablesAndOutlineMetricsAndCountCalls)

@@ -121,6 +121,38 @@ TEST_F(PrintJobs, AnOutputNameThatExistsGetsANumber)
     EXPECT_EQ(QpdfCheck(folder + "/a (1).pdf"), 0);
 }
 
+// Windows opens a device for CON, NUL, COM1, ... with any extension: the
+// PDF would go to the console, a port or nowhere. Asked for, or proposed
+// from the document's name, such a name counts as taken.
+TEST_F(PrintJobs, ANameWindowsKeepsForADeviceGetsANumber)
+{
+    vtest::MakeFolders(u"C:\\Out");
+    const std::string folder = std::string(std::getenv("WINPLAT_ROOT")) + "/drive_c/Out";
+    const struct {
+        const char* asked;
+        const char* made;
+    } cases[] = {
+        {"C:\\Out\\CON.pdf", "CON (1).pdf"},
+        {"C:\\Out\\nul", "nul (1)"},
+        {"C:\\Out\\Com1.pdf.", "Com1 (1).pdf"},
+        {"C:\\Out\\LPT1 .tar.pdf", "LPT1  (1).tar.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        PrintRun run = Print(vtest::PagesJob(1), std::string("--output '") + c.asked + "'");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, std::string("C:\\Out\\") + c.made);
+        EXPECT_EQ(QpdfCheck(folder + "/" + c.made), 0);
+    }
+    PrintRun proposed = Print(vtest::PagesJob(1, "aux"));
+    ASSERT_EQ(proposed.status, 0) << proposed.err;
+    EXPECT_EQ(proposed.out, ZPath(Documents() + "/aux (1).pdf"));
+    int status = -1;
+    EXPECT_EQ(vtest::RunCommand("ls '" + folder + "' | grep -c -v ' (1)'", &status), "0\n")
+        << "no file of a device's name";
+    EXPECT_EQ(vtest::RunCommand("ls '" + Documents() + "' | grep -c -i '^aux.pdf$'", &status), "0\n");
+}
+
 TEST_F(PrintJobs, RunsAtOnceToOneOutputEachGetAFileOfTheirOwn)
 {
     ExpectRunsAtOnceEachGetAFileOfTheirOwn("roots", false);
