@@ -379,14 +379,8 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
     const bool writesText =
             !crossing || (!crossing->textWritten && Overlap(extent.inked ? extent.ink : bounds, shown));
 
-    // The opaque rectangle lies under the glyphs: without it, text on a
-    // background of its own (white on red) would be lost on the page.
-    if (prclOpaque && pboOpaque)
-        RecordOpaqueRect(document, bandTop, *prclOpaque, pboOpaque, clip, cut);
-    LString text(pstro->pwszOrg, 0, pstro->cGlyphs);
-    if (!text.GetBuffer())
-        return;
-
+    // The held run came before this one: it is drawn before anything of
+    // this run, its background too, which covers it where the bands do.
     OemPendingRun& held = OemGetPendingRun();
     if (merge) {
         if (writesText && held.pending && held.bounds.top == pageBounds.top && pageBounds.left < held.bounds.right) {
@@ -395,6 +389,14 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
         }
         FlushPendingTextTo(document);
     }
+
+    // The opaque rectangle lies under the glyphs: without it, text on a
+    // background of its own (white on red) would be lost on the page.
+    if (prclOpaque && pboOpaque)
+        RecordOpaqueRect(document, bandTop, *prclOpaque, pboOpaque, clip, cut);
+    LString text(pstro->pwszOrg, 0, pstro->cGlyphs);
+    if (!text.GetBuffer())
+        return;
 
     Colour colour;
     if (pboFore)

@@ -295,8 +295,9 @@ std::vector<std::string> TextAndDrawings(const std::string& pdf)
 }
 
 // A held run is drawn before whatever a path or raster hook draws after it,
-// and before the next run; the end of the document draws the last; a
-// glyph-index run's outlines come before the run held when it came.
+// and before the next run and its background; the end of the document
+// draws the last; a glyph-index run's outlines come before the run held
+// when it came.
 TEST_F(TextMerge, WhatDrawsTheHeldRunFirst)
 {
     pdftest::ExpectReadersPresent();
@@ -331,6 +332,14 @@ TEST_F(TextMerge, WhatDrawsTheHeldRunFirst)
     drawing.push_back(texttest::ToJson(glyphs));
     merged.insert(merged.end(), {sixth, "draw", seventh});
     unmerged.insert(unmerged.end(), {sixth, seventh, "draw"});
+    // The next run's opaque rectangle, which reaches back over the held
+    // run, covers it as in the bands: the held run comes before it.
+    const std::string eighth = held(550);
+    TextOp marked = TextAt("marked", 160, 550);
+    marked.extra = R"(, "background": "#AED6F1", "opaque-rect": [120, 549, 90, 17])";
+    drawing.push_back(texttest::ToJson(marked));
+    for (auto* list : {&merged, &unmerged})
+        list->insert(list->end(), {eighth, "draw", "text:marked"});
 
     EXPECT_EQ(TextAndDrawings(PrintPdf("Report.pdf", {drawing})), merged);
     EXPECT_EQ(TextAndDrawings(PrintPdf("Report.PDF", {drawing})), unmerged);

@@ -28,10 +28,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "e2e/page_measures.h"
 #include "host/print/PrintJobPlayer.h"
 #include "host/print/PrintJobReader.h"
 #include "host/print/PrintSettings.h"
@@ -42,11 +42,9 @@
 namespace vectorcorpus {
 namespace {
 
-using paritytest::Raster;
+using namespace pagemeasure;
 
-constexpr int kReach = 2;               // pixels at 288 dpi: half a point
 constexpr double kMostFarInk = 0.1;     // per cent of a page's ink
-constexpr int kColourTolerance = 24;    // of 255, a channel
 constexpr double kMostOffColour = 0.1;  // per cent of the even pixels
 // Hairlines: a pixel the bands light is shown so when no channel is
 // further off than this; the share shown, the lit pixels more.
@@ -54,138 +52,12 @@ constexpr int kLitTolerance = 64;
 constexpr double kLeastShown = 98.0;  // per cent
 constexpr double kMostStray = 2.0;    // per cent
 
-int Luminance(const unsigned char* p) { return (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000; }
-// Ink, and what may stand for it on the other page: a renderer that
-// smooths an image or a translucent edge leaves it a little lighter.
-bool IsInk(const unsigned char* p) { return Luminance(p) < 160; }
-bool IsFaintInk(const unsigned char* p) { return Luminance(p) < 200; }
-
-bool Near(const unsigned char* a, const unsigned char* b, int tolerance)
-{
-    for (int c = 0; c < 3; ++c) {
-        if (std::abs(a[c] - b[c]) > tolerance)
-            return false;
-    }
-    return true;
-}
-
-struct InkFigures {
-    size_t ink = 0;  // of the page measured
-    size_t far = 0;  // of that ink, farther than the reach from faint ink of the other page
-    double Percent() const { return ink ? 100.0 * static_cast<double>(far) / static_cast<double>(ink) : 0.0; }
-};
-
-// Both pages are read from their top left, over the part both cover.
-InkFigures FarInk(const Raster& page, const Raster& other)
-{
-    InkFigures figures;
-    const int width = std::min(page.width, other.width);
-    const int height = std::min(page.height, other.height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (!IsInk(page.At(x, y)))
-                continue;
-            ++figures.ink;
-            bool near = false;
-            for (int dy = -kReach; dy <= kReach && !near; ++dy) {
-                for (int dx = -kReach; dx <= kReach && !near; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    near = nx >= 0 && ny >= 0 && nx < width && ny < height && IsFaintInk(other.At(nx, ny));
-                }
-            }
-            figures.far += !near;
-        }
-    }
-    return figures;
-}
-
-struct ColourFigures {
-    size_t even = 0;  // page image pixels with no change of colour within the reach
-    size_t off = 0;   // of them, those the vector page shows in another colour
-    double Percent() const { return even ? 100.0 * static_cast<double>(off) / static_cast<double>(even) : 0.0; }
-};
-
-ColourFigures OffColour(const Raster& vector, const Raster& image)
-{
-    ColourFigures figures;
-    const int width = std::min(vector.width, image.width);
-    const int height = std::min(vector.height, image.height);
-    for (int y = kReach; y + kReach < height; ++y) {
-        for (int x = kReach; x + kReach < width; ++x) {
-            const unsigned char* here = image.At(x, y);
-            bool even = true;
-            for (int dy = -kReach; dy <= kReach && even; ++dy) {
-                for (int dx = -kReach; dx <= kReach && even; ++dx)
-                    even = Near(image.At(x + dx, y + dy), here, 2);
-            }
-            if (!even)
-                continue;
-            ++figures.even;
-            figures.off += !Near(vector.At(x, y), here, kColourTolerance);
-        }
-    }
-    return figures;
-}
-
-uint32_t Little(const std::string& bytes, size_t at, int size)
-{
-    uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
-// A page image as the plug-in writes it: a 24-bit BMP of rows padded to 4
-// bytes, bottom-up (or top-down for a negative height).
-bool ReadPageImage(const std::string& path, Raster* raster)
-{
-    const std::string bytes = pdftest::ReadHostFile(path);
-    if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0 || Little(bytes, 28, 2) != 24 || Little(bytes, 30, 4) != 0)
-        return false;
-    const size_t offset = Little(bytes, 10, 4);
-    const int32_t width = static_cast<int32_t>(Little(bytes, 18, 4));
-    const int32_t signedHeight = static_cast<int32_t>(Little(bytes, 22, 4));
-    const int32_t height = signedHeight < 0 ? -signedHeight : signedHeight;
-    const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t(3);
-    if (width <= 0 || height <= 0 || offset + stride * height > bytes.size())
-        return false;
-    raster->width = width;
-    raster->height = height;
-    raster->rgb.resize(static_cast<size_t>(width) * height * 3);
-    for (int32_t y = 0; y < height; ++y) {
-        const size_t row = offset + stride * static_cast<size_t>(signedHeight < 0 ? y : height - 1 - y);
-        for (int32_t x = 0; x < width; ++x) {
-            unsigned char* to = &raster->rgb[(static_cast<size_t>(y) * width + x) * 3];
-            to[0] = static_cast<unsigned char>(bytes[row + x * 3 + 2]);
-            to[1] = static_cast<unsigned char>(bytes[row + x * 3 + 1]);
-            to[2] = static_cast<unsigned char>(bytes[row + x * 3]);
-        }
-    }
-    return true;
-}
-
 struct CorpusCase {
     const char* job;
     LONG bandHeight;  // 0: a tenth of the page
 };
 
 void PrintTo(const CorpusCase& c, std::ostream* os) { *os << c.job << " bands " << c.bandHeight; }
-
-struct Reader {
-    const char* name;
-    const char* command;  // renders the first page of '%s' (the PDF) into '%s' (a PPM file)
-};
-
-// Readers that smooth edges, as viewers do.
-const Reader kSmoothingReaders[] = {
-    {"pdftoppm", "pdftoppm -r 288 -f 1 -l 1 -singlefile '%s' '%s' && mv '%s.ppm' '%s'"},
-    {"mutool", "mutool draw -q -r 288 -o '%s' '%s' 1"},
-};
-
-const Reader kReaders[] = {
-    {"pdftoppm", "pdftoppm -r 288 -aa no -aaVector no -f 1 -l 1 -singlefile '%s' '%s' && mv '%s.ppm' '%s'"},
-    {"mutool", "mutool draw -q -r 288 -o '%s' '%s' 1"},
-};
 
 // Prints jobs of this folder and renders their PDFs, in a folder of its own.
 class CorpusPrinter
@@ -210,22 +82,7 @@ public:
     // The first page of pdf as reader renders it.
     bool Render(const Reader& reader, const std::string& pdf, Raster* page)
     {
-        const std::string ppm = dir_.Join(std::string(reader.name) + ".ppm");
-        char command[4096];
-        if (reader.name == std::string("mutool"))
-            snprintf(command, sizeof command, reader.command, ppm.c_str(), pdf.c_str());
-        else
-            snprintf(command, sizeof command, reader.command, pdf.c_str(), ppm.c_str(), ppm.c_str(), ppm.c_str());
-        pdftest::ToolRun render = pdftest::RunCommand(command);
-        EXPECT_EQ(render.exitCode, 0) << reader.name << ": " << render.err;
-        // A mutool built without colour management says so once, whatever
-        // the file.
-        std::string err = render.err;
-        const std::string noIcc = "warning: ICC support is not available\n";
-        if (err.compare(0, noIcc.size(), noIcc) == 0)
-            err.erase(0, noIcc.size());
-        EXPECT_EQ(err, "") << reader.name;
-        return paritytest::ReadPpm(ppm, page);
+        return RenderPage(reader, pdf, 1, dir_.Path(), page);
     }
 
     LONG bandHeight_ = 0;
@@ -237,27 +94,6 @@ class VectorCorpus : public testing::TestWithParam<CorpusCase>, protected Corpus
 protected:
     VectorCorpus() { bandHeight_ = GetParam().bandHeight; }
 };
-
-// The images pdfimages lists, and that it writes each of them out.
-void ExpectImagesReadBack(const std::string& pdf, const std::string& folder, const std::string& label)
-{
-    pdftest::ToolRun list = pdftest::RunCommand("pdfimages -list '" + pdf + "'");
-    ASSERT_EQ(list.exitCode, 0) << list.err;
-    EXPECT_EQ(list.err, "") << label << ": pdfimages -list";
-    size_t listed = 0;
-    for (size_t at = 0; (at = list.out.find('\n', at)) != std::string::npos; ++at)
-        ++listed;
-    listed = listed >= 2 ? listed - 2 : 0;  // the heading's two lines
-    const std::string images = folder + "/images";
-    std::filesystem::create_directory(images);
-    pdftest::ToolRun extract = pdftest::RunCommand("pdfimages '" + pdf + "' '" + images + "/img'");
-    EXPECT_EQ(extract.exitCode, 0) << extract.err;
-    EXPECT_EQ(extract.err, "") << label << ": pdfimages";
-    size_t written = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(images))
-        written += entry.path().extension() == ".ppm" || entry.path().extension() == ".pgm";
-    EXPECT_EQ(written, listed) << label << ": images written\n" << list.out;
-}
 
 TEST_P(VectorCorpus, TheVectorPageLooksLikeThePageImage)
 {
@@ -392,7 +228,7 @@ struct LabelledReader {
 const LabelledReader kOneToOneReaders[] = {
     {"pdftoppm without smoothing", kReaders[0]},
     {"pdftoppm", kSmoothingReaders[0]},
-    {"mutool without smoothing", {"mutool", "mutool draw -q -r 288 -A 0 -o '%s' '%s' 1"}},
+    {"mutool without smoothing", {"mutool", "mutool draw -q -r 288 -A 0 -o '{ppm}' '{pdf}' {page}"}},
     {"mutool", kReaders[1]},
 };
 
