@@ -266,15 +266,29 @@ bool ForEachGlyphOutline(STROBJ* pstro, FONTOBJ* pfo, LONG bandTop, Add add)
     });
 }
 
-// The run's glyphs as their outlines, filled in colour by the winding rule
-// as the bands fill them, in one piece.
-void FillGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, FONTOBJ* pfo, const Colour& colour)
+// The run's glyphs whose ink reaches into shown (band device units) as
+// their outlines, filled in colour by the winding rule as the bands fill
+// them, in one piece. The others are cut away by the band: a line of text
+// across a band's edge would otherwise write every glyph's outline once a
+// band. A glyph whose ink is not known is kept.
+void FillGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, FONTOBJ* pfo, const Colour& colour,
+                       const RECTL& shown)
 {
     LGraphicsPath outlines;
     outlines.SetFillMode(true);
-    if (!ForEachGlyphOutline(pstro, pfo, bandTop, [&](PATHOBJ* ppo, LONG x, LONG y) {
-            return PathObjToGraphicsPath(outlines, ppo, x, y);
-        }))
+    if (!ForEachGlyphData(pstro, pfo, [&](const POINTL& at, const GLYPHDATA& data) {
+            const RECTL& ink = data.rclInk;
+            if (ink.right > ink.left && ink.bottom > ink.top) {
+                // A unit round the ink, against rounding of its bounds.
+                const RECTL placed{LAddInt32Saturated(LAddInt32Saturated(ink.left, at.x), -1),
+                                   LAddInt32Saturated(LAddInt32Saturated(ink.top, at.y), -1),
+                                   LAddInt32Saturated(LAddInt32Saturated(ink.right, at.x), 1),
+                                   LAddInt32Saturated(LAddInt32Saturated(ink.bottom, at.y), 1)};
+                if (!Overlap(placed, shown))
+                    return true;
+            }
+            return !data.gdf.ppo || PathObjToGraphicsPath(outlines, data.gdf.ppo, at.x, LAddInt32Saturated(at.y, bandTop));
+        }) || outlines.IsEmpty())
         return;
     OptionalColour fill;
     fill.SetIsSet(1);
@@ -443,7 +457,7 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
         // outlines, as the band draws them.
         bool clipped = false;
         if (BeginPart(document, bandTop, clip, cut, &clipped)) {
-            FillGlyphOutlines(document, bandTop, pstro, pfo, colour);
+            FillGlyphOutlines(document, bandTop, pstro, pfo, colour, shown);
             OemEndClip(document, clipped);
         }
     }

@@ -180,6 +180,53 @@ TEST_F(TextRecording, RunHandedAgainForTheNextBandIsRecordedOnce)
     EXPECT_EQ(shown, (std::vector<std::string>{"Across@100.000000", "Across@100.000000"}));
 }
 
+// A band that did not write a crossing run's text draws as outlines only
+// the glyphs whose ink reaches into it: the others lie outside the band,
+// which cuts them away, and a long line would write them once a band.
+TEST_F(TextRecording, LaterBandsOutlineOnlyTheGlyphsInkedInThem)
+{
+    Font font;
+    for (HGLYPH g = 1; g <= 3; ++g) {
+        PathBuilder outline;
+        outline.MoveTo(POINTFIX{0, 0});
+        outline.LineTo(POINTFIX{LTOFX(8), 0});
+        outline.LineTo(POINTFIX{LTOFX(8), LTOFX(-8)});
+        outline.CloseFigure();
+        winplat::engine::AddGlyphOutline(font.pfo, g, outline, LTOFX(10));
+    }
+    // Glyphs on page rows 50, 98 and 160, in bands of 100 rows: the first
+    // two are inked in the first band only, the third in the second.
+    const LONG rows[3] = {50, 98, 160};
+    auto record = [&](LONG bandTop) {
+        GLYPHPOS glyphs[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            glyphs[i].hg = static_cast<HGLYPH>(i + 1);
+            glyphs[i].ptl = POINTL{40 + 40 * i, rows[i] - bandTop};
+        }
+        STROBJ* run = winplat::engine::CreateStrObj(glyphs, 3, u"abc", RECTL{40, 40 - bandTop, 130, 165 - bandTop}, 0);
+        OemRecordTextRun(*document, bandTop, 2000, 100, run, font.pfo, nullptr, nullptr, black, nullptr, false);
+        winplat::engine::DeleteStrObj(run);
+    };
+    record(0);
+    record(100);
+    // Each band's part is drawn in the band's rows: the text in the first,
+    // the outlines in the second.
+    std::vector<std::string> drawn;
+    for (const std::string& piece : Pieces()) {
+        if (piece.find(" rg") != std::string::npos)
+            drawn.push_back(piece);
+    }
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(Shown({drawn[0]}), (std::vector<std::string>{"abc@100.000000"}));
+    const std::string& outlines = drawn[1];
+    EXPECT_EQ(outlines.find(" Tj"), std::string::npos) << outlines;
+    // The third glyph starts 30 points in; the others, at 10 and 20, are
+    // left out.
+    EXPECT_NE(outlines.find("\n30.000000 "), std::string::npos) << outlines;
+    EXPECT_EQ(outlines.find("\n10.000000 "), std::string::npos) << outlines;
+    EXPECT_EQ(outlines.find("\n20.000000 "), std::string::npos) << outlines;
+}
+
 // Hello held, World on its line starting left of Hello's right edge: the
 // scale Hello is drawn at (per cent of its width), and World's.
 class TextMergeFit : public TextRecording
