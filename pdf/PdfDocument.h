@@ -131,6 +131,10 @@ public:
     // unaltered, "\r\nendstream\r\nendobj\r\n". The dictionary gives the
     // length itself.
     void WriteStreamObject(const char* dictionary, const void* bytes, uint64_t size);
+    // A new stream object of the bytes with no other entry than /Length:
+    // deflated (/Filter/FlateDecode) when compression succeeds, else as
+    // they are.
+    void WriteFlateStreamObject(const void* bytes, uint64_t size);
     // One content piece of the open page (nothing without an open page; the
     // text goes to the open form instead while one is recorded): a stream
     // object, deflated when `deflate` is set and compression succeeds,

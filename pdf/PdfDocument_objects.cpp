@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/LFormatString.h"
 #include "foundation/LNullProgress.h"
 #include "pdf/PdfDocument.h"
 #include "pdf/PdfInteger.h"
@@ -80,6 +81,20 @@ void PdfDocument::WriteObject(const char* body, int32_t number)
 void PdfDocument::WriteStreamObject(const char* dictionary, const void* bytes, uint64_t size)
 {
     WriteStreamUnder(TakeObjectNumber(), dictionary, bytes, size);
+}
+
+void PdfDocument::WriteFlateStreamObject(const void* bytes, uint64_t size)
+{
+    LArray<unsigned char> packed;
+    char dictionary[64];
+    if (Compress(bytes, size, packed) == LResult::kDone) {
+        LFormatString(dictionary, sizeof dictionary, "<</Filter/FlateDecode /Length %llu>>",
+                      static_cast<unsigned long long>(packed.GetCount()));
+        WriteStreamObject(dictionary, packed.GetData(), packed.GetCount());
+    } else {
+        LFormatString(dictionary, sizeof dictionary, "<</Length %llu>>", static_cast<unsigned long long>(size));
+        WriteStreamObject(dictionary, bytes, size);
+    }
 }
 
 void PdfDocument::WriteStreamUnder(int32_t number, const char* dictionary, const void* bytes, uint64_t size)

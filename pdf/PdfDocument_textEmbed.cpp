@@ -100,19 +100,7 @@ int32_t PdfDocument::WriteEmbeddedFont(TTFont& font, const char* key)
     int32_t unicodeNumber = nextObjectNumber;
     LStringA cmap;
     WriteToUnicodeCMap(cmap, font);
-    {
-        LArray<unsigned char> packed;
-        char dictionary[64];
-        if (Compress(cmap.GetText(), cmap.GetLength(), packed) == LResult::kDone) {
-            LFormatString(dictionary, sizeof dictionary, "<</Filter/FlateDecode /Length %llu>>",
-                          static_cast<unsigned long long>(packed.GetCount()));
-            WriteStreamObject(dictionary, packed.GetData(), packed.GetCount());
-        } else {
-            LFormatString(dictionary, sizeof dictionary, "<</Length %llu>>",
-                          static_cast<unsigned long long>(cmap.GetLength()));
-            WriteStreamObject(dictionary, cmap.GetText(), cmap.GetLength());
-        }
-    }
+    WriteFlateStreamObject(cmap.GetText(), cmap.GetLength());
 
     char resourceName[kLNameSize];
     MakeFontResourceName(resourceName, key, true);

@@ -38,17 +38,7 @@ void PdfDocument::WriteMissingGlyphFont(TTFont& font, const char* key, const cha
             return;
         for (uint64_t i = 0; i < map.GetCount(); ++i)
             *map.At(i) = 0;
-        LArray<unsigned char> packed;
-        char dictionary[64];
-        if (Compress(map.GetData(), map.GetCount(), packed) == LResult::kDone) {
-            LFormatString(dictionary, sizeof dictionary, "<</Filter/FlateDecode /Length %llu>>",
-                          static_cast<unsigned long long>(packed.GetCount()));
-            WriteStreamObject(dictionary, packed.GetData(), packed.GetCount());
-        } else {
-            LFormatString(dictionary, sizeof dictionary, "<</Length %llu>>",
-                          static_cast<unsigned long long>(map.GetCount()));
-            WriteStreamObject(dictionary, map.GetData(), map.GetCount());
-        }
+        WriteFlateStreamObject(map.GetData(), map.GetCount());
     }
 
     // The missing glyph's width for every code.
@@ -83,17 +73,7 @@ void PdfDocument::WriteMissingGlyphFont(TTFont& font, const char* key, const cha
         cmap.Append("endcmap\n");
         cmap.Append("CMapName currentdict /CMap defineresource pop\n");
         cmap.Append("end\nend\n");
-        LArray<unsigned char> packed;
-        char dictionary[64];
-        if (Compress(cmap.GetText(), cmap.GetLength(), packed) == LResult::kDone) {
-            LFormatString(dictionary, sizeof dictionary, "<</Filter/FlateDecode /Length %llu>>",
-                          static_cast<unsigned long long>(packed.GetCount()));
-            WriteStreamObject(dictionary, packed.GetData(), packed.GetCount());
-        } else {
-            LFormatString(dictionary, sizeof dictionary, "<</Length %llu>>",
-                          static_cast<unsigned long long>(cmap.GetLength()));
-            WriteStreamObject(dictionary, cmap.GetText(), cmap.GetLength());
-        }
+        WriteFlateStreamObject(cmap.GetText(), cmap.GetLength());
     }
 
     char resourceName[kLNameSize];
