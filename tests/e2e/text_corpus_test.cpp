@@ -3,7 +3,9 @@
 // large headings, polytonic Greek with marks in runs of their own, Hebrew,
 // Chinese and Japanese, a statement as a viewer prints it again (a word, a
 // space or a kerned glyph a run), chart labels turned, underlined, on
-// backgrounds and cut by rectangle and path clips, font samples in faces
+// backgrounds and cut by rectangle and path clips, and turned in embedded
+// pieces (Greek and Cyrillic in Arial and Times New Roman, DejaVu Sans,
+// a run of Latin and Greek pieces), font samples in faces
 // that are not installed, in simulated bold and italic, Chinese headings in
 // simulated bold and all nine weights, a sampler of characters (ligatures,
 // soft and no-break hyphens and spaces, symbols, pairs beyond the BMP,
