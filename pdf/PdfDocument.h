@@ -287,6 +287,15 @@ public:
                           float gap);
     void FillPath(const OptionalColour& colour, const LGraphicsPath& path);
     void FillPathWithColour(const Colour& colour, const LGraphicsPath& path);
+    // The fill of path where a stroke of strokePath (width, style as
+    // StrokePath takes them) does not cover it, for a stroke that is painted
+    // over it next: the fill goes through a soft mask of the page (a
+    // transparency group, white with the stroke in black), so that every
+    // pixel is painted once, by the stroke where it covers the fill, as the
+    // bands paint a stroke and fill. A translucent stroke then shows over the
+    // page, not over its own fill. While a form is open it is FillPath.
+    void FillPathOutsideStroke(const OptionalColour& colour, const LGraphicsPath& path,
+                               const LGraphicsPath& strokePath, float width, const LineStyle* style);
     // Intersects the clip with the path (a path without segments leaves
     // nothing to draw in); bracket it with SaveGraphicsState and
     // RestoreGraphicsState.
@@ -724,6 +733,11 @@ protected:
     // is not empty, the segments, the painting operator (with "Q"), then the
     // piece is written.
     void PaintPath(const char* colourText, const LGraphicsPath& path, const char* paintOperator);
+    // The soft mask of FillPathOutsideStroke, alpha where the stroke does
+    // not cover and 0 where it does: its group's form, then the ExtGState
+    // that names it, whose number is returned (the page's resource "/A%d").
+    int32_t WriteOutsideStrokeMask(const LGraphicsPath& strokePath, float width, const LineStyle* style,
+                                   BYTE alpha);
     // The path's segments and "W n" / "W* n" into the open piece; a path
     // without segments clips to nothing (a rectangle of no area).
     void AppendClipPath(const LGraphicsPath& path);
@@ -806,6 +820,7 @@ protected:
     // Forms: while one is recorded, content goes to formContent and y is
     // turned against its height.
     bool formOpen = false;
+    bool formIsMask = false;  // the open form is a soft mask's group (FillPathOutsideStroke)
     PdfFormBox currentForm;
     LStringA formContent;
     PdfResourceList formFontList;

@@ -75,6 +75,9 @@ int32_t PdfDocument::EndForm()
     dictionary.Append(" /FormType 1");
     dictionary.AppendFormat(" /BBox [0 0 %f %f]", currentForm.GetWidth(), currentForm.GetHeight());
     dictionary.Append(" /Matrix [1 0 0 1 0 0]");
+    // A soft mask's form is a transparency group (ISO 32000-1, 11.6.5.2).
+    if (formIsMask)
+        dictionary.Append(" /Group <</S /Transparency /CS /DeviceRGB>>");
     dictionary.Append(" /Resources <<");
     dictionary.Append("/ProcSet [/PDF ");
     if (usesImageB)
@@ -113,8 +116,11 @@ int32_t PdfDocument::EndForm()
         WriteStreamObject(dictionary.GetText(), packed.GetData(), packed.GetCount());
     else
         WriteStreamObject(dictionary.GetText(), formContent.GetText(), rawLength);
-    AddXObjectResource(name, currentForm.GetObjectNumber());
+    // A mask is named by its ExtGState, never drawn itself.
+    if (!formIsMask)
+        AddXObjectResource(name, currentForm.GetObjectNumber());
     formOpen = false;
+    formIsMask = false;
     formContent.Clear();
     // What the form's content set stays inside the form: the page's own
     // colour is written again before it is needed.

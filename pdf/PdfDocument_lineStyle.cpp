@@ -48,14 +48,21 @@ int32_t ToPdfJoin(int32_t lineJoin)
 // only, and a pattern that "%f" prints as zeros only is written so too.
 constexpr char kSolidDash[] = "[] 0 d";
 
+// The length a capped dash keeps at least, of a pen of width w: a dash of
+// no length has no direction, so a reader may draw no projecting cap on it
+// (poppler draws none). Under square caps it keeps a sixty-fourth of the
+// width along the line, as the bands draw their dots; round caps need none.
+double LeastCappedDash(int32_t cap, double w) { return cap == kProjectingCap ? w / 64 : 0; }
+
 // The dash operand of the styles dash, dot, dash-dot and dash-dot-dot.
 // Caps other than butt grow every dash by half the width at each end: the
-// capped patterns shorten the dashes, turn dots into zero-length dashes
-// (written as a bare 0) and start half a width early. The early start is
+// capped patterns shorten the dashes, turn dots into dashes of the least
+// length (a bare 0 under round caps), the gap after each taking what it
+// lost, and start half a width early. The early start is
 // written as a phase one period less half a width, never a negative one,
 // and the capped dash keeps both its lengths in the array: readers differ
 // on a negative phase and on a phase over an array of one length.
-void AppendFixedDash(LStringA& out, int32_t dashStyle, double w, bool capped)
+void AppendFixedDash(LStringA& out, int32_t dashStyle, double w, bool capped, double least)
 {
     double lengths[6];
     int count = 0;
@@ -95,6 +102,14 @@ void AppendFixedDash(LStringA& out, int32_t dashStyle, double w, bool capped)
     default:
         break;
     }
+    if (capped && least > 0) {
+        for (int i = 0; i + 1 < count; i += 2) {
+            if (lengths[i] < least && lengths[i + 1] > least) {
+                lengths[i + 1] -= least - lengths[i];
+                lengths[i] = least;
+            }
+        }
+    }
     bool allZero = true;
     for (int i = 0; i < count; ++i)
         allZero = allZero && PrintsAsZero(lengths[i]);
@@ -129,19 +144,33 @@ void AppendFixedDash(LStringA& out, int32_t dashStyle, double w, bool capped)
 // dashes and gaps are fitted to the caps differently.
 uint64_t CustomCount(uint64_t count, bool capped) { return capped && count % 2 ? 2 * count : count; }
 
+// A capped dash of length dash followed by gap, shortened by the width,
+// not below least, nor beyond the two together.
+double FittedDash(double dash, double gap, double w, double least)
+{
+    const double fitted = dash - w > 0 ? dash - w : 0;
+    if (fitted >= least)
+        return fitted;
+    const double room = (dash > 0 ? dash : 0) + (gap > 0 ? gap : 0);
+    return least < room ? least : room;
+}
+
 // Length i of a custom pattern of count elements, in points: with caps,
-// dashes (even places) are shortened by the width, not below 0, and each
-// gap takes what the dash before it lost, so that the pattern's period
-// stays.
-double CustomLength(const float* elements, uint64_t count, uint64_t i, double w, bool capped)
+// dashes (even places) are shortened by the width, not below least, and
+// each gap takes what the dash before it lost, so that the pattern's
+// period stays.
+double CustomLength(const float* elements, uint64_t count, uint64_t i, double w, bool capped, double least)
 {
     double length = elements[i % count] * w;
     if (!capped)
         return length;
     if (i % 2 == 0)
-        return length - w > 0 ? length - w : 0;
+        return FittedDash(length, elements[(i + 1) % count] * w, w, least);
     double dash = elements[(i - 1) % count] * w;
-    return length + (dash < w ? (dash > 0 ? dash : 0) : w);
+    const double fitted = FittedDash(dash, length, w, least);
+    if (fitted == (dash - w > 0 ? dash - w : 0))
+        return length + (dash < w ? (dash > 0 ? dash : 0) : w);
+    return length + (dash > 0 ? dash : 0) - fitted;
 }
 
 // The phase of a custom pattern in points: offset (in widths) into the
@@ -149,7 +178,7 @@ double CustomLength(const float* elements, uint64_t count, uint64_t i, double w,
 // entry it falls in, measured from the entry's start and not beyond its
 // end, so that a line starting at a gap starts at that gap, however the
 // dashes before it were shortened.
-double CustomPhase(const float* elements, uint64_t count, double w, bool capped, float offset)
+double CustomPhase(const float* elements, uint64_t count, double w, bool capped, double least, float offset)
 {
     double left = static_cast<double>(offset) * w;
     if (!(left > 0) || !std::isfinite(left))
@@ -157,7 +186,7 @@ double CustomPhase(const float* elements, uint64_t count, double w, bool capped,
     double phase = 0;
     for (uint64_t i = 0; i < CustomCount(count, capped); ++i) {
         const double length = elements[i % count] * w;
-        const double fitted = CustomLength(elements, count, i, w, capped);
+        const double fitted = CustomLength(elements, count, i, w, capped, least);
         if (left < length)
             return phase + (left < fitted ? left : fitted);
         left -= length;
@@ -167,22 +196,23 @@ double CustomPhase(const float* elements, uint64_t count, double w, bool capped,
 }
 
 // The dash operand of a custom style: each length as "%f ", then the phase.
-void AppendCustomDash(LStringA& out, const LArray<float>& dashes, double w, bool capped, float offset)
+void AppendCustomDash(LStringA& out, const LArray<float>& dashes, double w, bool capped, double least,
+                      float offset)
 {
     const float* data = dashes.GetConstData();
     uint64_t count = data ? dashes.GetCount() : 0;
     const uint64_t lengths = CustomCount(count, capped);
     bool allZero = true;
     for (uint64_t i = 0; i < lengths; ++i)
-        allZero = allZero && PrintsAsZero(CustomLength(data, count, i, w, capped));
+        allZero = allZero && PrintsAsZero(CustomLength(data, count, i, w, capped, least));
     if (allZero) {
         out.Append(kSolidDash);
         return;
     }
     out.Append("[");
     for (uint64_t i = 0; i < lengths; ++i)
-        out.AppendFormat("%f ", CustomLength(data, count, i, w, capped));
-    const double phase = CustomPhase(data, count, w, capped, offset);
+        out.AppendFormat("%f ", CustomLength(data, count, i, w, capped, least));
+    const double phase = CustomPhase(data, count, w, capped, least, offset);
     if (phase > 0 && std::isfinite(phase) && !PrintsAsZero(phase))
         out.AppendFormat("] %f d", phase);
     else
@@ -226,11 +256,12 @@ void PdfDocument::WriteLineStyle(double width, const LineStyle& style)
     int32_t cap = ToPdfCap(style);
     int32_t join = ToPdfJoin(style.GetLineJoin());
     bool capped = cap != kButtCap;
+    const double least = LeastCappedDash(cap, width);
     LStringA dash;
     if (style.GetDashStyle() == LineStyle::kDashCustom)
-        AppendCustomDash(dash, style.GetDashArray(), width, capped, style.GetDashOffset());
+        AppendCustomDash(dash, style.GetDashArray(), width, capped, least, style.GetDashOffset());
     else
-        AppendFixedDash(dash, style.GetDashStyle(), width, capped);
+        AppendFixedDash(dash, style.GetDashStyle(), width, capped, least);
     double miterLimit = style.GetMiterLimit();
     if (miterLimit < 1.0)
         miterLimit = 10.0;

@@ -126,10 +126,18 @@ bool OemRecordStrokeAndFillPath(PdfDocument& document, LONG bandTop, PATHOBJ* pp
     if (pen.cosmetic && !ReadPath(moved, bandTop, ppo, nullptr, pen.Shift()))
         return false;
     // The fill first and the stroke over it, as GDI paints: the stroke is
-    // seen whole. An unset colour draws nothing.
+    // seen whole. An unset colour draws nothing. The bands paint each pixel
+    // once, by the stroke where it covers the fill: a translucent stroke
+    // shows over the page there, so the fill leaves out what it covers.
+    const bool translucentStroke =
+        fill.IsSet() && stroke.IsSet() && stroke.GetColour().GetAlpha() != AlphaColour::kOpaque;
     return PaintPath(document, bandTop, ppo, pco, &flOptions, 0.0, [&](const LGraphicsPath& path) {
-        document.FillPath(fill, path);
-        document.StrokePath(stroke, pen.cosmetic ? moved : path, pen.width, pen.Style());
+        const LGraphicsPath& outline = pen.cosmetic ? moved : path;
+        if (translucentStroke)
+            document.FillPathOutsideStroke(fill, path, outline, pen.width, pen.Style());
+        else
+            document.FillPath(fill, path);
+        document.StrokePath(stroke, outline, pen.width, pen.Style());
     });
 }
 

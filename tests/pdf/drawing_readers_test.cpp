@@ -13,6 +13,7 @@
 #include "imaging/LGraphicsPath.h"
 #include "pdf/PdfWriter.h"
 #include "pdf_support.h"
+#include "raster_pair.h"
 
 namespace {
 
@@ -167,6 +168,37 @@ TEST(DrawingReaders, PageOfShapesReadsBackAndRendersAsDrawn)
         EXPECT_TRUE(Near(page.Pixel(probe.x, probe.y), probe.colour))
             << probe.what << ": 0x" << std::hex << page.Pixel(probe.x, probe.y);
     }
+}
+
+// A translucent stroke over its own fill, the fill written to leave out
+// what the stroke covers: in both readers the stroke's inner half shows
+// over the page, as its outer half does, and not over the fill (which
+// would darken it), and the fill shows at its own opacity elsewhere.
+TEST(DrawingReaders, TranslucentStrokeOverItsFillShowsOverThePage)
+{
+    pdftest::ExpectReadersPresent();
+    LGdiplusSession gdiplus;
+    pdftest::OutputFile out = pdftest::MakeOutputFile("stroke-and-fill.pdf");
+    {
+        PdfWriter document(out.windowsPath.c_str(), 0);
+        document.BeginPage();
+        LGraphicsPath path;
+        path.AddRectangle(100, 100, 200, 100);
+        const OptionalColour fill = Paint(255, 0, 0, 128);
+        const OptionalColour stroke = Paint(0, 0, 255, 128);
+        document.FillPathOutsideStroke(fill, path, path, 20, nullptr);
+        document.StrokePath(stroke, path, 20, nullptr);
+        document.EndPage();
+        ASSERT_TRUE(document.FinishDocument());
+    }
+    pdftest::ExpectQpdfClean(out.hostPath);
+    pdftest::ExpectProbesInBothReaders(out.hostPath, 1,
+                                       {{"stroke, outer half", 95, 150, 0x7F7FFF},
+                                        {"stroke, inner half", 105, 150, 0x7F7FFF},
+                                        {"stroke, inner half at a corner", 105, 105, 0x7F7FFF},
+                                        {"fill", 200, 150, 0xFF7F7F},
+                                        {"page", 80, 150, 0xFFFFFF}},
+                                       8);
 }
 
 }  // namespace

@@ -62,8 +62,15 @@ const StyleCase kStyleCases[] = {
      "2.000000 w 2 J 0 j 10.000000 M [4.000000 4.000000 ] 0 d\r\n"},
     // A dash shorter than the width gives the gap only what it lost, so that
     // the pattern's period stays and the dashes do not drift.
-    {"CustomDashShorterThanWidthIsZeroAndKeepsThePeriod", 2, 1, 0, 0, 0, {0.25f, 1}, 10,
-     "2.000000 w 2 J 0 j 10.000000 M [0.000000 2.500000 ] 0 d\r\n"},
+    // Under square caps it keeps a sixty-fourth of the width, as the bands
+    // draw it: a dash of no length has no direction to square its caps in,
+    // and poppler draws none.
+    {"CustomSquareDashShorterThanWidthIsADotAndKeepsThePeriod", 2, 1, 0, 0, 0, {0.25f, 1}, 10,
+     "2.000000 w 2 J 0 j 10.000000 M [0.031250 2.468750 ] 0 d\r\n"},
+    {"CustomSquareDashOfNothingIsADot", 4, 1, 0, 0, 0, {0, 3}, 10,
+     "4.000000 w 2 J 0 j 10.000000 M [0.062500 11.937500 ] 0 d\r\n"},
+    {"DashDotSquareDotIsASliver", 2, 1, 0, 1, 3, {}, 10,
+     "2.000000 w 2 J 2 j [4.000000 4.000000 0.031250 3.968750] 11.000000 d\r\n"},
     {"CustomRoundDashOfHalfTheWidthKeepsThePeriod", 6, 2, 1, 0, 0, {0.5f, 2}, 10,
      "6.000000 w 1 J 0 j 10.000000 M [0.000000 15.000000 ] 0 d\r\n"},
     {"CustomButt", 0.5, 0, 0, 2, 0, {4, 2, 1, 2}, 10, "0.500000 w 0 J 1 j [2.000000 1.000000 0.500000 1.000000 ] 0 d\r\n"},
@@ -156,10 +163,6 @@ const std::initializer_list<int> kDashDotInk = {102, 112, 136, 160};
 const std::initializer_list<int> kDashDotPaper = {96, 128, 144};
 const std::initializer_list<int> kDashDotDotInk = {102, 112, 136, 152, 176};
 const std::initializer_list<int> kDashDotDotPaper = {96, 128, 144, 160};
-// Poppler draws no dash of zero length under projecting caps, where MuPDF
-// draws a square: the dots of square caps are left unprobed.
-const std::initializer_list<int> kDashDotSquareInk = {102, 112, 160};
-const std::initializer_list<int> kDashDotDotSquareInk = {102, 112, 176};
 
 const DashRowCase kDashRowCases[] = {
     {"DashButt", LineStyle::kDashDash, LineStyle::kCapFlat, LineStyle::kDashCapFlat, kDashInk, kDashPaper},
@@ -169,14 +172,14 @@ const DashRowCase kDashRowCases[] = {
      kDashDotPaper},
     {"DashDotRound", LineStyle::kDashDashDot, LineStyle::kCapRound, LineStyle::kDashCapRound, kDashDotInk,
      kDashDotPaper},
-    {"DashDotSquare", LineStyle::kDashDashDot, LineStyle::kCapSquare, LineStyle::kDashCapFlat, kDashDotSquareInk,
+    {"DashDotSquare", LineStyle::kDashDashDot, LineStyle::kCapSquare, LineStyle::kDashCapFlat, kDashDotInk,
      kDashDotPaper},
     {"DashDotDotButt", LineStyle::kDashDashDotDot, LineStyle::kCapFlat, LineStyle::kDashCapFlat,
      kDashDotDotInk, kDashDotDotPaper},
     {"DashDotDotRound", LineStyle::kDashDashDotDot, LineStyle::kCapRound, LineStyle::kDashCapRound,
      kDashDotDotInk, kDashDotDotPaper},
     {"DashDotDotSquare", LineStyle::kDashDashDotDot, LineStyle::kCapSquare, LineStyle::kDashCapFlat,
-     kDashDotDotSquareInk, kDashDotDotPaper},
+     kDashDotDotInk, kDashDotDotPaper},
 };
 
 TEST(DashedLines, EveryCapLaysDashesWhereButtEndsDo)
