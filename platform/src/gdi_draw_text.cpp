@@ -163,7 +163,10 @@ void DrawGlyph(const SizedFace& sized, UINT glyph, LONG penX, LONG baseline, DWO
                Bitmap& bitmap)
 {
     FT_Face face = sized.Face();
-    if (!sized.IsBoundedLoad(glyph) || FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0 ||
+    FT_Int32 flags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO;
+    if (!sized.AreAllLoadsBounded())
+        flags |= FT_LOAD_NO_AUTOHINT;
+    if (!sized.IsBoundedLoad(glyph) || FT_Load_Glyph(face, glyph, flags) != 0 ||
         face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
         return;
     FT_Outline* outline = &face->glyph->outline;

@@ -203,6 +203,21 @@ bool SizedFace::IsBoundedLoad(UINT glyph) const
     return loca_.empty() || CountLoads(glyph, 0) <= kMostGlyphLoads;
 }
 
+bool SizedFace::AreAllLoadsBounded() const
+{
+    if (allBounded_ == 0) {
+        allBounded_ = 1;
+        // Each glyph's count is kept, so the face is walked once.
+        for (FT_Long glyph = 0; glyph < face_->num_glyphs; ++glyph) {
+            if (!IsBoundedLoad(static_cast<UINT>(glyph))) {
+                allBounded_ = 2;
+                break;
+            }
+        }
+    }
+    return allBounded_ == 1;
+}
+
 bool SizedFace::LoadUnscaled(UINT glyph) const
 {
     if (glyph >= static_cast<UINT>(face_->num_glyphs) || !IsBoundedLoad(glyph))

@@ -93,6 +93,12 @@ public:
     // doubles the loads with every link, and 100 links would never end. A
     // glyph of no TrueType outlines is bounded. Call it with Lock() held.
     bool IsBoundedLoad(UINT glyph) const;
+    // Whether every glyph of the face is a bounded load. FreeType's
+    // auto-hinter, for a font without instructions, loads the glyphs of its
+    // reference characters itself while it hints any glyph: a hinted load
+    // of a bounded glyph still loads those, so a face with an unbounded
+    // glyph is drawn without the auto-hinter. Call it with Lock() held.
+    bool AreAllLoadsBounded() const;
     // Fonts name a few components a glyph, a few levels deep; 65536 loads
     // of empty glyphs take FreeType 50 ms, and many times that under the
     // sanitizers.
@@ -118,6 +124,8 @@ private:
     mutable uint32_t glyfLength_ = 0;
     mutable std::vector<uint32_t> loca_;
     mutable std::vector<uint32_t> loads_;
+    // AreAllLoadsBounded's answer: 0 not yet asked, 1 yes, 2 no.
+    mutable int allBounded_ = 0;
     // The loads of glyph, counted at the nesting depth; at most
     // kMostGlyphLoads + 1.
     uint32_t CountLoads(UINT glyph, int depth) const;
