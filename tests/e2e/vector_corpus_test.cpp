@@ -79,6 +79,35 @@ public:
         return PrintHostPath(printed.path);
     }
 
+    // tests/e2e/name.json printed as page images and as a vector PDF (the
+    // paper and the pages' format are settings: left as they were), the
+    // PDF checked by qpdf and the band image read. False, with the failure
+    // reported, when any of it fails.
+    bool PrintPdfAndImage(const std::string& name, PrintJob* job, std::string* pdf, Raster* image)
+    {
+        const std::string jobPath = std::string(VELLUM_SOURCE_DIR) + "/tests/e2e/" + name + ".json";
+        std::string error;
+        if (!ReadPrintJobFile(jobPath, job, &error)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        pdftest::RegisterHostZlib();
+        std::string bmp;
+        {
+            paritytest::PrintSettingsKept kept;
+            bmp = Print(*job, "page.bmp");
+            *pdf = Print(*job, "page.pdf");
+        }
+        if (::testing::Test::HasFailure())
+            return false;
+        pdftest::ExpectQpdfClean(*pdf);
+        if (!ReadPageImage(bmp, image)) {
+            ADD_FAILURE() << bmp;
+            return false;
+        }
+        return true;
+    }
+
     // The first page of pdf as reader renders it.
     bool Render(const Reader& reader, const std::string& pdf, Raster* page)
     {
@@ -99,25 +128,15 @@ TEST_P(VectorCorpus, TheVectorPageLooksLikeThePageImage)
 {
     const CorpusCase& c = GetParam();
     pdftest::ExpectReadersPresent();
-    const std::string jobPath = std::string(VELLUM_SOURCE_DIR) + "/tests/e2e/" + c.job + ".json";
     PrintJob job;
-    std::string error;
-    ASSERT_TRUE(ReadPrintJobFile(jobPath, &job, &error)) << error;
+    std::string pdf;
+    Raster image;
+    if (!PrintPdfAndImage(c.job, &job, &pdf, &image))
+        return;
     ASSERT_EQ(job.pages.size(), 1u);
-    pdftest::RegisterHostZlib();
     const std::string label = std::string(c.job) + ", bands of " +
                               (c.bandHeight ? std::to_string(c.bandHeight) + " rows" : std::string("a tenth"));
-
-    // The paper and the pages' format are settings: left as they were.
-    paritytest::PrintSettingsKept kept;
-    const std::string bmp = Print(job, "page.bmp");
-    const std::string pdf = Print(job, "page.pdf");
-    if (HasFailure())
-        return;
-    pdftest::ExpectQpdfClean(pdf);
     ExpectImagesReadBack(pdf, dir_.Path(), label);
-    Raster image;
-    ASSERT_TRUE(ReadPageImage(bmp, &image)) << bmp;
 
     for (const Reader& reader : kReaders) {
         Raster vector;
@@ -173,19 +192,11 @@ LitFigures Lit(const Raster& vector, const Raster& image)
 
 TEST_P(Hairlines, ShowOnThePixelsTheBandsLight)
 {
-    const std::string jobPath = std::string(VELLUM_SOURCE_DIR) + "/tests/e2e/vec-rules.json";
     PrintJob job;
-    std::string error;
-    ASSERT_TRUE(ReadPrintJobFile(jobPath, &job, &error)) << error;
-    pdftest::RegisterHostZlib();
-    paritytest::PrintSettingsKept kept;
-    const std::string bmp = Print(job, "page.bmp");
-    const std::string pdf = Print(job, "page.pdf");
-    if (HasFailure())
-        return;
-    pdftest::ExpectQpdfClean(pdf);
+    std::string pdf;
     Raster image;
-    ASSERT_TRUE(ReadPageImage(bmp, &image)) << bmp;
+    if (!PrintPdfAndImage("vec-rules", &job, &pdf, &image))
+        return;
     for (const Reader& reader : kSmoothingReaders) {
         Raster vector;
         ASSERT_TRUE(Render(reader, pdf, &vector)) << reader.name;
@@ -234,20 +245,12 @@ const LabelledReader kOneToOneReaders[] = {
 
 TEST_P(BandPixels, ShowOneToOne)
 {
-    const std::string jobPath = std::string(VELLUM_SOURCE_DIR) + "/tests/e2e/vec-swatches.json";
     PrintJob job;
-    std::string error;
-    ASSERT_TRUE(ReadPrintJobFile(jobPath, &job, &error)) << error;
-    pdftest::RegisterHostZlib();
-    paritytest::PrintSettingsKept kept;
-    const std::string bmp = Print(job, "page.bmp");
-    const std::string pdf = Print(job, "page.pdf");
-    if (HasFailure())
-        return;
-    pdftest::ExpectQpdfClean(pdf);
-    ExpectImagesReadBack(pdf, dir_.Path(), "swatches");
+    std::string pdf;
     Raster image;
-    ASSERT_TRUE(ReadPageImage(bmp, &image)) << bmp;
+    if (!PrintPdfAndImage("vec-swatches", &job, &pdf, &image))
+        return;
+    ExpectImagesReadBack(pdf, dir_.Path(), "swatches");
     const std::string bands = GetParam() ? std::to_string(GetParam()) + " rows" : std::string("a tenth");
     for (const LabelledReader& reader : kOneToOneReaders) {
         Raster vector;
