@@ -38,6 +38,18 @@ struct Font {
     ~Font() { winplat::engine::DeleteFontObj(pfo); }
 };
 
+// Glyph g of font: a right triangle 8 units wide and high on its baseline,
+// advancing 10 units.
+void AddTriangleGlyph(const Font& font, HGLYPH g)
+{
+    PathBuilder outline;
+    outline.MoveTo(POINTFIX{0, 0});
+    outline.LineTo(POINTFIX{LTOFX(8), 0});
+    outline.LineTo(POINTFIX{LTOFX(8), LTOFX(-8)});
+    outline.CloseFigure();
+    winplat::engine::AddGlyphOutline(font.pfo, g, outline, LTOFX(10));
+}
+
 struct TextRun {
     STROBJ* pstro;
     TextRun(const std::u16string& text, LONG x, LONG baseline, RECTL background, FLONG accel = 0)
@@ -186,14 +198,8 @@ TEST_F(TextRecording, RunHandedAgainForTheNextBandIsRecordedOnce)
 TEST_F(TextRecording, LaterBandsOutlineOnlyTheGlyphsInkedInThem)
 {
     Font font;
-    for (HGLYPH g = 1; g <= 3; ++g) {
-        PathBuilder outline;
-        outline.MoveTo(POINTFIX{0, 0});
-        outline.LineTo(POINTFIX{LTOFX(8), 0});
-        outline.LineTo(POINTFIX{LTOFX(8), LTOFX(-8)});
-        outline.CloseFigure();
-        winplat::engine::AddGlyphOutline(font.pfo, g, outline, LTOFX(10));
-    }
+    for (HGLYPH g = 1; g <= 3; ++g)
+        AddTriangleGlyph(font, g);
     // Glyphs on page rows 50, 98 and 160, in bands of 100 rows: the first
     // two are inked in the first band only, the third in the second.
     const LONG rows[3] = {50, 98, 160};
@@ -335,14 +341,8 @@ TEST_F(TextRecording, GlyphOutlinesInBatches)
     for (ULONG batch : {1u, 3u}) {
         winplat::test::SetEngineBatchLimit(batch);
         Font font;
-        for (HGLYPH g = 1; g <= 4; ++g) {
-            PathBuilder outline;
-            outline.MoveTo(POINTFIX{0, 0});
-            outline.LineTo(POINTFIX{LTOFX(8), 0});
-            outline.LineTo(POINTFIX{LTOFX(8), LTOFX(-8)});
-            outline.CloseFigure();
-            winplat::engine::AddGlyphOutline(font.pfo, g, outline, LTOFX(10));
-        }
+        for (HGLYPH g = 1; g <= 4; ++g)
+            AddTriangleGlyph(font, g);
         TextRun run(u"abcd", 40, 80, RECTL{40, 60, 200, 90}, SO_GLYPHINDEX_TEXTOUT);
         RECTL opaque = {40, 60, 200, 90};
         EXPECT_TRUE(OemRecordGlyphOutlines(*document, 0, run.pstro, font.pfo, nullptr, &opaque, red, white,
@@ -379,12 +379,7 @@ TEST_F(TextRecording, GlyphOutlinesFillTheBarsHandedWithThem)
     };
     for (const Case& c : cases) {
         Font font;
-        PathBuilder outline;
-        outline.MoveTo(POINTFIX{0, 0});
-        outline.LineTo(POINTFIX{LTOFX(8), 0});
-        outline.LineTo(POINTFIX{LTOFX(8), LTOFX(-8)});
-        outline.CloseFigure();
-        winplat::engine::AddGlyphOutline(font.pfo, 1, outline, LTOFX(10));
+        AddTriangleGlyph(font, 1);
         TextRun run(u"a", 40, 80, RECTL{40, 60, 200, 90}, SO_GLYPHINDEX_TEXTOUT);
         EXPECT_TRUE(OemRecordGlyphOutlines(*document, 0, run.pstro, font.pfo, nullptr, nullptr, red, nullptr,
                                            R2_COPYPEN | (R2_COPYPEN << 8), c.extra.empty() ? nullptr : c.extra.data()));
