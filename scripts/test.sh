@@ -34,7 +34,8 @@ unset ASAN_OPTIONS UBSAN_OPTIONS
 ctest --test-dir build-release --output-on-failure -j "$jobs" --timeout 600 -LE whole </dev/null
 
 # Each fuzz target of the sanitizer build for a bounded time, several at
-# once (longer by hand: scripts/fuzz.sh 600).
-VELLUM_FUZZ_BUILD=build-asan bash scripts/fuzz.sh "${VELLUM_FUZZ_SECONDS:-20}"
+# once: ten seconds each keeps the step under a minute and a half on two
+# cores (longer by hand: scripts/fuzz.sh 600).
+VELLUM_FUZZ_BUILD=build-asan bash scripts/fuzz.sh "${VELLUM_FUZZ_SECONDS:-10}"
 
 echo "test: all tests passed"
