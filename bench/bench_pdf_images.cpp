@@ -23,7 +23,10 @@
 // two items, each first touch of a page a fault on this virtual machine,
 // takes about 40% of a placement's time; with huge pages for the heap
 // (GLIBC_TUNABLES=glibc.malloc.hugetlb=1) the ratio measured 1.46 to 1.72
-// in three runs.
+// in three runs. Later: a fresh process's one run 1.42 on a quiet machine
+// and 2.9 at load 5 (median of 7 processes); from the second of 7
+// repetitions in one process, the memory warmed, 1.07 quiet and 1.21 at
+// load 16.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

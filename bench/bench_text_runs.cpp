@@ -30,7 +30,9 @@
 // level-9 deflate of a piece of about 100 bytes, its Huffman trees built
 // for the one block, about 3 to 6 microseconds, as much as cairo spends on
 // a whole run; the 1.5 on the Arial 10 page is not met with one deflate a
-// run.
+// run. Later, medians of 7 repetitions in one process at load 1.3: Arial 10
+// plain 0.53, deflated 1.86 (zlib 120 of its 205 ms, perf); mixed plain
+// 0.42, deflated 1.43.
 #include <benchmark/benchmark.h>
 
 #include <cairo-ft.h>
