@@ -32,7 +32,8 @@ public:
     bool LoadFromResource(int32_t id);  // the id's low 16 bits
     // 32 bits: each pixel premultiplied by its alpha. 8 bits: colours with
     // alpha 255, palette grey (192, 192, 192) fully transparent black; the
-    // result is 32 bits. Other depths stay as they are.
+    // result is 32 bits. Other depths stay as they are, and so does a
+    // bitmap whose pixels find no memory to be read into.
     void PrepareAlpha();
 
     // AlphaBlend (source over, per-pixel alpha) at the bitmap's own size or
@@ -42,8 +43,8 @@ public:
 
     // A BMP file of the bitmap's pixels: 16, 24 and 32 bits as they are,
     // 8 bits and fewer as 24 bits (a BMP without a colour table can hold no
-    // indexes). False without a bitmap, when the file cannot be created or a
-    // write comes up short.
+    // indexes). False without a bitmap or memory for its pixels (nothing
+    // written), when the file cannot be created or a write comes up short.
     bool SaveAsBmp(const WCHAR* path) const;
     // A JPEG file at the quality (0 to 100) through GDI+; false without a
     // bitmap (nothing written) or when the save fails.

@@ -1,7 +1,7 @@
 // Preparing and drawing a bitmap's alpha.
 #include <cstring>
-#include <vector>
 
+#include "foundation/LArray.h"
 #include "imaging/BitmapHandle.h"
 #include "imaging/BitmapInfo256.h"
 
@@ -9,6 +9,13 @@ namespace {
 
 // The palette colour that stands for "transparent" in 8-bit bitmaps.
 bool IsKeyGrey(const RGBQUAD& c) { return c.rgbRed == 192 && c.rgbGreen == 192 && c.rgbBlue == 192; }
+
+// Rows GetDIBits does not reach read as zeros.
+void ClearBytes(LArray<BYTE>& bytes)
+{
+    if (bytes.IsSet())
+        std::memset(bytes.GetData(), 0, static_cast<size_t>(bytes.GetCount()));
+}
 
 }  // namespace
 
@@ -28,30 +35,35 @@ void BitmapHandle::PrepareAlpha()
     HBITMAP made = nullptr;
     if (header.biBitCount == 32 && header.biSizeImage >= 4) {
         header.biCompression = BI_RGB;
-        std::vector<BYTE> pixels(static_cast<size_t>(width) * static_cast<size_t>(rows) * 4);
+        LArray<BYTE> pixels(static_cast<uint64_t>(width) * static_cast<uint64_t>(rows) * 4);
+        ClearBytes(pixels);
         void* bits = nullptr;
-        if (GetDIBits(screen, handle, 0, static_cast<UINT>(rows), pixels.data(), info.Get(), DIB_RGB_COLORS) &&
+        if (pixels.IsSet() &&
+            GetDIBits(screen, handle, 0, static_cast<UINT>(rows), pixels.GetData(), info.Get(), DIB_RGB_COLORS) &&
             (made = CreateDIBSection(screen, info.Get(), DIB_RGB_COLORS, &bits, nullptr, 0)) != nullptr) {
             BYTE* out = static_cast<BYTE*>(bits);
-            for (size_t i = 0; i < pixels.size(); i += 4) {
-                const unsigned alpha = pixels[i + 3];
-                out[i] = static_cast<BYTE>(pixels[i] * alpha / 255);
-                out[i + 1] = static_cast<BYTE>(pixels[i + 1] * alpha / 255);
-                out[i + 2] = static_cast<BYTE>(pixels[i + 2] * alpha / 255);
+            const BYTE* in = pixels.GetConstData();
+            for (uint64_t i = 0; i < pixels.GetCount(); i += 4) {
+                const unsigned alpha = in[i + 3];
+                out[i] = static_cast<BYTE>(in[i] * alpha / 255);
+                out[i + 1] = static_cast<BYTE>(in[i + 1] * alpha / 255);
+                out[i + 2] = static_cast<BYTE>(in[i + 2] * alpha / 255);
                 out[i + 3] = static_cast<BYTE>(alpha);
             }
         }
     } else if (header.biBitCount == 8 && header.biSizeImage != 0) {
         const size_t stride = (static_cast<size_t>(width) + 3) & ~size_t(3);
-        std::vector<BYTE> indexes(stride * static_cast<size_t>(rows));
-        if (GetDIBits(screen, handle, 0, static_cast<UINT>(rows), indexes.data(), info.Get(), DIB_RGB_COLORS)) {
+        LArray<BYTE> indexes(static_cast<uint64_t>(stride) * static_cast<uint64_t>(rows));
+        ClearBytes(indexes);
+        if (indexes.IsSet() &&
+            GetDIBits(screen, handle, 0, static_cast<UINT>(rows), indexes.GetData(), info.Get(), DIB_RGB_COLORS)) {
             BITMAPINFO target = {};
             target.bmiHeader = {sizeof(BITMAPINFOHEADER), width, header.biHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
             void* bits = nullptr;
             made = CreateDIBSection(screen, &target, DIB_RGB_COLORS, &bits, nullptr, 0);
             BYTE* out = static_cast<BYTE*>(bits);
             for (LONG y = 0; made && y < rows; ++y) {
-                const BYTE* row = indexes.data() + static_cast<size_t>(y) * stride;
+                const BYTE* row = indexes.GetConstData() + static_cast<size_t>(y) * stride;
                 for (LONG x = 0; x < width; ++x, out += 4) {
                     const RGBQUAD& c = info.colours[row[x]];
                     if (IsKeyGrey(c)) {

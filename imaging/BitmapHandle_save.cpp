@@ -1,7 +1,8 @@
 // Saving a bitmap as a BMP file (file header, info header, rows) and as a
 // JPEG file through GDI+.
-#include <vector>
+#include <cstring>
 
+#include "foundation/LArray.h"
 #include "foundation/LFile.h"
 #include "imaging/BitmapHandle.h"
 #include "imaging/BitmapInfo256.h"
@@ -43,8 +44,14 @@ bool BitmapHandle::SaveAsBmp(const WCHAR* path) const
         header.biSizeImage = static_cast<DWORD>(rows * stride);
     header.biClrUsed = 0;
     header.biClrImportant = 0;
-    std::vector<BYTE> pixels(header.biSizeImage);
-    const bool read = GetDIBits(screen, handle, 0, static_cast<UINT>(rows), pixels.data(), info.Get(),
+    LArray<BYTE> pixels(header.biSizeImage);
+    if (!pixels.IsSet()) {
+        ReleaseDC(nullptr, screen);
+        return false;
+    }
+    // Padding GetDIBits leaves is written as zeros.
+    std::memset(pixels.GetData(), 0, header.biSizeImage);
+    const bool read = GetDIBits(screen, handle, 0, static_cast<UINT>(rows), pixels.GetData(), info.Get(),
                                 DIB_RGB_COLORS) == static_cast<int>(rows);
     ReleaseDC(nullptr, screen);
     if (!read)
@@ -62,7 +69,7 @@ bool BitmapHandle::SaveAsBmp(const WCHAR* path) const
         return false;
     return file.Write(fileHeader, sizeof fileHeader) == sizeof fileHeader &&
            file.Write(&header, sizeof header) == sizeof header &&
-           file.Write(pixels.data(), header.biSizeImage) == header.biSizeImage;
+           file.Write(pixels.GetConstData(), header.biSizeImage) == header.biSizeImage;
 }
 
 bool BitmapHandle::SaveAsJpeg(const WCHAR* path, int32_t quality) const

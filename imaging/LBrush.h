@@ -11,7 +11,7 @@
 // with a GDI+ form lives. Creation failures are not reported: a null handle
 // fills nothing, a failed GDI+ brush keeps its status.
 #include "foundation/LOwner.h"
-#include "pdf/Colour.h"
+#include "imaging/Colour.h"
 #include "winplat/gdiplus.h"
 #include "winplat/types.h"
 

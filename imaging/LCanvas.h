@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "foundation/LString.h"
-#include "pdf/Colour.h"
+#include "imaging/Colour.h"
 #include "winplat/types.h"
 
 class LFont;

@@ -6,7 +6,7 @@
 
 #include "foundation/LNumeric.h"
 #include "foundation/LStrFunctions.h"
-#include "pdf/FontAttributes.h"
+#include "imaging/FontAttributes.h"
 #include "winplat/gdi.h"
 #include "winplat/gdi_font.h"
 

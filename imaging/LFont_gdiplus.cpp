@@ -1,6 +1,6 @@
 // LFont: a font's face, size and style as GDI+ reads them.
 #include "imaging/LFont.h"
-#include "pdf/FontAttributes.h"
+#include "imaging/FontAttributes.h"
 #include "winplat/gdi.h"
 #include "winplat/gdiplus.h"
 

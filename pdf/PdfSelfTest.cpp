@@ -3,7 +3,7 @@
 #include <new>
 
 #include "imaging/LFont.h"
-#include "pdf/Colour.h"
+#include "imaging/Colour.h"
 #include "pdf/PdfWriter.h"
 #include "winplat/process.h"
 #include "winplat/shellexec.h"

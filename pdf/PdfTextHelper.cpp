@@ -9,7 +9,7 @@
 #include "foundation/LOwner.h"
 #include "foundation/LStrFunctions.h"
 #include "imaging/LPixelIterator.h"
-#include "pdf/FontAttributes.h"
+#include "imaging/FontAttributes.h"
 #include "winplat/gdi.h"
 #include "winplat/gdi_font.h"
 

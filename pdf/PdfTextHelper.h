@@ -18,7 +18,7 @@
 #include "imaging/LImage.h"
 #include "imaging/LPainter.h"
 #include "foundation/LArray.h"
-#include "pdf/Colour.h"
+#include "imaging/Colour.h"
 #include "pdf/TextBoxOptions.h"
 #include "winplat/types.h"
 

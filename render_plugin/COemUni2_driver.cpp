@@ -1,8 +1,8 @@
 // COemUni2: the hook table, the driver services and the driver's callbacks.
 #include "foundation/LUserSettings.h"
+#include "plugin_common/OemSettingNames.h"
 #include "render_plugin/COemUni2.h"
 #include "render_plugin/OemHookTable.h"
-#include "render_plugin/OemSettingNames.h"
 
 HRESULT COemUni2::EnableDriver(DWORD, DWORD, PDRVENABLEDATA pded)
 {

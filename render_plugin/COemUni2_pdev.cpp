@@ -5,10 +5,10 @@
 #include "foundation/LFormatString.h"
 #include "foundation/LUserSettings.h"
 #include "foundation/LWindowsVersion.h"
+#include "plugin_common/OemSettingNames.h"
 #include "render_plugin/COemUni2.h"
 #include "render_plugin/OemJob.h"
 #include "render_plugin/OemPdev.h"
-#include "render_plugin/OemSettingNames.h"
 #include "winplat/engine.h"
 #include "winplat/environment.h"
 

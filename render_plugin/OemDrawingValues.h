@@ -4,8 +4,8 @@
 //
 // Units: device units are 1/288 inch, four to a PDF point; every length
 // handed to the writer is in points.
-#include "pdf/LineStyle.h"
-#include "pdf/OptionalColour.h"
+#include "imaging/LineStyle.h"
+#include "imaging/OptionalColour.h"
 #include "winplat/ddi.h"
 
 // The colour a drawing with the foreground ROP2 code `mix` (the low byte of

@@ -1,10 +1,10 @@
 // The document, page and band hooks, and the device queries.
 #include "foundation/LUserSettings.h"
 #include "pdf/PdfDriverWriter.h"
+#include "plugin_common/OemSettingNames.h"
 #include "render_plugin/OemCrossingRuns.h"
 #include "render_plugin/OemHooks.h"
 #include "render_plugin/OemJob.h"
-#include "render_plugin/OemSettingNames.h"
 #include "render_plugin/OemUnidrvCall.h"
 
 BOOL OemStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId)

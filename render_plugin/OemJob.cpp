@@ -11,10 +11,10 @@
 #include "foundation/LUserSettings.h"
 #include "imaging/LFont.h"
 #include "pdf/PdfDriverWriter.h"
+#include "plugin_common/OemSettingNames.h"
 #include "render_plugin/OemCrossingRuns.h"
 #include "render_plugin/OemHooks.h"
 #include "render_plugin/OemPendingText.h"
-#include "render_plugin/OemSettingNames.h"
 #include "winplat/devmode.h"
 
 namespace {

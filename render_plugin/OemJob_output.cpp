@@ -5,9 +5,9 @@
 #include "foundation/LUserSettings.h"
 #include "imaging/LImage.h"
 #include "pdf/PdfDriverWriter.h"
+#include "plugin_common/OemSettingNames.h"
 #include "render_plugin/OemJob.h"
 #include "render_plugin/OemPdev.h"
-#include "render_plugin/OemSettingNames.h"
 #include "winplat/file.h"
 #include "winplat/shell_folders.h"
 

@@ -8,7 +8,7 @@
 #include "foundation/LNumeric.h"
 #include "foundation/LString.h"
 #include "imaging/LGraphicsPath.h"
-#include "pdf/FontAttributes.h"
+#include "imaging/FontAttributes.h"
 #include "render_plugin/OemCrossingRuns.h"
 #include "render_plugin/OemDrawingValues.h"
 #include "render_plugin/OemHeldClip.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "foundation/LUserSettings.h"
-#include "ui_plugin/OemUISettingNames.h"
+#include "plugin_common/OemSettingNames.h"
 #include "winplat/errors.h"
 #include "winplat/kernel.h"
 
@@ -62,7 +62,7 @@ LONG CALLBACK DocUiItemCallback(PCPSUICBPARAM callbackParam, POEMCUIPPARAM param
     if (!callbackParam)
         return CPSUICB_ACTION_NONE;
     if (callbackParam->Reason == CPSUICB_REASON_SETACTIVE) {
-        LUserSettings::WriteBool(kOemUISection, kOemUILayoutLock, false);
+        LUserSettings::WriteBool(kOemSettingsSection, kOemLayoutLock, false);
     } else if (callbackParam->Reason == CPSUICB_REASON_KILLACTIVE && param && param->pPublicDM &&
                param->pDrvOptItems && param->cDrvOptItems > kOrientationItem) {
         // Only portrait (0) and landscape (1) are orientations; anything
@@ -70,7 +70,7 @@ LONG CALLBACK DocUiItemCallback(PCPSUICBPARAM callbackParam, POEMCUIPPARAM param
         LONG selection = param->pDrvOptItems[kOrientationItem].Sel;
         if (selection == 0 || selection == 1) {
             param->pPublicDM->dmOrientation = static_cast<SHORT>(selection + 1);
-            LUserSettings::WriteInt(kOemUISection, kOemUILandscape, selection + 1);
+            LUserSettings::WriteInt(kOemSettingsSection, kOemLandscape, selection + 1);
         }
     }
     return CPSUICB_ACTION_NONE;

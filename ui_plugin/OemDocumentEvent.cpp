@@ -6,7 +6,7 @@
 
 #include "foundation/LFile.h"
 #include "foundation/LUserSettings.h"
-#include "ui_plugin/OemUISettingNames.h"
+#include "plugin_common/OemSettingNames.h"
 #include "winplat/file.h"
 #include "winplat/registry.h"
 
@@ -43,7 +43,7 @@ namespace {
 void DeleteRawOutput()
 {
     WCHAR file[260];
-    LUserSettings::ReadString(kOemUISection, kOemUIDeleteFile, u"", file);
+    LUserSettings::ReadString(kOemSettingsSection, kOemDeleteFile, u"", file);
     if (!file[0])
         return;
     DWORD attributes = GetFileAttributesW(file);
@@ -57,20 +57,20 @@ void DeleteRawOutput()
 void OemStartDocPost(HANDLE printer, DWORD jobId)
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kOemUISettingsKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kOemSettingsKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
         return;
     DWORD cancel = 0;
     DWORD type = 0;
     DWORD size = sizeof cancel;
-    bool read = RegQueryValueExW(key, kOemUICancel, nullptr, &type, reinterpret_cast<BYTE*>(&cancel), &size) ==
+    bool read = RegQueryValueExW(key, kOemCancel, nullptr, &type, reinterpret_cast<BYTE*>(&cancel), &size) ==
                     ERROR_SUCCESS &&
                 type == REG_DWORD && size == sizeof cancel;
     if (!read || cancel == 0) {
-        RegSetValueExW(key, kOemUIJobId, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&jobId), sizeof jobId);
+        RegSetValueExW(key, kOemJobId, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&jobId), sizeof jobId);
     } else {
         SetJobW(printer, jobId, 0, nullptr, JOB_CONTROL_DELETE);
         DWORD zero = 0;
-        RegSetValueExW(key, kOemUICancel, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), sizeof zero);
+        RegSetValueExW(key, kOemCancel, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), sizeof zero);
         DeleteRawOutput();
     }
     RegCloseKey(key);

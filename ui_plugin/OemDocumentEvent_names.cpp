@@ -4,8 +4,8 @@
 #include "foundation/LFormatString.h"
 #include "foundation/LPath.h"
 #include "foundation/LUserSettings.h"
+#include "plugin_common/OemSettingNames.h"
 #include "ui_plugin/OemDocumentEvent.h"
-#include "ui_plugin/OemUISettingNames.h"
 #include "winplat/crt.h"
 #include "winplat/shell_folders.h"
 
@@ -62,7 +62,7 @@ void ProposeWholePath(const WCHAR* path, WCHAR* out)
 void OemMakeProposal(const WCHAR* documentName, WCHAR* out)
 {
     WCHAR defaultName[260];
-    LUserSettings::GetStringOrEmpty(kOemUISection, kOemUIPrintDefaultFileName, defaultName);
+    LUserSettings::GetStringOrEmpty(kOemSettingsSection, kOemPrintDefaultFileName, defaultName);
     if (!documentName || crt::wcschr(documentName, u':')) {
         ProposeWholePath(defaultName, out);
         return;
@@ -102,7 +102,7 @@ void OemMakeProposal(const WCHAR* documentName, WCHAR* out)
 void OemMakeDefaultProposal(WCHAR* out)
 {
     WCHAR defaultName[260];
-    LUserSettings::GetStringOrEmpty(kOemUISection, kOemUIPrintDefaultFileName, defaultName);
+    LUserSettings::GetStringOrEmpty(kOemSettingsSection, kOemPrintDefaultFileName, defaultName);
     ProposeWholePath(defaultName, out);
 }
 

@@ -3,8 +3,8 @@
 #include "foundation/LFormatString.h"
 #include "foundation/LPath.h"
 #include "foundation/LUserSettings.h"
+#include "plugin_common/OemSettingNames.h"
 #include "ui_plugin/OemDocumentEvent.h"
-#include "ui_plugin/OemUISettingNames.h"
 #include "winplat/crt.h"
 #include "winplat/registry.h"
 #include "winplat/windows.h"
@@ -55,13 +55,13 @@ INT StartPrintToFile(HKEY key, const WCHAR* output)
     LFormatStringW(text, kMessageSize, kPrintToFileText, pdf);
     int answer = MessageBoxW(nullptr, text, kPrintToFileCaption, MB_OKCANCEL | MB_ICONINFORMATION);
     if (answer == IDCANCEL)
-        WriteDword(key, kOemUICancel, 1);
+        WriteDword(key, kOemCancel, 1);
     else
-        LUserSettings::WriteString(kOemUISection, kOemUIFileName, pdf);
+        LUserSettings::WriteString(kOemSettingsSection, kOemFileName, pdf);
     // The copy is bounded: the output path came from the application.
     WCHAR deleteFile[260];
     if (LStrCpyMaxPath(deleteFile, output) && !(answer == IDCANCEL && existed))
-        LUserSettings::WriteString(kOemUISection, kOemUIDeleteFile, deleteFile);
+        LUserSettings::WriteString(kOemSettingsSection, kOemDeleteFile, deleteFile);
     if (key)
         RegCloseKey(key);
     return DOCUMENTEVENT_SUCCESS;
@@ -73,12 +73,12 @@ bool SkipsDialog(HKEY key)
     DWORD prompt = 1;
     DWORD type = 0;
     DWORD size = sizeof prompt;
-    if (RegQueryValueExW(key, kOemUIPrompt, nullptr, &type, reinterpret_cast<BYTE*>(&prompt), &size) !=
+    if (RegQueryValueExW(key, kOemPrompt, nullptr, &type, reinterpret_cast<BYTE*>(&prompt), &size) !=
             ERROR_SUCCESS ||
         type != REG_DWORD || size != sizeof prompt || prompt != 0)
         return false;
     WCHAR fileName[260];
-    LUserSettings::GetStringOrEmpty(kOemUISection, kOemUIFileName, fileName);
+    LUserSettings::GetStringOrEmpty(kOemSettingsSection, kOemFileName, fileName);
     return fileName[0] != 0;
 }
 
@@ -86,15 +86,15 @@ bool SkipsDialog(HKEY key)
 
 INT OemStartDocPre(const DOCINFOW* document)
 {
-    LUserSettings::WriteBool(kOemUISection, kOemUILayoutLock, true);
+    LUserSettings::WriteBool(kOemSettingsSection, kOemLayoutLock, true);
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kOemUISettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kOemSettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                         nullptr, &key, nullptr) != ERROR_SUCCESS)
         key = nullptr;
     // Every document starts uncancelled: a Cancel left by an earlier
     // document must not delete this one's job.
-    WriteDword(key, kOemUICancel, 0);
-    LUserSettings::WriteString(kOemUISection, kOemUIDeleteFile, u"");
+    WriteDword(key, kOemCancel, 0);
+    LUserSettings::WriteString(kOemSettingsSection, kOemDeleteFile, u"");
 
     const WCHAR* output = document ? document->lpszOutput : nullptr;
     if (IsPrintToFile(output))
@@ -119,11 +119,11 @@ INT OemStartDocPre(const DOCINFOW* document)
     if (chosen > 0) {
         path[259] = 0;
         DWORD bytes = static_cast<DWORD>((crt::wcslen(path) + 1) * sizeof(WCHAR));
-        RegSetValueExW(key, kOemUIFileName, 0, REG_SZ, reinterpret_cast<const BYTE*>(path), bytes);
-        WriteDword(key, kOemUICancel, 0);
-        LUserSettings::WriteInt(kOemUISection, kOemUITcf, 0);
+        RegSetValueExW(key, kOemFileName, 0, REG_SZ, reinterpret_cast<const BYTE*>(path), bytes);
+        WriteDword(key, kOemCancel, 0);
+        LUserSettings::WriteInt(kOemSettingsSection, kOemTcf, 0);
     } else if (chosen == 0) {
-        WriteDword(key, kOemUICancel, 1);
+        WriteDword(key, kOemCancel, 1);
     } else {
         result = DOCUMENTEVENT_FAILURE;
     }

@@ -1,15 +1,12 @@
 // The options page's notifications: Browse and OK.
 #include "foundation/LFormatString.h"
+#include "plugin_common/OemSettingNames.h"
 #include "ui_plugin/OemOptionsPage.h"
 #include "ui_plugin/OemSaveAsPrompt.h"
-#include "ui_plugin/OemUISettingNames.h"
 #include "winplat/crt.h"
 #include "winplat/registry.h"
 
 namespace {
-
-constexpr WCHAR kFlagsName[] = u"flags";
-constexpr WCHAR kPaperSizeName[] = u"PaperSize";
 
 void CopyBounded(WCHAR* out, const WCHAR* text)
 {
@@ -22,7 +19,7 @@ void CopyBounded(WCHAR* out, const WCHAR* text)
 void WriteValue(const WCHAR* name, DWORD type, const void* data, DWORD size)
 {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kOemUISettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kOemSettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                         nullptr, &key, nullptr) != ERROR_SUCCESS)
         return;
     RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size);
@@ -50,10 +47,10 @@ void TakeLaterDefaultName(PCPSUICBPARAM param)
     if (!item.pSel)
         return;
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kOemUISettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kOemSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return;
     WCHAR now[kOemOptTextSize];
-    bool read = OemReadSettingsText(key, kOemUIPrintDefaultFileName, now);
+    bool read = OemReadSettingsText(key, kOemPrintDefaultFileName, now);
     RegCloseKey(key);
     if (!read || !now[0] || crt::wcscmp(now, record->defaultNameRead) == 0 ||
         crt::wcscmp(item.pSel, record->defaultNameShown) != 0)
@@ -92,18 +89,18 @@ void StoreOptionsPageSettings(HWND, PCPSUICBPARAM param)
             WCHAR text[kOemOptTextSize];
             CopyBounded(text, item.pSel);
             if (text[0]) {
-                WriteText(kOemUIPrintDefaultFileName, text);
-                WriteText(kOemUIFileName, text);
+                WriteText(kOemPrintDefaultFileName, text);
+                WriteText(kOemFileName, text);
             }
         } else if (i == kOemOptFormatItem) {
             WCHAR flags[kOemOptTextSize];
             LFormatStringW(flags, kOemOptTextSize, u"%012d", static_cast<int>(item.Sel & 1));
-            WriteText(kFlagsName, flags);
+            WriteText(kOemFlags, flags);
         } else if (i == kOemOptPaperItem) {
             const OPTTYPE* type = item.pOptType;
             if (type && type->pOptParam && item.Sel >= 0 && item.Sel < type->Count) {
                 DWORD paper = static_cast<DWORD>(type->pOptParam[item.Sel].lParam);
-                WriteValue(kPaperSizeName, REG_DWORD, &paper, sizeof paper);
+                WriteValue(kOemPaperSize, REG_DWORD, &paper, sizeof paper);
             }
         }
     }

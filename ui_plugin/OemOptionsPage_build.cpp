@@ -4,10 +4,10 @@
 #include "foundation/LFormatString.h"
 #include "foundation/LPaperSizeIterator.h"
 #include "foundation/LPath.h"
+#include "plugin_common/OemSettingNames.h"
 #include "ui_plugin/OemOptionsPage.h"
 #include "ui_plugin/OemUIModule.h"
 #include "ui_plugin/OemUIResources.h"
-#include "ui_plugin/OemUISettingNames.h"
 #include "winplat/crt.h"
 #include "winplat/heap.h"
 #include "winplat/registry.h"
@@ -16,8 +16,6 @@
 namespace {
 
 constexpr WCHAR kTabName[] = u"Printer Settings";
-constexpr WCHAR kFlagsName[] = u"flags";
-constexpr WCHAR kPaperSizeName[] = u"PaperSize";
 constexpr WORD kCompstuiVersion = 0x0100;
 
 bool IsOffered(const LPaperSizeIterator& it)
@@ -38,7 +36,7 @@ void CopyBounded(WCHAR* out, const WCHAR* text)
 void FillFileName(HKEY key, OptionsPageRecord* record, LPWSTR text)
 {
     WCHAR value[kOemOptTextSize];
-    if (!OemReadSettingsText(key, kOemUIPrintDefaultFileName, value))
+    if (!OemReadSettingsText(key, kOemPrintDefaultFileName, value))
         return;
     CopyBounded(record->defaultNameRead, value);
     WCHAR folder[kOemOptTextSize];
@@ -57,7 +55,7 @@ void FillFileName(HKEY key, OptionsPageRecord* record, LPWSTR text)
 LONG ReadFormat(HKEY key)
 {
     WCHAR flags[kOemOptTextSize];
-    if (!OemReadSettingsText(key, kFlagsName, flags))
+    if (!OemReadSettingsText(key, kOemFlags, flags))
         return 0;
     return (crt::wcstol(flags, nullptr, 10) & 1) ? 1 : 0;
 }
@@ -68,7 +66,7 @@ DWORD ReadPaperSize(HKEY key)
     DWORD value = 0;
     DWORD size = sizeof value;
     DWORD type = 0;
-    if (key && RegQueryValueExW(key, kPaperSizeName, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
+    if (key && RegQueryValueExW(key, kOemPaperSize, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
                    ERROR_SUCCESS &&
         size == sizeof value)
         paper = value;
@@ -203,7 +201,7 @@ HRESULT BuildOptionsPage(PPROPSHEETUI_INFO info)
     HANDLE heap = psParam->hOEMHeap;
     // A missing key leaves every item at its default: the page still shows.
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kOemUISettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kOemSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
         key = nullptr;
 
     PageBuilder b(heap);

@@ -6,8 +6,8 @@
 #include "foundation/LSharedSettings.h"
 #include "foundation/LTaskScheduler.h"
 #include "foundation/LUserSettings.h"
+#include "plugin_common/OemSettingNames.h"
 #include "ui_plugin/OemOptionsPage.h"
-#include "ui_plugin/OemUISettingNames.h"
 #include "winplat/crt.h"
 #include "winplat/dialog_items.h"
 #include "winplat/registry.h"
@@ -15,11 +15,9 @@
 namespace {
 
 constexpr int kTextSize = 260;
-constexpr WCHAR kInstallerPath[] = u"InstallerPath";
 constexpr WCHAR kProgramName[] = u"zizudedez.exe";
 constexpr WCHAR kProgramArguments[] = u"-saveasdialog";
 constexpr WCHAR kTaskNameFormat[] = u"QorvelSaveAsPrompt%d";
-constexpr WCHAR kFlagsName[] = u"flags";
 
 WCHAR g_browseResult[kTextSize];
 
@@ -36,9 +34,9 @@ bool IsAbsoluteFolder(const WCHAR* folder)
 void ScheduleSaveAsDialog()
 {
     WCHAR folder[kTextSize];
-    LUserSettings::ReadStringValue(kOemUISection, kInstallerPath, u"", folder);
+    LUserSettings::ReadStringValue(kOemSettingsSection, kOemInstallerPath, u"", folder);
     if (!folder[0])
-        LSharedSettings::ReadString(kOemUISection, kInstallerPath, u"", folder);
+        LSharedSettings::ReadString(kOemSettingsSection, kOemInstallerPath, u"", folder);
     WCHAR program[kTextSize];
     if (!IsAbsoluteFolder(folder) || !LJoinPath(program, folder, kProgramName))
         return;
@@ -64,7 +62,7 @@ int StartSaveAsPrompt(HWND dialog, WPARAM command)
         return 1;
     case kOemBrowseButton:
         ScheduleSaveAsDialog();
-        LUserSettings::ReadString(kOemUISection, kOemUIPrintDefaultFileName, u"", g_browseResult);
+        LUserSettings::ReadString(kOemSettingsSection, kOemPrintDefaultFileName, u"", g_browseResult);
         return 1;
     case kOemPromptCheckBox:
         CheckDlgButton(dialog, kOemPromptCheckBox,
@@ -94,12 +92,12 @@ void InitSettingsDialog(HWND dialog)
 {
     CheckRadioButton(dialog, kOemTextFormatButton, kOemImageFormatButton, kOemTextFormatButton);
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kOemUISettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kOemSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return;
     WCHAR text[kTextSize];
-    if (OemReadSettingsText(key, kOemUIPrintDefaultFileName, text))
+    if (OemReadSettingsText(key, kOemPrintDefaultFileName, text))
         SetDlgItemTextW(dialog, kOemFileNameEdit, text);
-    if (OemReadSettingsText(key, kFlagsName, text) && (crt::wcstol(text, nullptr, 10) & 1))
+    if (OemReadSettingsText(key, kOemFlags, text) && (crt::wcstol(text, nullptr, 10) & 1))
         CheckRadioButton(dialog, kOemTextFormatButton, kOemImageFormatButton, kOemImageFormatButton);
     RegCloseKey(key);
 }

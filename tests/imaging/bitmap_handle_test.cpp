@@ -3,6 +3,7 @@
 // and saved as BMP and JPEG files that ImageMagick and libjpeg read back.
 #include <gtest/gtest.h>
 
+#include "../foundation/failing_allocation.h"
 #include "imaging/BitmapHandle.h"
 #include "imaging_support.h"
 #include "picture_support.h"
@@ -239,6 +240,37 @@ TEST_F(BitmapHandleTest, SaveAsBmpWithoutABitmapOrFolderAnswersFalse)
     BitmapHandle bitmap;
     ASSERT_TRUE(bitmap.LoadFromResource(int32_t(kRgb24)));
     EXPECT_FALSE(bitmap.SaveAsBmp(u"C:\\no such folder\\x.bmp"));
+}
+
+TEST_F(BitmapHandleTest, WithoutMemoryForThePixelsTheBitmapStaysAndNoFileIsWritten)
+{
+    struct FailCase {
+        WORD id;
+        const WCHAR* path;
+    };
+    for (const FailCase& c : {FailCase{kAlpha32, u"C:\\alpha32.bmp"}, FailCase{kKeyGrey8, u"C:\\keygrey8.bmp"}}) {
+        SCOPED_TRACE(c.id);
+        HeldBitmap bitmap;
+        HBITMAP raw = static_cast<HBITMAP>(
+            LoadImageW(instance, MAKEINTRESOURCEW(c.id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        ASSERT_NE(raw, nullptr);
+        bitmap.Hold(raw);
+        int width = 0, height = 0;
+        const std::vector<DWORD> before = BitmapPixels(raw, &width, &height);
+        ASSERT_FALSE(before.empty());
+        {
+            vtest::FailingAllocations failing;
+            bitmap.PrepareAlpha();
+            EXPECT_FALSE(bitmap.SaveAsBmp(c.path));
+        }
+        EXPECT_EQ(bitmap.GetHandle(), raw);
+        EXPECT_EQ(BitmapPixels(bitmap.GetHandle(), &width, &height), before);
+        EXPECT_TRUE(imagetest::ReadFileBytes(c.path).empty());
+        // With memory again both work.
+        bitmap.PrepareAlpha();
+        EXPECT_NE(bitmap.GetHandle(), raw);
+        EXPECT_TRUE(bitmap.SaveAsBmp(c.path));
+    }
 }
 
 TEST_F(BitmapHandleTest, SaveAsJpegWritesQuality80AndDisposesBeforeGdiplusEnds)

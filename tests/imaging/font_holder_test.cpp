@@ -12,7 +12,7 @@
 
 #include "imaging/LFont.h"
 #include "imaging/LGdiplusSession.h"
-#include "pdf/FontAttributes.h"
+#include "imaging/FontAttributes.h"
 #include "winplat/gdi.h"
 #include "winplat/gdi_font.h"
 #include "winplat/dialogs.h"

@@ -11,7 +11,7 @@
 
 #include "imaging/LGdiplusSession.h"
 #include "imaging/LGraphicsPath.h"
-#include "pdf/LineStyle.h"
+#include "imaging/LineStyle.h"
 #include "winplat/testing.h"
 
 namespace {

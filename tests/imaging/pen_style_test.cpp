@@ -7,9 +7,9 @@
 
 #include "imaging/ApplyLineStyleToPen.h"
 #include "imaging/ApplyTextFormat.h"
+#include "imaging/FontAttributes.h"
 #include "imaging/LGdiplusSession.h"
-#include "pdf/FontAttributes.h"
-#include "pdf/OptionalColour.h"
+#include "imaging/OptionalColour.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "foundation/LMatrix4.h"
 #include "foundation/LStrFunctions.h"
-#include "pdf/AlphaColour.h"
-#include "pdf/FontAttributes.h"
+#include "imaging/AlphaColour.h"
+#include "imaging/FontAttributes.h"
 #include "pdf/PdfWriter.h"
 #include "pdf_support.h"
 #include "raster_pair.h"

@@ -13,7 +13,7 @@
 
 #include "imaging/LGdiplusSession.h"
 #include "imaging/LGraphicsPath.h"
-#include "pdf/LineStyle.h"
+#include "imaging/LineStyle.h"
 #include "pdf/PdfWriter.h"
 #include "pdf_support.h"
 #include "probe_document.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "foundation/LNumeric.h"
-#include "pdf/FontAttributes.h"
+#include "imaging/FontAttributes.h"
 #include "text_layout_support.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "foundation/LArray.h"
+#include "imaging/FontAttributes.h"
 #include "imaging/LFont.h"
-#include "pdf/FontAttributes.h"
 #include "pdf/PdfTextHelper.h"
 #include "text_layout_support.h"
 #include "winplat/gdi.h"

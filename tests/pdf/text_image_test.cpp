@@ -16,7 +16,7 @@
 
 #include "foundation/LArray.h"
 #include "foundation/LNumeric.h"
-#include "pdf/FontAttributes.h"
+#include "imaging/FontAttributes.h"
 #include "pdf/PdfTextHelper.h"
 #include "pdf/PdfWriter.h"
 #include "pdf_support.h"

@@ -1,4 +1,0 @@
-#pragma once
-// OptionalColour is a drawing value of the imaging library; this name stays for code that
-// includes it from here.
-#include "imaging/OptionalColour.h"
