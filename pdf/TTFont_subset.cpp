@@ -18,9 +18,8 @@ bool WriteGlyf(const TTSubsetPlan& plan, const TTRawTable& source, TTRawTable& g
     if (!glyf.Reserve(plan.GetGlyfLength()))
         return false;
     const unsigned char zero[1] = {0};
-    for (uint64_t g = 0; g < plan.GetGlyphCount(); ++g) {
-        if (!plan.IsKept(g))
-            continue;
+    for (uint64_t i = 0; i < plan.GetKeptCount(); ++i) {
+        const uint64_t g = plan.GetKeptGlyph(i);
         uint32_t start = plan.GetSourceStart(g);
         uint32_t size = plan.GetSourceEnd(g) - start;
         if (glyf.Append(source.GetBytes() + start, size, false) != plan.GetNewOffset(g))

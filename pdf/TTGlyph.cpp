@@ -1,5 +1,7 @@
 #include "pdf/TTGlyph.h"
 
+#include <cstring>
+
 #include "foundation/LByteOrder.h"
 
 bool TTGlyph::ReadHeader(LMemoryReadStream& stream, int16_t& numberOfContours)
@@ -9,18 +11,6 @@ bool TTGlyph::ReadHeader(LMemoryReadStream& stream, int16_t& numberOfContours)
         return false;
     stream.SetPosition(start + kHeaderSize);
     return true;
-}
-
-uint64_t TTGlyph::ArgumentBytes(uint16_t flags)
-{
-    uint64_t bytes = (flags & kArg1And2AreWords) ? 4 : 2;
-    if (flags & kWeHaveAScale)
-        bytes += 2;
-    else if (flags & kWeHaveAnXAndYScale)
-        bytes += 4;
-    else if (flags & kWeHaveATwoByTwo)
-        bytes += 8;
-    return bytes;
 }
 
 bool TTGlyph::ReadComponent(LMemoryReadStream& stream, uint16_t& glyphIndex, bool& more)
@@ -34,20 +24,52 @@ bool TTGlyph::ReadComponent(LMemoryReadStream& stream, uint16_t& glyphIndex, boo
     return true;
 }
 
-bool TTGlyph::ReadComponentAt(const unsigned char* glyph, uint64_t size, uint64_t& offset, uint16_t& glyphIndex,
-                              bool& more)
+namespace {
+
+// Simple glyph flags (the glyf table's outline flags).
+constexpr unsigned char kXShort = 0x02, kYShort = 0x04, kXSame = 0x10, kYSame = 0x20;
+
+// The bytes of a point's x and y coordinates, by its flag.
+struct CoordinateBytes {
+    unsigned char bytes[256];
+    constexpr CoordinateBytes() : bytes()
+    {
+        for (unsigned flag = 0; flag < 256; ++flag) {
+            const unsigned x = (flag & kXShort) ? 1 : (flag & kXSame) ? 0 : 2;
+            const unsigned y = (flag & kYShort) ? 1 : (flag & kYSame) ? 0 : 2;
+            bytes[flag] = static_cast<unsigned char>(x + y);
+        }
+    }
+};
+constexpr CoordinateBytes kCoordinateBytes;
+
+constexpr unsigned char kRepeat = 0x08;  // the next byte counts further points with this flag
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+
+// Eight bytes as they lie in memory, the first the lowest.
+uint64_t LoadLittleEndian64(const unsigned char* bytes)
 {
-    more = false;
-    if (offset > size || size - offset < 4)
-        return false;
-    uint16_t flags = LLoadBE16(glyph + offset);
-    glyphIndex = LLoadBE16(glyph + offset + 2);
-    const uint64_t skip = ArgumentBytes(flags);
-    offset += 4;
-    offset = size - offset < skip ? size : offset + skip;
-    more = (flags & kMoreComponents) != 0;
-    return true;
+    uint64_t value;
+    memcpy(&value, bytes, sizeof value);
+    if (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
+        value = __builtin_bswap64(value);
+    return value;
 }
+
+// The coordinate bytes of the first n (1 to 8) flags of eight, each byte
+// worked out in its own lane: short 1, else same 0, else 2, for x and y.
+uint64_t CoordinateBytesOfFlags(uint64_t flags, uint64_t n)
+{
+    const uint64_t xShort = (flags >> 1) & kOnes, xSame = (flags >> 4) & kOnes;
+    const uint64_t yShort = (flags >> 2) & kOnes, ySame = (flags >> 5) & kOnes;
+    uint64_t lanes = xShort + ((~(xShort | xSame) & kOnes) << 1) + yShort + ((~(yShort | ySame) & kOnes) << 1);
+    if (n < 8)
+        lanes &= (1ull << (8 * n)) - 1;
+    // Each lane holds at most 4, so the sum of the eight fits the top lane.
+    return (lanes * kOnes) >> 56;
+}
+
+}  // namespace
 
 bool TTGlyph::IsSoundSimpleGlyph(const unsigned char* glyph, uint64_t size)
 {
@@ -74,26 +96,42 @@ bool TTGlyph::IsSoundSimpleGlyph(const unsigned char* glyph, uint64_t size)
     if (size - at < instructions)
         return false;
     at += instructions;
-    // One flag a point, a repeated flag followed by its count; each says
-    // how many bytes its x and y take (short: 1, same or zero: 0, else 2).
-    constexpr unsigned char kXShort = 0x02, kYShort = 0x04, kRepeat = 0x08, kXSame = 0x10, kYSame = 0x20;
+    // One flag a point, a repeated flag followed by its count; each flag
+    // says how many bytes its x and y take (short: 1, same or zero: 0,
+    // else 2). Runs of flags that do not repeat are taken eight bytes at a
+    // time; otherwise the bytes are taken one at a time, each a flag or a
+    // count by the byte before it, with masks for the branches on the
+    // flag's bits.
     uint64_t coordinates = 0;
-    for (uint64_t p = 0; p < points;) {
+    uint64_t p = 0;
+    uint64_t countNext = 0;  // 1 when the next byte is a repeat count
+    uint64_t lastBytes = 0;  // the coordinate bytes of the last flag
+    while (p < points || countNext) {
+        if (!countNext && size - at >= 8 && points - p >= 8) {
+            const uint64_t flags = LoadLittleEndian64(glyph + at);
+            const uint64_t repeats = flags & (kOnes * kRepeat);
+            // The flags before the first that repeats, all eight when none.
+            const uint64_t n = repeats ? static_cast<uint64_t>(__builtin_ctzll(repeats)) / 8 : 8;
+            if (n > 0) {
+                coordinates += CoordinateBytesOfFlags(flags, n);
+                at += n;
+                p += n;
+                continue;
+            }
+        }
         if (at >= size)
             return false;
-        const unsigned char flag = glyph[at++];
-        uint64_t times = 1;
-        if (flag & kRepeat) {
-            if (at >= size)
-                return false;
-            times += glyph[at++];
-        }
-        if (times > points - p)
-            return false;
-        const uint64_t x = (flag & kXShort) ? 1 : (flag & kXSame) ? 0 : 2;
-        const uint64_t y = (flag & kYShort) ? 1 : (flag & kYSame) ? 0 : 2;
-        coordinates += times * (x + y);
-        p += times;
+        const uint64_t byte = glyph[at++];
+        const uint64_t isFlag = countNext ^ 1;
+        const uint64_t flagMask = 0 - isFlag;
+        const uint64_t bytes = kCoordinateBytes.bytes[byte];
+        lastBytes = (bytes & flagMask) | (lastBytes & ~flagMask);
+        p += (1 & flagMask) | (byte & ~flagMask);
+        coordinates += (bytes & flagMask) | ((byte * lastBytes) & ~flagMask);
+        countNext = isFlag & (byte >> 3) & 1;
     }
+    // A count past the last point.
+    if (p > points)
+        return false;
     return coordinates <= size - at;
 }

@@ -4,6 +4,7 @@
 // whether a simple glyph's outline fits its bytes.
 #include <cstdint>
 
+#include "foundation/LByteOrder.h"
 #include "foundation/LMemoryReadStream.h"
 
 struct TTGlyph {
@@ -25,12 +26,35 @@ struct TTGlyph {
     // skipped as far as the bytes go.
     static bool ReadComponent(LMemoryReadStream& stream, uint16_t& glyphIndex, bool& more);
     // ReadComponent over the glyph's size bytes, from the record at offset,
-    // which moves past it (to size at most).
+    // which moves past it (to size at most). Inline: the subset plan reads
+    // every kept composite's records with it.
     static bool ReadComponentAt(const unsigned char* glyph, uint64_t size, uint64_t& offset, uint16_t& glyphIndex,
-                                bool& more);
+                                bool& more)
+    {
+        more = false;
+        if (offset > size || size - offset < 4)
+            return false;
+        const uint16_t flags = LLoadBE16(glyph + offset);
+        glyphIndex = LLoadBE16(glyph + offset + 2);
+        const uint64_t skip = ArgumentBytes(flags);
+        offset += 4;
+        offset = size - offset < skip ? size : offset + skip;
+        more = (flags & kMoreComponents) != 0;
+        return true;
+    }
     // The bytes of a component's arguments and transform after its flags
     // and glyph index.
-    static uint64_t ArgumentBytes(uint16_t flags);
+    static uint64_t ArgumentBytes(uint16_t flags)
+    {
+        uint64_t bytes = (flags & kArg1And2AreWords) ? 4 : 2;
+        if (flags & kWeHaveAScale)
+            bytes += 2;
+        else if (flags & kWeHaveAnXAndYScale)
+            bytes += 4;
+        else if (flags & kWeHaveATwoByTwo)
+            bytes += 8;
+        return bytes;
+    }
     // Whether a simple glyph of size bytes (numberOfContours 0 or more)
     // holds together by the glyph format: its contour end points rise, and
     // its instructions, flags (with their repeats) and coordinates lie

@@ -35,8 +35,9 @@ void TTSubsetPlan::MoveNewOffsetsTo(LArray<unsigned int>& target)
 
 // The work list holds pending composite glyphs; each glyph enters it once,
 // when it becomes kept.
-bool TTSubsetPlan::KeepComponents(LArray<unsigned int>& work, uint64_t pending)
+uint64_t TTSubsetPlan::KeepComponents(LArray<unsigned int>& work, uint64_t pending)
 {
+    uint64_t added = 0;
     while (pending > 0) {
         uint64_t g = *work.GetAt(--pending);
         uint32_t start = ClampedStart(g);
@@ -47,57 +48,39 @@ bool TTSubsetPlan::KeepComponents(LArray<unsigned int>& work, uint64_t pending)
         while (more && TTGlyph::ReadComponentAt(sourceGlyf + start, size, at, component, more)) {
             if (component < glyphCount && *kept.GetAt(component) == kDropped) {
                 *kept.At(component) = kKept;
+                ++added;
                 if (IsComposite(component))
                     *work.At(pending++) = component;
             }
         }
     }
-    return true;
+    return added;
 }
 
-// A depth-first walk of the kept composites: a component that is still on
-// the walk's path closes a cycle, and the glyph naming it is emptied.
-bool TTSubsetPlan::BreakCycles(LArray<unsigned int>& path)
+void TTSubsetPlan::ListKept()
 {
-    constexpr unsigned char kUnseen = 0, kOnPath = 1, kDone = 2;
-    LArray<unsigned char> state;
-    LArray<unsigned int> next;  // per path entry, where its next component record starts
-    if (!state.Reallocate(glyphCount) || !next.Reallocate(glyphCount))
-        return false;
-    memset(state.GetData(), kUnseen, glyphCount);
-    for (uint64_t root = 0; root < glyphCount; ++root) {
-        if (*kept.GetAt(root) == kDropped || *state.GetAt(root) != kUnseen || !IsComposite(root))
+    const unsigned char* keep = kept.GetConstData();
+    unsigned int* list = keptGlyphs.GetData();
+    uint64_t n = 0;
+    uint64_t g = 0;
+    // Most glyphs of a large font are dropped: eight flags are passed over
+    // at a time.
+    for (; g + 8 <= glyphCount; g += 8) {
+        uint64_t eight;
+        memcpy(&eight, keep + g, 8);
+        if (eight == 0)
             continue;
-        uint64_t depth = 0;
-        *state.At(root) = kOnPath;
-        *path.At(depth) = static_cast<unsigned int>(root);
-        *next.At(depth++) = static_cast<unsigned int>(TTGlyph::kHeaderSize);
-        while (depth > 0) {
-            uint64_t g = *path.GetAt(depth - 1);
-            uint32_t start = ClampedStart(g);
-            uint64_t size = ClampedEnd(g) - start;
-            uint64_t at = *next.GetAt(depth - 1);
-            uint16_t component = 0;
-            bool more = false;
-            // A record past the end, or the last one read: g is done.
-            if (at >= size || !TTGlyph::ReadComponentAt(sourceGlyf + start, size, at, component, more)) {
-                *state.At(g) = kDone;
-                --depth;
-                continue;
-            }
-            *next.At(depth - 1) = more ? static_cast<unsigned int>(at) : static_cast<unsigned int>(size);
-            if (component >= glyphCount)
-                continue;
-            if (*state.GetAt(component) == kOnPath) {
-                *kept.At(g) = kEmptied;
-            } else if (*state.GetAt(component) == kUnseen && IsComposite(component)) {
-                *state.At(component) = kOnPath;
-                *path.At(depth) = component;
-                *next.At(depth++) = static_cast<unsigned int>(TTGlyph::kHeaderSize);
-            }
+        for (uint64_t k = g; k < g + 8; ++k) {
+            if (keep[k] != kDropped)
+                list[n++] = static_cast<unsigned int>(k);
         }
     }
-    return true;
+    for (; g < glyphCount; ++g) {
+        if (keep[g] != kDropped)
+            list[n++] = static_cast<unsigned int>(g);
+    }
+    keptCount = n;
+    keptGlyphs.SetCount(n);
 }
 
 // The points and contours of a kept simple glyph that holds together.
@@ -118,14 +101,20 @@ void TTSubsetPlan::CountOutline(uint64_t glyph, uint32_t& points, uint32_t& cont
     }
 }
 
-// A post-order walk of the kept composites (acyclic once the cycles are
-// broken) that sums, record by record, what each one stands for with its
-// components drawn in: points, contours and the glyphs a reader visits to
-// draw it. One that would stand for more than 0xFFFF of any of them is
-// written empty, so that a chain of glyphs each naming the next twice
-// cannot multiply into a glyph no reader draws, or draws in its lifetime.
-// Each glyph's sums are worked out once.
-bool TTSubsetPlan::LimitCompositeSizes(LArray<unsigned int>& path)
+// One depth-first walk of the kept composites, in rising order of their
+// first visit, does two things:
+// - a component that is still on the walk's path closes a cycle, and the
+//   glyph naming it is emptied; once every such glyph is emptied the kept
+//   composites name one another without a cycle;
+// - post-order, each glyph's sums of what it stands for with its
+//   components drawn in (points, contours and the glyphs a reader visits
+//   to draw it) are worked out once, record by record. One that would
+//   stand for more than 0xFFFF of any of them is written empty, so that a
+//   chain of glyphs each naming the next twice cannot multiply into a
+//   glyph no reader draws, or draws in its lifetime.
+// An emptied glyph stands for itself alone; whether a glyph is emptied is
+// settled when its walk ends, as it can be emptied only while on the path.
+bool TTSubsetPlan::WalkComposites(LArray<unsigned int>& path)
 {
     constexpr uint32_t kMost = 0xFFFF;
     constexpr unsigned char kUnseen = 0, kOnPath = 1, kDone = 2;
@@ -133,7 +122,7 @@ bool TTSubsetPlan::LimitCompositeSizes(LArray<unsigned int>& path)
         uint32_t points, contours, visits;
     };
     LArray<unsigned char> state;
-    LArray<unsigned int> next;
+    LArray<unsigned int> next;  // per path entry, where its next component record starts
     LArray<Sums> sums;
     if (!state.Reallocate(glyphCount) || !next.Reallocate(glyphCount) || !sums.Reallocate(glyphCount))
         return false;
@@ -150,8 +139,9 @@ bool TTSubsetPlan::LimitCompositeSizes(LArray<unsigned int>& path)
         *path.At(depth) = static_cast<unsigned int>(glyph);
         *next.At(depth) = static_cast<unsigned int>(TTGlyph::kHeaderSize);
     };
-    for (uint64_t root = 0; root < glyphCount; ++root) {
-        if (*kept.GetAt(root) != kKept || *state.GetAt(root) != kUnseen || !IsComposite(root))
+    for (uint64_t i = 0; i < keptCount; ++i) {
+        const uint64_t root = *keptGlyphs.GetAt(i);
+        if (*state.GetAt(root) != kUnseen || !IsComposite(root))
             continue;
         uint64_t depth = 0;
         open(root, depth++);
@@ -162,9 +152,12 @@ bool TTSubsetPlan::LimitCompositeSizes(LArray<unsigned int>& path)
             uint64_t at = *next.GetAt(depth - 1);
             uint16_t component = 0;
             bool more = false;
+            // A record past the end, or the last one read: g is done.
             if (at >= size || !TTGlyph::ReadComponentAt(sourceGlyf + start, size, at, component, more)) {
                 Sums& done = *sums.At(g);
-                if (done.points > kMost || done.contours > kMost || done.visits > kMost) {
+                if (*kept.GetAt(g) != kKept) {
+                    done = Sums{0, 0, 1};
+                } else if (done.points > kMost || done.contours > kMost || done.visits > kMost) {
                     *kept.At(g) = kEmptied;
                     done = Sums{0, 0, 1};
                 }
@@ -174,14 +167,16 @@ bool TTSubsetPlan::LimitCompositeSizes(LArray<unsigned int>& path)
                 continue;
             }
             *next.At(depth - 1) = more ? static_cast<unsigned int>(at) : static_cast<unsigned int>(size);
-            if (component >= glyphCount || *kept.GetAt(component) == kDropped)
+            if (component >= glyphCount)
                 continue;
-            if (*state.GetAt(component) == kDone) {
+            const unsigned char seen = *state.GetAt(component);
+            if (seen == kOnPath) {
+                *kept.At(g) = kEmptied;
+            } else if (seen == kDone) {
                 add(*sums.At(g), *sums.GetAt(component));
-            } else if (*kept.GetAt(component) == kKept && IsComposite(component)) {
-                if (*state.GetAt(component) == kUnseen)  // on the path only before the cycles are broken
-                    open(component, depth++);
-            } else {
+            } else if (IsComposite(component)) {
+                open(component, depth++);
+            } else if (*kept.GetAt(component) != kDropped) {
                 Sums outline{0, 0, 1};
                 CountOutline(component, outline.points, outline.contours);
                 add(*sums.At(g), outline);
@@ -222,38 +217,42 @@ bool TTSubsetPlan::Build(const TTFont& font, bool keepAll)
             memcpy(kept.GetData(), used.GetConstData(), marked);
         memset(kept.GetData() + marked, kDropped, glyphs - marked);
     }
+    if (glyphs > 0 && !keptGlyphs.Reallocate(glyphs))
+        return false;
+    ListKept();
     LArray<unsigned int> work;
     uint64_t pending = 0;
-    for (uint64_t g = 0; g < glyphs; ++g) {
-        if (*kept.GetAt(g) == kDropped || !IsComposite(g))
+    for (uint64_t i = 0; i < keptCount; ++i) {
+        const uint64_t g = *keptGlyphs.GetAt(i);
+        if (!IsComposite(g))
             continue;
         if (!work.IsSet() && !work.Reallocate(glyphs))
             return false;
         *work.At(pending++) = static_cast<unsigned int>(g);
     }
-    if (pending > 0 && (!KeepComponents(work, pending) || !BreakCycles(work)))
-        return false;
+    if (pending > 0 && KeepComponents(work, pending) > 0)
+        ListKept();
     // A kept glyph whose outline does not fit its bytes is one no reader
     // can draw, and font checkers refuse the whole file for it.
-    for (uint64_t g = 0; g < glyphs; ++g) {
-        if (*kept.GetAt(g) == kKept && !HoldsTogether(g))
+    for (uint64_t i = 0; i < keptCount; ++i) {
+        const uint64_t g = *keptGlyphs.GetAt(i);
+        if (!HoldsTogether(g))
             *kept.At(g) = kEmptied;
     }
-    if (pending > 0 && !LimitCompositeSizes(work))
+    if (pending > 0 && !WalkComposites(work))
         return false;
 
     // The new offsets. Short offsets are stored halved, so every glyph
-    // takes an even number of bytes there.
+    // takes an even number of bytes there; a dropped glyph takes none.
     bool isLong = loca.IsLong();
     uint64_t limit = isLong ? sourceLength : (sourceLength + 1) & ~static_cast<uint64_t>(1);
     uint64_t offset = 0;
     unsigned int* offsets = newOffsets.GetData();
-    const unsigned char* keep = kept.GetConstData();
-    for (uint64_t g = 0; g < glyphs; ++g) {
-        offsets[g] = static_cast<uint32_t>(offset);
-        if (keep[g] == kDropped)
-            continue;
-        ++keptCount;
+    uint64_t filled = 0;
+    for (uint64_t i = 0; i < keptCount; ++i) {
+        const uint64_t g = *keptGlyphs.GetAt(i);
+        for (; filled <= g; ++filled)
+            offsets[filled] = static_cast<uint32_t>(offset);
         uint64_t size = GetSourceEnd(g) - GetSourceStart(g);
         if (!isLong)
             size = (size + 1) & ~static_cast<uint64_t>(1);
@@ -261,7 +260,8 @@ bool TTSubsetPlan::Build(const TTFont& font, bool keepAll)
         if (offset > limit)
             return false;
     }
-    offsets[glyphs] = static_cast<uint32_t>(offset);
+    for (; filled <= glyphs; ++filled)
+        offsets[filled] = static_cast<uint32_t>(offset);
     glyfLength = offset;
     return true;
 }

@@ -9,8 +9,9 @@
 // empty, which breaks every cycle; so is a kept glyph whose outline does
 // not fit its bytes (TTGlyph::IsSoundSimpleGlyph) or whose contour count
 // is reserved, and a composite that, its components drawn in, would stand
-// for more than 0xFFFF points, contours or glyphs visited. The table
-// writers only read the plan.
+// for more than 0xFFFF points, contours or glyphs visited. Each kept glyph
+// is checked once, and one walk of the kept composites finds both the
+// cycles and the sizes. The table writers only read the plan.
 #include <cstdint>
 
 #include "foundation/LArray.h"
@@ -43,6 +44,8 @@ public:
     uint32_t GetNewOffset(uint64_t index) const { return *newOffsets.GetAt(index); }
     uint64_t GetGlyfLength() const { return glyfLength; }
     uint64_t GetKeptCount() const { return keptCount; }
+    // The kept glyphs in rising order: index 0 to GetKeptCount() - 1.
+    uint32_t GetKeptGlyph(uint64_t index) const { return *keptGlyphs.GetAt(index); }
     // Hands the new offsets to target (the new loca's array); the plan's
     // offsets are gone afterwards.
     void MoveNewOffsetsTo(LArray<unsigned int>& target);
@@ -68,15 +71,18 @@ private:
     // Whether a glyph's bytes hold an outline a reader can draw (or none).
     bool HoldsTogether(uint64_t glyph) const;
     void CountOutline(uint64_t glyph, uint32_t& points, uint32_t& contours) const;
-    bool LimitCompositeSizes(LArray<unsigned int>& path);
-    bool KeepComponents(LArray<unsigned int>& work, uint64_t pending);
-    bool BreakCycles(LArray<unsigned int>& work);
+    // keptGlyphs := the kept glyphs in rising order; keptCount their number.
+    void ListKept();
+    // Returns how many glyphs it made kept.
+    uint64_t KeepComponents(LArray<unsigned int>& work, uint64_t pending);
+    bool WalkComposites(LArray<unsigned int>& path);
 
     const unsigned int* sourceOffsets = nullptr;  // the source loca, glyphCount + 1 entries
     const unsigned char* sourceGlyf = nullptr;
     uint64_t sourceLength = 0;                    // the source glyf's bytes
     uint64_t glyphCount = 0;
     LArray<unsigned char> kept;                   // kDropped, kKept or kEmptied per glyph
+    LArray<unsigned int> keptGlyphs;              // keptCount glyphs, rising
     LArray<unsigned int> newOffsets;
     uint64_t glyfLength = 0;
     uint64_t keptCount = 0;

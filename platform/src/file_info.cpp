@@ -80,14 +80,14 @@ FileTimes TimesFromHost(int fd, const std::string& host, const struct stat& st, 
     return TimesFromStatus(st, record, birth);
 }
 
-bool StatWithBirth(const std::string& host, bool follow, struct stat* st, struct timespec* birth)
+bool StatEntryWithBirth(int folder_fd, const char* name, bool follow, struct stat* st, struct timespec* birth)
 {
     struct statx sx;
-    if (statx(AT_FDCWD, host.c_str(), follow ? 0 : AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
+    if (statx(folder_fd, name, follow ? 0 : AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
         if (errno != ENOSYS)
             return false;
         *birth = kNoBirth;  // a host without statx
-        return (follow ? stat(host.c_str(), st) : lstat(host.c_str(), st)) == 0;
+        return fstatat(folder_fd, name, st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
     }
     *st = {};
     st->st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
@@ -105,6 +105,11 @@ bool StatWithBirth(const std::string& host, bool follow, struct stat* st, struct
     st->st_ctim = Timespec(sx.stx_ctime);
     *birth = BirthOf(sx);
     return true;
+}
+
+bool StatWithBirth(const std::string& host, bool follow, struct stat* st, struct timespec* birth)
+{
+    return StatEntryWithBirth(AT_FDCWD, host.c_str(), follow, st, birth);
 }
 
 }  // namespace winplat

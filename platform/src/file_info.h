@@ -33,6 +33,9 @@ FileTimes TimesFromHost(int fd, const std::string& host, const struct stat& st, 
 // system keeps none. False, with errno set, when the path cannot be looked
 // at.
 bool StatWithBirth(const std::string& host, bool follow, struct stat* st, struct timespec* birth);
+// The same for the entry `name` of an open folder (folder_fd), which spares
+// the host walking the whole path again for each entry of a listing.
+bool StatEntryWithBirth(int folder_fd, const char* name, bool follow, struct stat* st, struct timespec* birth);
 
 // TimesFromHost for a status and birth time already at hand.
 FileTimes TimesFromStatus(const struct stat& st, const FileRecord& record, const struct timespec& birth);

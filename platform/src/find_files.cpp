@@ -1,6 +1,7 @@
 // FindFirstFileW, FindNextFileW and FindClose over a listing of one folder.
 #include <dirent.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
 
@@ -87,17 +88,22 @@ bool IsReachableName(const char* host_name, std::u16string* name)
     return true;
 }
 
-bool MakeEntry(const std::string& host, const std::u16string& name, WIN32_FIND_DATAW* data)
+// The record of the entry at host, looked at through its open folder
+// (folder_fd, its name there host_name) when those are given.
+bool MakeEntry(const std::string& host, const std::u16string& name, WIN32_FIND_DATAW* data, int folder_fd = AT_FDCWD,
+               const char* host_name = nullptr)
 {
+    if (!host_name)
+        host_name = host.c_str();
     // The entry itself first: only a link needs a second look, at what it
     // leads to (a dangling link shows as itself).
     struct stat link;
     struct timespec birth;
-    if (!StatWithBirth(host, false, &link, &birth))
+    if (!StatEntryWithBirth(folder_fd, host_name, false, &link, &birth))
         return false;
     struct stat st = link;
     bool is_link = S_ISLNK(link.st_mode);
-    if (is_link && !StatWithBirth(host, true, &st, &birth)) {
+    if (is_link && !StatEntryWithBirth(folder_fd, host_name, true, &st, &birth)) {
         st = link;  // dangling: its times are the link's, without a birth time
         birth = {0, -1};
     }
@@ -157,13 +163,15 @@ DWORD ListFolder(LPCWSTR pattern, std::vector<WIN32_FIND_DATAW>* entries)
     if (!dir)
         return errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : Win32ErrorFromErrno(errno);
     std::vector<WIN32_FIND_DATAW> found;
+    const int folder_fd = dirfd(dir);
     while (struct dirent* entry = readdir(dir)) {
         if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0)
             continue;
         std::u16string name;
         WIN32_FIND_DATAW data;
         if (IsReachableName(entry->d_name, &name) && NameMatches(name_pattern, name) &&
-            MakeEntry(HostChild(host, entry->d_name), name, &data))
+            MakeEntry(HostChild(host, entry->d_name), name, &data, folder_fd >= 0 ? folder_fd : AT_FDCWD,
+                      folder_fd >= 0 ? entry->d_name : nullptr))
             found.push_back(data);
     }
     closedir(dir);

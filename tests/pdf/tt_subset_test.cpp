@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -437,6 +438,14 @@ Bytes Glyph(int16_t contours, const std::vector<uint16_t>& endPoints, uint16_t i
     return b;
 }
 
+Bytes Joined(std::initializer_list<Bytes> parts)
+{
+    Bytes joined;
+    for (const Bytes& part : parts)
+        joined.insert(joined.end(), part.begin(), part.end());
+    return joined;
+}
+
 TEST(TTSubset, KeptGlyphsWhoseOutlinesDoNotFitTheirBytesAreWrittenEmpty)
 {
     // Flags: 0x01 on curve, 0x02 / 0x04 x / y a byte, 0x08 repeated, 0x10 /
@@ -457,6 +466,14 @@ TEST(TTSubset, KeptGlyphsWhoseOutlinesDoNotFitTheirBytesAreWrittenEmpty)
         {"a repeat count cut off", Glyph(1, {2}, 0, {0x31, 0x39}), false},
         {"coordinates cut short", Glyph(1, {2}, 0, {0x01, 0x01, 0x01, 0, 1, 0, 2}), false},
         {"a reserved contour count", With16(SimpleGlyph(30, 1), 0, 0xFFFE), false},
+        // Twelve points: runs of eight flags and more, then their ends.
+        {"a run of twelve flags", Glyph(1, {11}, 0, Joined({Bytes(12, 0x37), Bytes(24, 1)})), true},
+        {"a run, then a repeat of none at the last point", Glyph(1, {11}, 0, Joined({Bytes(11, 0x31), {0x39, 0}})),
+         true},
+        {"a run, then a repeat past the points", Glyph(1, {11}, 0, Joined({Bytes(9, 0x31), {0x39, 5}, Bytes(8, 0)})),
+         false},
+        {"a run, then a repeat count cut off", Glyph(1, {11}, 0, Joined({Bytes(11, 0x31), {0x39}})), false},
+        {"a run, then coordinates cut short", Glyph(1, {11}, 0, Joined({Bytes(12, 0x37), Bytes(22, 1)})), false},
     };
     for (bool longLoca : {true, false}) {
         for (const OutlineCase& c : cases) {
