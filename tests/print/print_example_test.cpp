@@ -81,4 +81,40 @@ TEST_F(PrintExample, TheReadmePictureIsWhatTheLetterPrintsNow)
     EXPECT_EQ(differing, 0u) << "bytes of " << now.image.pixels.size() << " differ; " << regenerate;
 }
 
+// The examples docs/job-format.md quotes are operations of the example
+// files it names, so that what a reader copies prints as shown.
+TEST_F(PrintExample, TheFormatsExamplesAreInTheFilesTheyName)
+{
+    // Without white space, so that the quote may break its lines elsewhere.
+    auto squeezed = [](const std::string& text) {
+        std::string out;
+        for (char c : text)
+            if (c != ' ' && c != '\n')
+                out.push_back(c);
+        return out;
+    };
+    const std::string doc = vtest::ReadText(std::string(VELLUM_SOURCE_DIR) + "/docs/job-format.md");
+    const std::string intro = "Example (`examples/";
+    size_t quotes = 0;
+    for (size_t at = doc.find(intro); at != std::string::npos; at = doc.find(intro, at + 1)) {
+        const size_t nameStart = at + intro.size() - std::string("examples/").size();
+        const std::string name = doc.substr(nameStart, doc.find('`', nameStart) - nameStart);
+        const size_t open = doc.find("```json\n", at);
+        ASSERT_NE(open, std::string::npos) << name;
+        const size_t close = doc.find("```", open + 8);
+        const std::string quoted = squeezed(doc.substr(open + 8, close - open - 8));
+        const std::string file = squeezed(vtest::ReadText(std::string(VELLUM_SOURCE_DIR) + "/" + name));
+        ASSERT_FALSE(file.empty()) << name;
+        const std::string opStart = "{\"op\":";
+        for (size_t op = quoted.find(opStart); op != std::string::npos;) {
+            size_t next = quoted.find("," + opStart, op);
+            std::string one = quoted.substr(op, next == std::string::npos ? std::string::npos : next - op);
+            EXPECT_NE(file.find(one), std::string::npos) << name << " does not hold " << one;
+            ++quotes;
+            op = next == std::string::npos ? next : next + 1;
+        }
+    }
+    EXPECT_GE(quotes, 12u);
+}
+
 }  // namespace

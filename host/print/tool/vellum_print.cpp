@@ -65,7 +65,7 @@ const char kUsage[] =
     "  --default-name PATH  the page's file name (PrintDefaultFileName, FileName)\n"
     "  --browse PATH        press Browse; the save-as program it starts is answered\n"
     "                       with PATH\n"
-    "  --orientation portrait|landscape\n"
+    "  --orientation portrait|landscape (in any letter case)\n"
     "                       the orientation of the printer's document defaults\n"
     "                       (Unidrv's own item beside the page); later jobs\n"
     "                       print in it unless --landscape\n"
