@@ -117,6 +117,42 @@ TEST_F(PrintMessages, NamesAreTakenInAnyLetterCase)
     }
 }
 
+// The job file's names are taken in any letter case too; its field names
+// are JSON's keys, spelt as the format spells them.
+TEST_F(PrintMessages, AJobsNamesAreTakenInAnyLetterCase)
+{
+    const std::string image = dir_.Join("px.bmp");
+    // A 1 x 1 24-bit BMP.
+    vtest::WriteText(image, std::string("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0"
+                                        "\0\0\0\0\x04\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x20\x40\x60\0",
+                                        58));
+    const char* const ops[] = {
+        R"({"op": "Fill-Rect", "x": 1, "y": 1, "width": 2, "height": 2, "colour": "#000000"})",
+        R"({"op": "fill-path", "path": [["MOVE", 0, 0], ["Line", 5, 5], ["CURVE", 1, 2, 3, 4, 5, 6], ["Close"],
+             ["Rect", 1, 1, 2, 2]], "colour": "#000000", "fill-mode": "Winding", "mix": "XOR-Pen"})",
+        R"({"op": "stroke-path", "path": [["move", 0, 0], ["line", 5, 5]], "colour": "#000000",
+             "pen": {"width": 2, "cap": "Flat", "join": "MITER"}})",
+        R"({"op": "stretch-blt", "image": "px.bmp", "x": 1, "y": 1, "width": 4, "height": 4, "mode": "HalfTone",
+             "rop": "SrcCopy"})",
+        R"({"op": "fill-rect", "x": 1, "y": 1, "width": 2, "height": 2, "brush": {"hatch": "Diagonal-Cross",
+             "colour": "#000000"}})",
+        R"({"op": "gradient-fill", "mode": "Triangles", "vertices": [[0, 0, "#000000"], [9, 0, "#FFFFFF"],
+             [0, 9, "#FF0000"]], "mesh": [[0, 1, 2]]})",
+    };
+    for (const char* op : ops) {
+        SCOPED_TRACE(op);
+        PrintJob job;
+        std::string error;
+        EXPECT_TRUE(ParsePrintJob(std::string("{\"pages\": [{\"drawing\": [") + op + "]}]}", dir_.Join("job.json"),
+                                  &job, &error))
+            << error;
+    }
+    PrintJob job;
+    std::string error;
+    EXPECT_FALSE(ParsePrintJob(R"({"pages": [{"drawing": [{"op": "Fill-Rect", "X": 1}]}]})", "job.json", &job, &error));
+    EXPECT_NE(error.find("job.json: page 1, drawing 1 (Fill-Rect): unknown field \"X\""), std::string::npos) << error;
+}
+
 // A job from standard input ("-"), a pipe or a process substitution is
 // read once and printed as a job file is; a fault in it is placed as in a
 // file, and a pipe that goes on past the limit is refused.
