@@ -46,6 +46,8 @@ packages=(
   mupdf-tools
   # the generator of the test font fixtures
   python3-fonttools
+  # script, which gives vellum-print a terminal in the tests of its progress
+  bsdutils
 )
 
 missing=()

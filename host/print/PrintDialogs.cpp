@@ -1,6 +1,8 @@
 #include "host/print/PrintDialogs.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +20,17 @@ constexpr size_t kMostAnswers = 1000;
 // A thousand answers of the longest paths take about 300 KB.
 constexpr size_t kLargestAnswersFile = size_t(4) << 20;
 
+// A name of the answers' own (a dialog's kind, a button) in lower case:
+// names are taken in any letter case, as the tool's paper names are.
+std::string Lowered(const std::string* name)
+{
+    std::string lower = name ? *name : "";
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return lower;
+}
+
 bool ReadAnswer(const json& item, size_t number, PrintDialogAnswer* answer, std::string* error)
 {
     std::string where = "answer " + std::to_string(number) + ": ";
@@ -32,12 +45,12 @@ bool ReadAnswer(const json& item, size_t number, PrintDialogAnswer* answer, std:
         }
     }
     auto dialog = item.find("dialog");
-    const std::string* kind = dialog == item.end() ? nullptr : dialog->get_ptr<const std::string*>();
-    if (!kind || (*kind != "save-as" && *kind != "message")) {
+    const std::string kind = Lowered(dialog == item.end() ? nullptr : dialog->get_ptr<const std::string*>());
+    if (kind != "save-as" && kind != "message") {
         *error = where + "\"dialog\" must be \"save-as\" or \"message\"";
         return false;
     }
-    answer->kind = *kind == "save-as" ? PrintDialogKind::kSaveAs : PrintDialogKind::kMessage;
+    answer->kind = kind == "save-as" ? PrintDialogKind::kSaveAs : PrintDialogKind::kMessage;
     auto cancel = item.find("cancel");
     if (cancel != item.end()) {
         if (!cancel->is_boolean()) {
@@ -54,11 +67,12 @@ bool ReadAnswer(const json& item, size_t number, PrintDialogAnswer* answer, std:
                              "or \"cancel\": true";
             return false;
         }
-        if (!text || (*text != "ok" && *text != "cancel")) {
+        const std::string name = Lowered(text);
+        if (!text || (name != "ok" && name != "cancel")) {
             *error = where + "\"button\" (of a message) must be \"ok\" or \"cancel\"";
             return false;
         }
-        answer->ok = *text == "ok";
+        answer->ok = name == "ok";
     }
     auto path = item.find("path");
     if (path != item.end()) {
@@ -169,7 +183,7 @@ bool ReadPrintAnswersFile(const std::string& path, std::vector<PrintDialogAnswer
 {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        *error = "cannot read the answers file " + path;
+        *error = path + ": cannot read the answers file: " + std::strerror(errno);
         return false;
     }
     // One byte past the limit tells a file that is too large from one that
@@ -177,7 +191,7 @@ bool ReadPrintAnswersFile(const std::string& path, std::vector<PrintDialogAnswer
     std::string text(kLargestAnswersFile + 1, '\0');
     file.read(&text[0], std::streamsize(text.size()));
     if (file.bad()) {
-        *error = "cannot read the answers file " + path;
+        *error = path + ": cannot read the answers file: " + std::strerror(errno);
         return false;
     }
     text.resize(size_t(file.gcount()));

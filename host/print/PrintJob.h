@@ -22,6 +22,9 @@ struct PrintJob {
     // Host paths of the font files the application loads for itself before
     // it prints (AddFontResourceExW with FR_PRIVATE), in the job's order.
     std::vector<std::string> fonts;
+    // The job file's name, which the messages about its fonts begin with
+    // ("" for none).
+    std::string name;
     // "print-to-file": the document's lpszOutput (a Windows or host path),
     // as an application printing with "Print to file" hands it over.
     std::string printToFile;

@@ -56,7 +56,7 @@ bool ReadPath(const json& op, const char* key, PathBuilder* path, std::string* e
         const std::string where = std::string("segment ") + std::to_string(i + 1) + " of \"" + key + "\"";
         if (!segment.is_array() || segment.empty() || !segment[0].is_string())
             return Fail(error, where + " must be a list that begins with its name");
-        const std::string name = segment[0].get<std::string>();
+        const std::string name = ReadPrintName(segment[0]);
         double n[6];
         if (name == "move" && ReadNumbers(segment, 2, n)) {
             path->MoveTo(POINTFIX{PointsToFix(n[0]), PointsToFix(n[1])});
@@ -146,7 +146,7 @@ bool ReadMix(const json& op, MIX* mix, std::string* error)
         return true;
     }
     for (const auto& m : kMixes) {
-        if (field->is_string() && field->get<std::string>() == m.name) {
+        if (ReadPrintName(*field) == m.name) {
             // The background mix is the same: paths have no background.
             *mix = m.code | (m.code << 8);
             return true;
@@ -177,11 +177,11 @@ bool ReadFillMode(const json& op, FLONG* mode, std::string* error)
         *mode = FP_ALTERNATEMODE;
         return true;
     }
-    if (field->is_string() && field->get<std::string>() == "alternate") {
+    if (ReadPrintName(*field) == "alternate") {
         *mode = FP_ALTERNATEMODE;
         return true;
     }
-    if (field->is_string() && field->get<std::string>() == "winding") {
+    if (ReadPrintName(*field) == "winding") {
         *mode = FP_WINDINGMODE;
         return true;
     }
@@ -213,7 +213,7 @@ bool ReadPen(const json& op, UnidrvPen* pen, std::string* error)
     pen->geometric = width > 0;
     pen->width = static_cast<FLOATL>(width * 4);
     if (auto cap = p.find("cap"); cap != p.end()) {
-        const std::string name = cap->is_string() ? cap->get<std::string>() : "";
+        const std::string name = ReadPrintName(*cap);
         if (name == "round")
             pen->endCap = ENDCAP_ROUND;
         else if (name == "square")
@@ -224,7 +224,7 @@ bool ReadPen(const json& op, UnidrvPen* pen, std::string* error)
             return Fail(error, "\"pen\": \"cap\" must be \"round\", \"square\" or \"flat\"");
     }
     if (auto join = p.find("join"); join != p.end()) {
-        const std::string name = join->is_string() ? join->get<std::string>() : "";
+        const std::string name = ReadPrintName(*join);
         if (name == "round")
             pen->join = JOIN_ROUND;
         else if (name == "bevel")

@@ -7,6 +7,16 @@
 #include "host/print/PrintJobRasterOps.h"
 #include "host/print/PrintJobTextOps.h"
 
+std::string ReadPrintName(const nlohmann::json& value)
+{
+    const std::string* text = value.get_ptr<const std::string*>();
+    std::string lower = text ? *text : "";
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return lower;
+}
+
 // "fill-rect": a solid rectangle {x, y, width, height} in a colour.
 bool ReadPrintFillRect(const nlohmann::json& op, UnidrvPageProgram* program, std::string* error)
 {
@@ -64,8 +74,9 @@ int HexDigit(char c)
 
 const PrintJobOp* FindPrintJobOp(const std::string& name)
 {
+    const std::string lower = ReadPrintName(name);
     for (const PrintJobOp& op : kPrintJobOps) {
-        if (name == op.name)
+        if (lower == op.name)
             return &op;
     }
     return nullptr;

@@ -63,6 +63,10 @@ bool ReadPrintWholeNumber(const nlohmann::json& value, uint64_t largest, uint64_
 // The colour field key of op, "#RRGGBB", as a COLORREF (red in the low
 // byte); false with *error when it is missing or not of that form.
 bool ReadPrintColour(const nlohmann::json& op, const char* key, COLORREF* colour, std::string* error);
+// The text of value in lower case, "" when it is not a text: the format's
+// names (operations, segments, mixes, modes, caps, ...) are taken in any
+// letter case, as paper and raster-operation names are.
+std::string ReadPrintName(const nlohmann::json& value);
 // False, with *error naming it, when op has a field that is not in the
 // null-ended list known ("op" is always known).
 bool CheckPrintFields(const nlohmann::json& op, const char* const* known, std::string* error);

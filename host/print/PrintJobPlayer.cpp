@@ -112,13 +112,16 @@ public:
             RemoveFontResourceExW(path.c_str(), FR_PRIVATE, nullptr);
     }
 
-    // False, with *error naming the file, when one is not a font.
-    bool Load(const std::vector<std::string>& fonts, std::string* error)
+    // False, with *error naming the job, the font's place in its list and
+    // the file, as the job's other faults are named, when one is not a font.
+    bool Load(const std::string& job, const std::vector<std::string>& fonts, std::string* error)
     {
-        for (const std::string& font : fonts) {
+        for (size_t i = 0; i < fonts.size(); ++i) {
+            const std::string& font = fonts[i];
             std::u16string path = PrintWindowsPath(font);
             if (AddFontResourceExW(path.c_str(), FR_PRIVATE, nullptr) == 0) {
-                *error = "cannot load the font file " + font + ": it cannot be read or holds no font";
+                *error = (job.empty() ? "" : job + ": ") + "font " + std::to_string(i + 1) +
+                         ": cannot load the font file " + font + ": it cannot be read or holds no font";
                 return false;
             }
             loaded_.push_back(path);
@@ -129,6 +132,16 @@ public:
 private:
     std::vector<std::u16string> loaded_;
 };
+
+// Takes the dialogs shown so far into result, telling each to the caller.
+void TakeDialogs(const PrintRunOptions& options, PrintResult* result)
+{
+    const size_t before = result->dialogs.size();
+    TakePrintDialogs(&result->dialogs, &result->warnings);
+    if (options.dialogShown)
+        for (size_t i = before; i < result->dialogs.size(); ++i)
+            options.dialogShown(result->dialogs[i]);
+}
 
 }  // namespace
 
@@ -164,7 +177,7 @@ bool PrintJobSession::Start(const PrintJobHeader& header)
     State& s = *state_;
     const PrintRunOptions& options = s.options;
     PrintResult& result = s.result;
-    if (!s.fonts.Load(header.fonts, &result.error))
+    if (!s.fonts.Load(header.name, header.fonts, &result.error))
         return false;
     if (!HandOverSettings(options, &result.error))
         return false;
@@ -207,7 +220,7 @@ bool PrintJobSession::Start(const PrintJobHeader& header)
 
     if (FAILED(s.host.Load(hostOptions))) {
         if (s.ui)
-            TakePrintDialogs(&result.dialogs, &result.warnings);
+            TakeDialogs(options, &result);
         result.error = "cannot load the rendering plug-in " + PrintUtf8(options.moduleName) + ": " +
                        s.host.GetErrorText();
         return false;
@@ -225,7 +238,7 @@ bool PrintJobSession::Start(const PrintJobHeader& header)
         document.lpszDocName = documentName;
         document.lpszOutput = output.empty() ? nullptr : output.c_str();
         s.start = s.spooler.StartDoc(&document);
-        TakePrintDialogs(&result.dialogs, &result.warnings);
+        TakeDialogs(options, &result);
         // Cancel is every dialog's answer: with none shown (prompt 0 and a
         // FileName) the job prints, which the user did not ask for.
         if (options.cancel && result.dialogs.empty())
@@ -337,6 +350,7 @@ PrintResult PlayPrintJob(const PrintJob& job, const PrintRunOptions& options)
     header.documentName = job.documentName;
     header.hasDocumentName = job.hasDocumentName;
     header.fonts = job.fonts;
+    header.name = job.name;
     header.printToFile = job.printToFile;
     header.hasPrintToFile = job.hasPrintToFile;
     header.pageCount = job.pages.size();

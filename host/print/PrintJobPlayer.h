@@ -59,6 +59,9 @@ struct PrintRunOptions {
     LONG bandHeight = 0;
     // Called before every page with its number (from 1) and the page count.
     std::function<void(size_t, size_t)> progress;
+    // Called with each dialog's line (as in PrintResult::dialogs) once the
+    // dialog was shown, before the first page.
+    std::function<void(const std::string&)> dialogShown;
 };
 
 enum class PrintOutcome {

@@ -111,9 +111,8 @@ bool ReadRop(const json& op, ULONG* rop3, std::string* error)
         *rop3 = ULONG(number);
         return true;
     }
-    if (const std::string* text = field.get_ptr<const std::string*>()) {
-        std::string lower = *text;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (field.is_string()) {
+        const std::string lower = ReadPrintName(field);
         for (const auto& r : kRops)
             if (lower == r.name) {
                 *rop3 = r.code;
@@ -140,7 +139,7 @@ bool ReadStretchMode(const json& op, ULONG* mode, std::string* error)
     if (field == op.end())
         return true;
     for (const auto& m : kModes)
-        if (field->is_string() && field->get<std::string>() == m.name) {
+        if (ReadPrintName(*field) == m.name) {
             *mode = m.code;
             return true;
         }
@@ -248,7 +247,7 @@ bool ReadPrintBrush(const json& field, const PrintJobOpContext& context, UnidrvB
         const json& hatch = field["hatch"];
         brush->hatch = UnidrvBrush::kNoHatch;
         for (ULONG i = 0; i < 6; ++i)
-            if (hatch.is_string() && hatch.get<std::string>() == kHatches[i])
+            if (ReadPrintName(hatch) == kHatches[i])
                 brush->hatch = i;
         if (brush->hatch == UnidrvBrush::kNoHatch)
             return Fail(error, "\"brush\": \"hatch\" must be \"horizontal\", \"vertical\", \"forward-diagonal\", "
@@ -427,7 +426,7 @@ bool ReadPrintGradientFill(const json& op, const PrintJobOpContext&, UnidrvPageP
     if (!Known(op, {"mode", "vertices", "mesh", "clip"}, error))
         return false;
     auto mode = op.find("mode");
-    const std::string name = mode != op.end() && mode->is_string() ? mode->get<std::string>() : "";
+    const std::string name = mode != op.end() ? ReadPrintName(*mode) : "";
     size_t corners = 2;
     if (name == "horizontal")
         draw.raster.gradientMode = GRADIENT_FILL_RECT_H;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -82,6 +83,13 @@ bool CheckJobBytes(std::istream& text, size_t* position, std::string* what)
         if (at == 0 && utf16) {
             *position = 1;
             *what = "the job file is UTF-16 (it begins with a UTF-16 byte order mark): save it as UTF-8";
+            return false;
+        }
+        // Without the mark, UTF-16 shows as a NUL byte beside the first
+        // character, which in a job file is white space or "{".
+        if (at == 0 && n >= 2 && (block[0] == '\0') != (block[1] == '\0')) {
+            *position = 1;
+            *what = "the job file is UTF-16 (its first character is two bytes, one of them 0): save it as UTF-8";
             return false;
         }
         for (size_t i = 0; i < n; ++i) {
@@ -532,8 +540,11 @@ bool ParseJobStream(std::istream& text, const std::string& name, PrintJobHeader*
     if (!images)
         images = &own;
     *header = PrintJobHeader();
+    header->name = name;
     header->firstPaperId = kPrintDefaultPaper;
     error->clear();
+    text.clear();
+    text.seekg(0);
     size_t position = 0;
     std::string what;
     if (!CheckJobBytes(text, &position, &what)) {
@@ -601,12 +612,65 @@ bool ReadWhole(std::istream& text, const std::string& name, PrintJob* job, Print
     job->documentName = header.documentName;
     job->hasDocumentName = header.hasDocumentName;
     job->fonts = header.fonts;
+    job->name = header.name;
     job->printToFile = header.printToFile;
     job->hasPrintToFile = header.hasPrintToFile;
     return true;
 }
 
 }  // namespace
+
+const char kPrintJobStdinName[] = "<stdin>";
+
+bool PrintJobSource::Open(const std::string& path, std::string* error)
+{
+    name_ = path == "-" ? kPrintJobStdinName : path;
+    struct stat st;
+    const bool regular = path != "-" && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (path != "-" && !OpenJobFile(path, &file_, error))
+        return false;
+    inMemory_ = !regular;
+    if (!inMemory_)
+        return true;
+    std::istream& in = path == "-" ? std::cin : static_cast<std::istream&>(file_);
+    // One byte past the limit tells a job that is too large from one that
+    // just fits, however long the pipe goes on.
+    std::string text(kPrintJobMostPipedBytes + 1, '\0');
+    in.read(&text[0], std::streamsize(text.size()));
+    if (in.bad()) {
+        *error = name_ + ": cannot read the job file";
+        return false;
+    }
+    text.resize(size_t(in.gcount()));
+    if (text.size() > kPrintJobMostPipedBytes) {
+        *error = name_ + ": a job read from a pipe may be at most " + std::to_string(kPrintJobMostPipedBytes) +
+                 " bytes: save it to a file";
+        return false;
+    }
+    file_.close();
+    text_.str(std::move(text));
+    return true;
+}
+
+std::istream& PrintJobSource::Rewind()
+{
+    std::istream& in = inMemory_ ? static_cast<std::istream&>(text_) : file_;
+    in.clear();
+    in.seekg(0);
+    return in;
+}
+
+bool ScanPrintJob(PrintJobSource& source, PrintJobHeader* header, std::string* error, PrintImageCache* images)
+{
+    return ParseJobStream(source.Rewind(), source.GetName(), header, PrintJobPageSink(), images, error);
+}
+
+bool ReadPrintJobPages(PrintJobSource& source, const PrintJobPageSink& sink, std::string* error,
+                       PrintImageCache* images)
+{
+    PrintJobHeader header;
+    return ParseJobStream(source.Rewind(), source.GetName(), &header, sink, images, error);
+}
 
 bool ParsePrintJob(const std::string& text, const std::string& name, PrintJob* job, std::string* error,
                    PrintImageCache* images)

@@ -89,7 +89,9 @@ bool ApplyPrintUiPageOptions(IPrintOemUI2* plugin, const PrintUiPageOptions& opt
     if (FAILED(sheet.Open(plugin, publicDevMode, oemDevMode, error)))
         return false;
     if (options.setPaper && !sheet.SelectValue(kPaperItem, static_cast<LPARAM>(options.paperId))) {
-        *error = "the options page does not offer paper " + std::to_string(options.paperId) + " (it offers " +
+        const std::string paper =
+            options.paperName.empty() ? std::to_string(options.paperId) : "\"" + options.paperName + "\"";
+        *error = "the options page does not offer paper " + paper + " (it offers " +
                  Sizes(sheet) + ")";
         return false;
     }

@@ -17,6 +17,9 @@
 struct PrintUiPageOptions {
     bool setPaper = false;
     DWORD paperId = 0;  // one of the page's sizes
+    // The paper as the user gave it ("b5", "14"), which a refusal names;
+    // "" names it by its id.
+    std::string paperName;
     bool setRaster = false;
     bool raster = false;
     bool setDefaultName = false;

@@ -30,11 +30,12 @@ constexpr int kExitUsage = 2;   // a wrong command line or job file
 constexpr int kExitCancelled = 3;  // the job's dialog was cancelled: nothing written
 
 const char kUsage[] =
-    "usage: vellum-print [JOB.json] [options]\n"
+    "usage: vellum-print [JOB.json|-] [options]\n"
     "Prints the job through the UI plug-in vellumui (the spooler's document events,\n"
     "its save-as dialog) and the rendering plug-in vellumdrv, and writes the full\n"
     "name of the file it produced (ActualFileName) on the standard output. Each\n"
-    "dialog the job shows is a line on the standard error.\n"
+    "dialog the job shows is a line on the standard error. A job file - is read\n"
+    "from the standard input.\n"
     "\n"
     "options:\n"
     "  --output PATH        answer the save-as dialog OK with PATH (its extension\n"
@@ -64,7 +65,7 @@ const char kUsage[] =
     "  --default-name PATH  the page's file name (PrintDefaultFileName, FileName)\n"
     "  --browse PATH        press Browse; the save-as program it starts is answered\n"
     "                       with PATH\n"
-    "  --orientation portrait|landscape\n"
+    "  --orientation portrait|landscape (in any letter case)\n"
     "                       the orientation of the printer's document defaults\n"
     "                       (Unidrv's own item beside the page); later jobs\n"
     "                       print in it unless --landscape\n"
@@ -75,10 +76,22 @@ const char kUsage[] =
     "written or the UI plug-in refused the document, 2 a wrong command line or job\n"
     "file, 3 the job was cancelled (nothing written)\n";
 
+// Every wrong command line is told this way: its reason on one line, and
+// where the options are explained.
 int Usage(const std::string& error)
 {
-    std::fprintf(stderr, "vellum-print: %s\n%s", error.c_str(), kUsage);
+    std::fprintf(stderr, "vellum-print: %s (see vellum-print --help)\n", error.c_str());
     return kExitUsage;
+}
+
+// Names the tool takes (orientations) are matched without regard to
+// letter case, as paper names are.
+std::string Lowered(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
 }
 
 void ShowProgress(size_t page, size_t count)
@@ -161,8 +174,10 @@ int ApplyPageOptions(const PrintUiPageOptions& page)
                          PrintUtf8(shown.ok ? shown.chosen : shown.text).c_str());
     if (applied)
         return kExitWritten;
+    if (error.find("does not offer") != std::string::npos)
+        return Usage(error);
     std::fprintf(stderr, "vellum-print: %s\n", error.c_str());
-    return error.find("does not offer") != std::string::npos ? kExitUsage : kExitFailed;
+    return kExitFailed;
 }
 
 }  // namespace
@@ -202,7 +217,9 @@ int main(int argc, char** argv)
                 options.setPrintToFile = true;
                 options.printToFile = value;
             } else if (!ReadPrintAnswersFile(value, &options.answers, &error)) {
-                return Usage(error);
+                // A file's fault, told as a job file's are.
+                std::fprintf(stderr, "vellum-print: %s\n", error.c_str());
+                return kExitUsage;
             }
         } else if (arg == "--cancel") {
             options.cancel = true;
@@ -215,6 +232,7 @@ int main(int argc, char** argv)
                 options.output = value;
             } else if (arg == "--paper") {
                 page.setPaper = true;
+                page.paperName = value;
                 if (!ParsePaper(value, &page.paperId))
                     unknownPaper = value;
             } else if (setenv("WINPLAT_ROOT", value.c_str(), 1) != 0) {
@@ -224,10 +242,11 @@ int main(int argc, char** argv)
             if (!hasValue)
                 return Usage(arg + " needs a value");
             std::string value = argv[++i];
-            if (value != "portrait" && value != "landscape")
+            const std::string name = Lowered(value);
+            if (name != "portrait" && name != "landscape")
                 return Usage("the orientation is portrait or landscape, not \"" + value + "\"");
             page.setOrientation = true;
-            page.orientation = value == "landscape" ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+            page.orientation = name == "landscape" ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
         } else if (arg == "--landscape") {
             options.landscape = true;
         } else if (arg == "--raster" || arg == "--text") {
@@ -264,22 +283,29 @@ int main(int argc, char** argv)
 
     // The whole file is checked first, so that a job that is not one
     // prints nothing; then it is read again a page at a time, each page
-    // printed before the next is read.
+    // printed before the next is read. It is opened once: a job from a
+    // pipe is read from memory the second time.
     // The images the job names are decoded once, for the check and the
     // printing both.
     PrintImageCache images;
     PrintJobHeader header;
+    PrintJobSource source;
     std::string error;
-    if (!ScanPrintJobFile(jobPath, &header, &error, &images)) {
+    if (!source.Open(jobPath, &error) || !ScanPrintJob(source, &header, &error, &images)) {
         std::fprintf(stderr, "vellum-print: %s\n", error.c_str());
         return kExitUsage;
     }
     if (isatty(STDERR_FILENO) && header.pageCount > 1)
         options.progress = ShowProgress;
+    // Each dialog's line as it is shown, before the pages' progress.
+    options.dialogShown = [](const std::string& line) {
+        std::fprintf(stderr, "vellum-print: %s\n", line.c_str());
+        std::fflush(stderr);
+    };
 
     PrintJobSession session(options);
     if (session.Start(header)) {
-        if (!ReadPrintJobPages(jobPath, [&session](size_t, PrintJobPage& page) { return session.PrintPage(page); },
+        if (!ReadPrintJobPages(source, [&session](size_t, PrintJobPage& page) { return session.PrintPage(page); },
                                &error, &images) &&
             !error.empty()) {
             session.Finish();
@@ -288,8 +314,6 @@ int main(int argc, char** argv)
         }
     }
     PrintResult result = session.Finish();
-    for (const std::string& line : result.dialogs)
-        std::fprintf(stderr, "vellum-print: %s\n", line.c_str());
     for (const std::string& line : result.warnings)
         std::fprintf(stderr, "vellum-print: warning: %s\n", line.c_str());
     switch (result.outcome) {
