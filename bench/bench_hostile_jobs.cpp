@@ -23,7 +23,7 @@
 //   three of the page's diagonal halves; "rectangles": four of the page.
 //   Target: each below 10 (a page of gradients at the bound takes at most
 //   ten times a page with one). Measured: slivers 3.2, triangles 2.3,
-//   rectangles 1.35 (anchor 3.3 s, Release, load average 21 on 16 cores).
+//   rectangles 1.35 (anchor 3.3 s, Release, load average 21 on 15 cores).
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
