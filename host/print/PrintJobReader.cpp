@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/print/PrintGradientWork.h"
 #include "host/print/PrintImageCache.h"
 #include "host/print/PrintJobOps.h"
 #include "host/print/PrintJsonFault.h"
@@ -471,6 +472,10 @@ private:
             *fault = "\"drawing\" must be a list of operations";
             return false;
         }
+        const UnidrvPaper page = GetPrintPaper(out->paperId);
+        const uint64_t mostGradientWork =
+            kPrintGradientPageAreas * static_cast<uint64_t>(page.width) * static_cast<uint64_t>(page.height);
+        uint64_t gradientWork = 0;
         for (size_t i = 0; i < drawing->size(); ++i) {
             std::string at = *where + ", drawing " + std::to_string(i + 1);
             const json& op = (*drawing)[i];
@@ -496,6 +501,16 @@ private:
             if (!read) {
                 *where = at + " (" + *text + ")";
                 return false;
+            }
+            if (out->program.GetLast().kind == UnidrvDrawKind::GradientFill) {
+                gradientWork += GetPrintGradientWork(out->program.GetLast().raster, page.width, page.height);
+                if (gradientWork > mostGradientWork) {
+                    *where = at + " (" + *text + ")";
+                    *fault = "the page's gradients would shade more than " +
+                             std::to_string(kPrintGradientPageAreas) +
+                             " times its area";
+                    return false;
+                }
             }
         }
         return true;

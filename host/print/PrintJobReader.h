@@ -5,6 +5,7 @@
 // and operation ("job.json: page 2, drawing 1: unknown operation ...").
 //
 // A job file is outside data: its nesting is bounded (kPrintJobMaxDepth),
+// a page's gradients by the work they ask of the bands (PrintGradientWork),
 // and a NUL byte or anything but white space after the job's value is an
 // error with its place.
 //

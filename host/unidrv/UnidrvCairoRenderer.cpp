@@ -75,16 +75,26 @@ UnidrvCairoRenderer::Area UnidrvCairoRenderer::BeginDrawing(SURFOBJ* pso, CLIPOB
 bool UnidrvCairoRenderer::EndDrawing(cairo_t* cr)
 {
     if (clip_.HasPath()) {
-        // DEST_IN keeps the mask inside the path and clears it elsewhere in
-        // the context's clip (the box's rows).
-        cairo_new_path(cr);
-        cairo_identity_matrix(cr);
-        clip_.GetPath().AppendTo(cr);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        cairo_set_source_rgba(cr, 0, 0, 0, 1);
-        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
-        cairo_fill(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        // The mask is kept inside the clip path, by the rule a fill of the
+        // path follows, and cleared elsewhere in the box.
+        BYTE* pixels = mask_.Pixels();
+        const LONG stride = mask_.Stride();
+        const RECTL& box = clip_.GetBox();
+        LONG row = box.top, at = box.left;
+        auto clear = [&](LONG to) {
+            if (at < to)
+                memset(pixels + static_cast<LONG_PTR>(row) * stride + at, 0, static_cast<size_t>(to - at));
+        };
+        spans_.Start(clip_.GetPath(), true);
+        spans_.ForEachSpan(box, [&](LONG y, LONG left, LONG right) {
+            for (; row < y; ++row, at = box.left)
+                clear(box.right);
+            clear(left);
+            at = right;
+        });
+        for (; row < box.bottom; ++row, at = box.left)
+            clear(box.right);
+        mask_.Touched(box);
     }
     return mask_.End();
 }
@@ -94,9 +104,13 @@ bool UnidrvCairoRenderer::MaskClipPath(SURFOBJ* pso)
     cairo_t* cr = mask_.Begin(pso->sizlBitmap.cx, pso->sizlBitmap.cy, clip_.GetBox());
     if (!cr)
         return false;
-    clip_.GetPath().AppendTo(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    cairo_fill(cr);
+    BYTE* pixels = mask_.Pixels();
+    const LONG stride = mask_.Stride();
+    spans_.Start(clip_.GetPath(), true);
+    spans_.ForEachSpan(clip_.GetBox(), [&](LONG y, LONG left, LONG right) {
+        memset(pixels + static_cast<LONG_PTR>(y) * stride + left, 255, static_cast<size_t>(right - left));
+    });
+    mask_.Touched(clip_.GetBox());
     return mask_.End();
 }
 

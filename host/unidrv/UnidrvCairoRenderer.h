@@ -11,11 +11,14 @@
 // R2_BLACK and R2_WHITE need no colour, R2_NOP changes nothing, and the
 // other ROP2 codes work bit by bit. A translucent brush of the host (its
 // colour's top byte holds the transparency) lays the result over the pixel
-// with its opacity. Pixel centres are the integer points of
-// device space (see UnidrvPathReader).
+// with its opacity. Fills and clip paths take the pixels whose centres,
+// (x + 1/2, y + 1/2) in device space, lie inside (UnidrvFillSpans), as
+// rectangles of whole units do; strokes are laid out by UnidrvPathReader's
+// convention for cairo.
 //
 // - FillPath: the path by the even-odd rule, or the winding rule for
-//   FP_WINDINGMODE.
+//   FP_WINDINGMODE, each pixel whose centre (x + 1/2, y + 1/2) lies inside,
+//   a centre on a top or left edge included (UnidrvFillSpans).
 // - StrokePath: a geometric pen (LA_GEOMETRIC) is stroked by cairo with its
 //   width, end caps, joins, miter limit and style, all in world units
 //   through the XFORMOBJ's linear part (a pen narrower than a pixel on the
@@ -75,6 +78,7 @@
 #include "host/unidrv/UnidrvBandRenderer.h"
 #include "host/unidrv/UnidrvClipArea.h"
 #include "host/unidrv/UnidrvDashes.h"
+#include "host/unidrv/UnidrvFillSpans.h"
 #include "host/unidrv/UnidrvPathReader.h"
 #include "host/unidrv/UnidrvPixelWriter.h"
 #include "host/unidrv/UnidrvRealizedBrush.h"
@@ -145,6 +149,9 @@ private:
     bool EndDrawing(cairo_t* cr);
     // The clip's path alone into the mask over the clip's box.
     bool MaskClipPath(SURFOBJ* pso);
+    // Fills the path read into path_ into the mask over the clip's box at
+    // level (UnidrvFillSpans: GDI's pixel centres, exactly).
+    void FillInto(FLONG flOptions, BYTE level);
     // Strokes the path read into path_ into the mask at full coverage.
     void StrokeInto(cairo_t* cr, XFORMOBJ* pxo, const LINEATTRS* attrs);
     void StrokeThin(const LINEATTRS* attrs);
@@ -183,6 +190,7 @@ private:
     UnidrvPathReader path_;
     UnidrvThinLine thin_;
     UnidrvDashes dashes_;
+    UnidrvFillSpans spans_;
     std::vector<POINTFIX> polyline_;
     std::vector<UnidrvDashes::Dash> pieces_;
     // The glyph outlines of a run, each with its origin on the band.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "host/unidrv/UnidrvCairoRenderer.h"
 #include "host/unidrv/UnidrvRop3.h"
@@ -99,6 +100,21 @@ RECTL UnidrvCairoRenderer::StrokeReach(XFORMOBJ* pxo, const LINEATTRS* attrs) co
     return bounds.GetPixels();
 }
 
+void UnidrvCairoRenderer::FillInto(FLONG flOptions, BYTE level)
+{
+    // Not cairo's fill: cairo tests a centre on a slanted edge a little
+    // above the row's centre line, so that edges through centres fall
+    // either way; GDI's rule is exact.
+    spans_.Start(path_, flOptions == FP_WINDINGMODE);
+    BYTE* pixels = mask_.Pixels();
+    const LONG stride = mask_.Stride();
+    const RECTL& box = clip_.GetBox();
+    spans_.ForEachSpan(box, [&](LONG y, LONG left, LONG right) {
+        memset(pixels + static_cast<LONG_PTR>(y) * stride + left, level, static_cast<size_t>(right - left));
+    });
+    mask_.Touched(box);
+}
+
 void UnidrvCairoRenderer::StrokeThin(const LINEATTRS* attrs)
 {
     thin_.Start(attrs);
@@ -180,9 +196,7 @@ BOOL UnidrvCairoRenderer::FillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRU
     Area area = BeginDrawing(pso, pco, path_.GetPixelBounds(), &cr);
     if (area != Area::Ready)
         return area == Area::Missed;
-    path_.AppendTo(cr);
-    cairo_set_fill_rule(cr, flOptions == FP_WINDINGMODE ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_fill(cr);
+    FillInto(flOptions, 255);
     if (!EndDrawing(cr))
         return FALSE;
     if (patterned)
@@ -232,12 +246,8 @@ BOOL UnidrvCairoRenderer::StrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ*
         return area == Area::Missed;
     // The fill at a level of its own, the stroke over it at full coverage:
     // every pixel is changed once, by the stroke where it covers the fill.
-    if (!fill.WritesNothing()) {
-        path_.AppendTo(cr);
-        cairo_set_fill_rule(cr, flOptions == FP_WINDINGMODE ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_set_source_rgba(cr, 0, 0, 0, kFillUnderStroke / 255.0);
-        cairo_fill(cr);
-    }
+    if (!fill.WritesNothing())
+        FillInto(flOptions, kFillUnderStroke);
     if (!stroke.WritesNothing())
         StrokeInto(cr, pxo, plineattrs);
     if (!EndDrawing(cr))

@@ -4,15 +4,16 @@
 // are kept within +-2^26 FIX (4 million pixels) so that nothing later
 // overflows; a path that reaches further is drawn as if cut there.
 //
-// Pixel convention: GDI's pixel centres are the integer points of device
-// space, and a pixel belongs to a shape when its centre lies inside. Cairo
-// samples a pixel at its middle (x + 0.5, y + 0.5), so AppendTo moves the
-// path by half a pixel; rows move 1/256 pixel less, so that a centre exactly
-// on a horizontal edge belongs to the shape below the edge, and cairo puts
-// a centre on a vertical edge in the shape to its right. A rectangle from
-// (l, t) to (r, b) thus covers columns l to r - 1 and rows t to b - 1, as
-// GDI fills. Centres within cairo's precision (1/256 pixel) of a slanted
-// edge, and pixels at the tip of a sharp corner, may fall either way.
+// Pixel convention of AppendTo, by which cairo strokes (fills and clip paths
+// are worked out by UnidrvFillSpans, centres at (x + 1/2, y + 1/2)): pixel
+// centres at the integer points of device space, a pixel belonging to a
+// shape when its centre lies inside. Cairo samples a pixel at its middle
+// (x + 0.5, y + 0.5), so AppendTo moves the path by half a pixel; rows move
+// 1/256 pixel less, so that a centre exactly on a horizontal edge belongs
+// to the shape below the edge, and cairo puts a centre on a vertical edge
+// in the shape to its right. Centres within cairo's precision (1/256 pixel)
+// of a slanted edge, and pixels at the tip of a sharp corner, may fall
+// either way.
 #include <vector>
 
 #include "winplat/ddi.h"

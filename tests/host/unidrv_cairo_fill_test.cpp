@@ -1,11 +1,12 @@
 // The cairo renderer's fills: which pixels a shape covers (GDI's pixel
-// centres and edge rule), the two fill rules, no anti-aliasing, and pages
+// centres, (x + 1/2, y + 1/2), and edge rule), the two fill rules, no anti-aliasing, and pages
 // that come out the same whatever their bands.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <random>
+#include <vector>
 
 #include "host/render_fixture.h"
 
@@ -78,41 +79,115 @@ INSTANTIATE_TEST_SUITE_P(
                   Rows({"..............", "..............", "..##########..", "..##########..", "..##########..",
                         "..##########..", "..##########..", "..##########..", "..##########..", "..##########..",
                         "..##########..", "..##########..", "..............", ".............."})},
-        // The hypotenuse x + y = 14 is a right edge: the centres on it stay out.
+        // The hypotenuse x + y = 14 is a right edge: the centres on it
+        // ((11, 2) to (2, 11)) stay out.
         ShapeCase{"RightTriangle",
                   [](UnidrvPageProgram* p) {
                       p->AddFillPath(Polygon({Fix(2, 2), Fix(12, 2), Fix(2, 12)}), kRed);
                   },
-                  Rows({"..............", "..............", "..##########..", "..#########...", "..########....",
-                        "..#######.....", "..######......", "..#####.......", "..####........", "..###.........",
-                        "..##..........", "..#...........", "..............", ".............."})},
+                  Rows({"..............", "..............", "..#########...", "..########....", "..#######.....",
+                        "..######......", "..#####.......", "..####........", "..###.........", "..##..........",
+                        "..#...........", "..............", "..............", ".............."})},
         // Here the hypotenuse is a left edge: its centres belong to the shape.
         ShapeCase{"MirroredTriangle",
                   [](UnidrvPageProgram* p) {
                       p->AddFillPath(Polygon({Fix(12, 2), Fix(12, 12), Fix(2, 12)}), kRed);
                   },
-                  Rows({"..............", "..............", "..............", "...........#..", "..........##..",
-                        ".........###..", "........####..", ".......#####..", "......######..", ".....#######..",
-                        "....########..", "...#########..", "..............", ".............."})},
-        // Corners between pixel centres: the centres inside, x 3 to 7 and
-        // y 3 to 5.
+                  Rows({"..............", "..............", "...........#..", "..........##..", ".........###..",
+                        "........####..", ".......#####..", "......######..", ".....#######..", "....########..",
+                        "...#########..", "..##########..", "..............", ".............."})},
+        // Corners between pixel centres: the centres inside, x 2 to 6 and
+        // y 2 to 4.
         ShapeCase{"FractionalRectangle",
                   [](UnidrvPageProgram* p) {
                       p->AddFillPath(Polygon({Fix(2.5, 2.25), Fix(7.5, 2.25), Fix(7.5, 5.25), Fix(2.5, 5.25)}), kRed);
                   },
-                  Rows({"..........", "..........", "..........", "...#####..", "...#####..", "...#####..",
+                  Rows({"..........", "..........", "..#####...", "..#####...", "..#####...", "..........",
                         "..........", ".........."})},
-        // A diamond on whole units: the left corner is in, the right one
-        // out; the top and bottom corners each touch two edges, one of them
-        // a right edge, and stay out.
+        // A diamond on whole units: its edges run through pixel centres,
+        // which the upper left and lower left edges take and the right ones
+        // leave out, so each row is odd and one pixel left of the middle.
         ShapeCase{"Diamond",
                   [](UnidrvPageProgram* p) {
                       p->AddFillPath(Polygon({Fix(6, 1), Fix(11, 6), Fix(6, 11), Fix(1, 6)}), kRed);
                   },
-                  Rows({"............", "............", ".....##.....", "....####....", "...######...",
-                        "..########..", ".##########.", "..########..", "...######...", "....####....",
-                        ".....##.....", "............", "............"})}),
+                  Rows({"............", ".....#......", "....###.....", "...#####....", "..#######...",
+                        ".#########..", ".#########..", "..#######...", "...#####....", "....###.....",
+                        ".....#......", "............", "............"})}),
     [](const testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
+
+// Rules thinner than a pixel, as office programs fill a form's field rules:
+// each shows in the rows (columns) whose centres it covers, a centre on its
+// top (left) edge included and one on its bottom (right) edge left out, and
+// nowhere else. The page's bands are 50 rows high: rows 48 to 51 straddle
+// the first band's end.
+struct ThinRuleCase {
+    const char* name;
+    bool across;      // a horizontal rule (from x 2 to 12), else a vertical one (y 2 to 12)
+    double from, to;  // its top and bottom (left and right), device units
+    FLONG fillMode;
+    bool curved;  // its long sides drawn as straight curves
+    std::vector<LONG> lit;
+};
+
+void PrintTo(const ThinRuleCase& c, std::ostream* os) { *os << c.name; }
+
+class UnidrvCairoThinRule : public testing::TestWithParam<ThinRuleCase>
+{
+};
+
+TEST_P(UnidrvCairoThinRule, ShowsExactlyWhereItCoversAPixelCentre)
+{
+    const ThinRuleCase& c = GetParam();
+    auto at = [&](double along, double side) { return c.across ? Fix(along, side) : Fix(side, along); };
+    PathBuilder rule;
+    rule.MoveTo(at(2, c.from));
+    if (c.curved)
+        rule.BezierTo(at(5, c.from), at(9, c.from), at(12, c.from));
+    else
+        rule.LineTo(at(12, c.from));
+    rule.LineTo(at(12, c.to));
+    if (c.curved)
+        rule.BezierTo(at(9, c.to), at(5, c.to), at(2, c.to));
+    else
+        rule.LineTo(at(2, c.to));
+    rule.CloseFigure();
+    UnidrvPageProgram program;
+    program.AddFillPath(rule, kRed).fillMode = c.fillMode;
+    RenderedPage page;
+    std::string error;
+    ASSERT_TRUE(RenderPage(program, 112, 112, 50, &page, &error)) << error;
+    std::vector<LONG> lit;
+    for (LONG i = 0; i < 112; ++i) {
+        // Along the rule every pixel of a lit row (column) is lit, and
+        // nothing is lit beside it.
+        size_t count = 0;
+        for (LONG k = 0; k < 112; ++k)
+            count += (c.across ? page.At(k, i) : page.At(i, k)) == kRedPixel;
+        if (count != 0)
+            lit.push_back(i);
+        EXPECT_TRUE(count == 0 || count == 10) << "row or column " << i << ": " << count;
+    }
+    EXPECT_EQ(lit, c.lit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, UnidrvCairoThinRule,
+    testing::Values(
+        // 0.12 point from row 106.36 to 106.84: over the centre of row 106.
+        ThinRuleCase{"OverARowCentre", true, 106.375, 106.8125, FP_ALTERNATEMODE, false, {106}},
+        ThinRuleCase{"OverARowCentreByTheWindingRule", true, 106.375, 106.8125, FP_WINDINGMODE, false, {106}},
+        ThinRuleCase{"OverARowCentreWithCurvedSides", true, 106.375, 106.8125, FP_ALTERNATEMODE, true, {106}},
+        ThinRuleCase{"BetweenTwoRowCentres", true, 20.5625, 20.9375, FP_ALTERNATEMODE, false, {}},
+        ThinRuleCase{"TopOnARowCentre", true, 30.5, 30.625, FP_ALTERNATEMODE, false, {30}},
+        ThinRuleCase{"BottomOnARowCentre", true, 40.375, 40.5, FP_ALTERNATEMODE, false, {}},
+        ThinRuleCase{"OverTwoRowCentres", true, 60.4375, 61.5625, FP_WINDINGMODE, false, {60, 61}},
+        ThinRuleCase{"OverTheBandsEnd", true, 49.4375, 50.5625, FP_ALTERNATEMODE, false, {49, 50}},
+        ThinRuleCase{"OverAColumnCentre", false, 70.375, 70.8125, FP_ALTERNATEMODE, false, {70}},
+        ThinRuleCase{"BetweenTwoColumnCentres", false, 80.5625, 80.9375, FP_WINDINGMODE, false, {}},
+        ThinRuleCase{"LeftOnAColumnCentre", false, 90.5, 90.5625, FP_ALTERNATEMODE, false, {90}},
+        ThinRuleCase{"RightOnAColumnCentre", false, 95.4375, 95.5, FP_ALTERNATEMODE, false, {}}),
+    [](const testing::TestParamInfo<ThinRuleCase>& info) { return info.param.name; });
 
 // A five-pointed star drawn in one stroke overlaps itself in the middle:
 // the pentagon there is inside once by the winding rule and twice (so out)

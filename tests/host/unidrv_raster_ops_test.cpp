@@ -293,8 +293,11 @@ TEST(UnidrvRasterOps, APathClipKeepsABitmapInsideThePath)
     EXPECT_TRUE(renderer.CopyBits(band.Get(), source.Get(), clip, nullptr, &rect, &from));
     EXPECT_EQ(band.At(0, 0), kBlack);
     EXPECT_EQ(band.At(7, 7), kWhite);
-    EXPECT_EQ(band.At(7, 0), kBlack);
-    EXPECT_EQ(band.At(0, 7), kBlack);
+    EXPECT_EQ(band.At(6, 0), kBlack);
+    EXPECT_EQ(band.At(0, 6), kBlack);
+    // The centres of (7, 0) and (0, 7) lie on the slanted edge, a right one.
+    EXPECT_EQ(band.At(7, 0), kWhite);
+    EXPECT_EQ(band.At(0, 7), kWhite);
     EXPECT_EQ(band.At(4, 5), kWhite);
 }
 

@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "host/print/PrintJobPlayer.h"
 #include "host/print/PrintJobReader.h"
 #include "print/print_fixture.h"
@@ -82,6 +84,92 @@ TEST_F(PrintErrors, AHostileJobFileIsRefusedWithWhereItIsWrong)
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find(job + c.says), std::string::npos) << run.err;
         EXPECT_NE(access(dir_.Join("never.pdf").c_str(), F_OK), 0);
+    }
+}
+
+// A page's gradients may shade four times its area, each triangle counting
+// the rectangle that holds it, on the page, and two pixels a row: past that
+// the job is refused as it is read, naming the page and the operation; up
+// to it, it prints.
+//
+// count entries of a gradient-fill, each over the corners (a, b, c, d
+// clockwise from the top left) of the rectangle from (left, top) to (right,
+// bottom), the i-th moved right by (i % 800) / 4 points when stepped.
+std::string GradientOp(const char* mode, int count, const char* entry, double left, double top, double right,
+                       double bottom, bool stepped = false)
+{
+    std::string vertices, mesh;
+    for (int i = 0; i < count; ++i) {
+        const double dx = stepped ? (i % 800) * 0.25 : 0;
+        const std::string l = std::to_string(left + dx), r = std::to_string(right + dx);
+        const std::string t = std::to_string(top), b = std::to_string(bottom);
+        vertices += std::string(i ? ", " : "") + "[" + l + ", " + t + ", \"#FF0000\"], [" + r + ", " + t +
+                    ", \"#00FF00\"], [" + r + ", " + b + ", \"#0000FF\"], [" + l + ", " + b + ", \"#FFFF00\"]";
+        std::string e;
+        for (const char* p = entry; *p; ++p)
+            e += *p >= 'a' && *p <= 'd' ? std::to_string(4 * i + (*p - 'a')) : std::string(1, *p);
+        mesh += std::string(i ? ", " : "") + e;
+    }
+    return std::string("{\"op\": \"gradient-fill\", \"mode\": \"") + mode + "\", \"vertices\": [" + vertices +
+           "], \"mesh\": [" + mesh + "]}";
+}
+
+TEST_F(PrintErrors, GradientsThatWouldShadeAPageMoreThanFourTimesOverAreRefused)
+{
+    ASSERT_EQ(GetPrintPaper(FindPrintPaper("a7")).width, 850);
+    // Rectangles over all of an A7 page (and far beyond it: only the page
+    // counts), a rectangle of one device pixel, and rectangles beside the
+    // page.
+    auto rects = [](int n) { return GradientOp("horizontal", n, "[a, c]", -1e6, -1e6, 1e6, 1e6); };
+    const std::string pixel = GradientOp("vertical", 1, "[a, c]", 10, 10, 10.25, 10.25);
+    const std::string beside = GradientOp("horizontal", 2000, "[a, c]", 300, 0, 5000, 5000);
+    // Triangles whose rectangles are 800 of the page's 850 pixels wide, 802
+    // with their rows' two, and the page's height.
+    auto triangles = [](int n) { return GradientOp("triangles", n, "[a, b, c]", -500, -500, 200, 900); };
+    // Triangles one pixel wide and the page's height, each in a column of
+    // its own, count three times the height: four page areas hold
+    // 4 x 850 / 3 = 1133.3 of them.
+    auto slivers = [](int n) {
+        std::string ops;
+        for (int done = 0; done < n; done += 800)
+            ops += std::string(done ? ", " : "") +
+                   GradientOp("triangles", std::min(800, n - done), "[a, b, d]", 0, -10, 0.25, 400, true);
+        return ops;
+    };
+    auto page = [](const std::string& drawing) { return "{\"paper\": \"a7\", \"drawing\": [" + drawing + "]}"; };
+    const char* const kRefused = "the page's gradients would shade more than 4 times its area";
+    struct Case {
+        const char* name;
+        std::string pages;
+        const char* where;  // null: printed
+    } const cases[] = {
+        {"four page areas of rectangles", page(rects(4)), nullptr},
+        {"four page areas and a pixel", page(rects(4) + ", " + pixel), ": page 1, drawing 2 (gradient-fill): "},
+        {"five page areas in one operation", page(rects(5)), ": page 1, drawing 1 (gradient-fill): "},
+        {"triangles whose rectangles and rows hold the page four times", page(triangles(4)), nullptr},
+        {"eight such triangles", page(triangles(8)), ": page 1, drawing 1 (gradient-fill): "},
+        {"1133 slivers", page(slivers(1133)), nullptr},
+        {"1134 slivers", page(slivers(1134)), ": page 1, drawing 2 (gradient-fill): "},
+        {"rectangles beside the page cost nothing", page(rects(4) + ", " + beside), nullptr},
+        {"each page has its own", page(rects(4)) + ", " + page(triangles(4)), nullptr},
+        {"on the second page", page("") + ", " + page(rects(2) + ", " + triangles(3)),
+         ": page 2, drawing 2 (gradient-fill): "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string job = JobFile("{\"pages\": [" + c.pages + "]}");
+        const std::string output = dir_.Join("gradients.pdf");
+        PrintRun run = Run(job + " --output " + output);
+        if (!c.where) {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(access(output.c_str(), F_OK), 0);
+            unlink(output.c_str());
+            continue;
+        }
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(job + c.where + kRefused), std::string::npos) << run.err;
+        EXPECT_NE(access(output.c_str(), F_OK), 0);
     }
 }
 
