@@ -4,6 +4,7 @@
 #include "foundation/LPath.h"
 #include "foundation/LUserSettings.h"
 #include "ui_plugin/OemDocumentEvent.h"
+#include "ui_plugin/OemRawOutput.h"
 #include "ui_plugin/OemUISettingNames.h"
 #include "winplat/crt.h"
 #include "winplat/registry.h"
@@ -95,6 +96,7 @@ INT OemStartDocPre(const DOCINFOW* document)
     // document must not delete this one's job.
     WriteDword(key, kOemUICancel, 0);
     LUserSettings::WriteString(kOemUISection, kOemUIDeleteFile, u"");
+    OemForgetRawOutput();
 
     const WCHAR* output = document ? document->lpszOutput : nullptr;
     if (IsPrintToFile(output))

@@ -239,8 +239,11 @@ bool PrintJobSession::Start(const PrintJobHeader& header)
                 s.start.outcome == SpoolerStartOutcome::kDeleted ? PrintOutcome::kCancelled : PrintOutcome::kRefused;
             if (s.start.outcome == SpoolerStartOutcome::kOutputRefused) {
                 result.outcome = PrintOutcome::kFailed;
-                result.error = "cannot print to file " + PrintHostPath(output) + ": " + s.start.refusal +
-                               ", and the spooler writes its output only to a file";
+                std::string refusal = s.start.refusal;
+                if (!s.start.linkedFolder.empty())
+                    refusal.replace(0, refusal.find(" on its way"),
+                                    "the folder " + PrintHostPath(s.start.linkedFolder));
+                result.error = "cannot print to file " + PrintHostPath(output) + ": " + refusal;
             } else if (result.outcome == PrintOutcome::kRefused) {
                 result.error = DescribeRefusal(output);
             }
