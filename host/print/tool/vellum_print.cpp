@@ -256,10 +256,10 @@ int main(int argc, char** argv)
         return Usage("--cancel and --output answer the same dialog: give one of them");
     // The names as the plug-ins get them, in Windows form: the dialog
     // would refuse a longer output name, and a job would print elsewhere.
-    if (options.setOutput && PrintWindowsPath(options.output).size() > kPrintLongestDialogPath)
+    if (options.setOutput && PrintWindowsPathLength(options.output) > kPrintLongestDialogPath)
         return Usage("--output must be a path of at most 258 characters (in its Windows form)");
     if (options.setPrintToFile &&
-        (options.printToFile.empty() || PrintWindowsPath(options.printToFile).size() > kPrintLongestPath))
+        (options.printToFile.empty() || PrintWindowsPathLength(options.printToFile) > kPrintLongestPath))
         return Usage("--print-to-file must be a path of 1 to 259 characters (in its Windows form)");
 
     // The whole file is checked first, so that a job that is not one
