@@ -103,10 +103,11 @@ TEST_F(PrintToFile, AnOutputThatWouldReplaceOrReachAFileIsRefused)
             << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(vtest::ReadText(mine), "the user's own bytes");
-        if (name == "existing.prn")
+        if (name == "existing.prn") {
             EXPECT_EQ(vtest::ReadText(raw), "the user's own raw file");
-        if (name == "hard.prn")
+        } else if (name == "hard.prn") {
             EXPECT_EQ(vtest::ReadText(raw), "the user's own bytes");
+        }
         EXPECT_FALSE(Present(target + "/new.prn"));
         const std::string pdf = raw.substr(0, raw.rfind('.')) + ".pdf";
         EXPECT_FALSE(Present(pdf));

@@ -299,8 +299,9 @@ TEST(JobLifecycle, ADeviceNameBehindADotComponentIsNeverAFile)
         vtest::PutSetting(u"FileName", c.fileName);
         WCHAR path[MAX_PATH];
         EXPECT_EQ(OemJob::ClaimOutputFileName(path), c.named);
-        if (!c.named)
+        if (!c.named) {
             EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_NAME));
+        }
         EXPECT_EQ(std::u16string(path), c.actual);
         EXPECT_EQ(vtest::GetSetting(u"ActualFileName"), c.actual);
         if (c.named)
