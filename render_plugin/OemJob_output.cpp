@@ -47,8 +47,8 @@ enum class Request { kName, kTooLong, kDeviceFolder };
 // as Windows opens it (LNormalizePath: ".", "..", and the dots and blanks
 // that end a name, which Windows drops: "a.jpg." makes "a.jpg"), so that
 // the output's kind, its numbered names and the device check follow the
-// file it becomes. A name without a file part ("Z:\\Out\\", "C:",
-// "Z:\\Out\\CON\\..") names a folder: the default name goes there, as it goes
+// file it becomes. A name without a file part ("Z:\Out\", "C:",
+// "Z:\Out\CON\..") names a folder: the default name goes there, as it goes
 // to the Documents folder when there is no name. kTooLong when the whole
 // name does not fit (path ""); kDeviceFolder when a folder on its way has a
 // device's name, which no file can be in (path the name as made).
@@ -74,10 +74,8 @@ Request GetRequestedFileName(WCHAR* path)
         LStrCpyMaxPath(folder, path);
         if (driveOnly)
             LFormatStringW(folder, MAX_PATH, u"%s\\", path);
-        if (!LJoinPath(path, folder, kDefaultFileName)) {
-            path[0] = 0;
-            return Request::kTooLong;
-        }
+        if (!LJoinPath(path, folder, kDefaultFileName))
+            LStrCpyMaxPath(path, fallback);
     }
     WCHAR device[MAX_PATH];
     return LFindDeviceFolder(device, path) ? Request::kDeviceFolder : Request::kName;
