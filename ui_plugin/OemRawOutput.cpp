@@ -2,6 +2,7 @@
 // while its path still leads to that file.
 #include "ui_plugin/OemRawOutput.h"
 
+#include "foundation/LFile.h"
 #include "winplat/file.h"
 
 namespace {
@@ -22,9 +23,10 @@ bool IdentifyPlainFile(const WCHAR* path, RawFile* file)
     DWORD attributes = GetFileAttributesW(path);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kNoFile))
         return false;
-    // Attributes alone: the open takes no share of the file's data.
-    HANDLE handle = CreateFileW(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Attributes alone, one attempt: the open takes no share of the file's
+    // data, so no sharing violation can come of it.
+    HANDLE handle = LFile::OpenWithRetry(path, FILE_READ_ATTRIBUTES,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING, 0);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     BY_HANDLE_FILE_INFORMATION information;
@@ -59,5 +61,5 @@ bool OemDeleteRawOutput(const WCHAR* path)
         now.indexLow != g_raw.indexLow)
         return false;
     g_raw = RawFile();
-    return DeleteFileW(path) != FALSE;
+    return LFile::DeleteFile(path);
 }
