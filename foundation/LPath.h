@@ -90,6 +90,21 @@ bool LMakeValidPathName(const WCHAR* path, WCHAR* out);
 // letter case, alone or before a dot and with spaces before the dot
 // (C:\out\con.pdf, Nul .txt, COM1.).
 bool LIsDeviceName(const WCHAR* path);
+// path as Windows opens it, into out: "." dropped, ".." taking the
+// component before it off (never the root: a drive, "\\server\share\" or a
+// leading separator; a relative path keeps the climbs it cannot make), the
+// dots and blanks that end a component dropped, and a component of them
+// alone dropped, and a run of separators made its first. A path that names
+// a folder (it ends in a separator, or its last component was ".", ".." or
+// dots and blanks alone) ends in a separator: C:\out\CON\.. gives C:\out\,
+// C:\out\aux.pdf\. gives C:\out\aux.pdf\, C:\out\x.pdf. gives C:\out\x.pdf.
+// False when path is longer than 259 characters (out then holds its first
+// 259 characters).
+bool LNormalizePath(WCHAR* out, const WCHAR* path);
+// Whether a folder on the way of path (a component that a separator follows)
+// has a name Windows keeps for a device (LIsDeviceName); its name into
+// out[MAX_PATH] when so, else "". C:\out\nul\x.pdf gives nul.
+bool LFindDeviceFolder(WCHAR* out, const WCHAR* path);
 // 'a'..'z', 'A'..'Z', '0'..'9'.
 bool LIsAsciiAlnum(WCHAR c);
 // Compares ignoring the case of ASCII letters (crt::_wcsicmp): 0 when equal,

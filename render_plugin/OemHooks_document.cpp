@@ -6,6 +6,7 @@
 #include "render_plugin/OemHooks.h"
 #include "render_plugin/OemJob.h"
 #include "render_plugin/OemUnidrvCall.h"
+#include "winplat/errors.h"
 
 BOOL OemStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId)
 {
@@ -34,6 +35,9 @@ BOOL OemEndDoc(SURFOBJ* pso, FLONG fl)
     if (pdev)
         pdev->FreeCaptureBuffer();
     BOOL result = OemCallUnidrv<INDEX_DrvEndDoc>(pdev, pso, fl);
+    // Why a file of the job could not be made, for the application to ask.
+    if (DWORD error = OemJob::GetOutputError())
+        SetLastError(error);
     // A file that is not whole is not a document printed.
     return whole ? result : FALSE;
 }
@@ -53,8 +57,11 @@ BOOL OemStartPage(SURFOBJ* pso)
         PdfDriverWriter* document = OemJob::GetDocument();
         // An output file that could not be created fails the page, so that
         // the job ends instead of drawing into nothing.
-        if (document && document->HasFailed())
+        if (document && document->HasFailed()) {
+            if (DWORD error = OemJob::GetOutputError())
+                SetLastError(error);
             return FALSE;
+        }
         if (document) {
             OemJob::BeginPdfPage(*document);
             if (document->HasRasterPages() && pdev)

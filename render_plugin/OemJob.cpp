@@ -16,6 +16,7 @@
 #include "render_plugin/OemHooks.h"
 #include "render_plugin/OemPendingText.h"
 #include "winplat/devmode.h"
+#include "winplat/errors.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ bool g_merge = false;
 // The document's file, when this job created it: a file that could not be
 // written whole is removed again, and only one this job made.
 WCHAR g_claimedPath[MAX_PATH] = {};
+// Why the job's last output file could not be made (0: none was refused).
+DWORD g_outputError = 0;
 
 // PaperSize, read as the DWORD the options page stores; a missing value or
 // one outside the table's sizes is A4.
@@ -48,6 +51,7 @@ double MillimetresToPoints(double mm) { return mm / static_cast<double>(25.4f) *
 void OemJob::StartJob(const WCHAR* docName)
 {
     LUserSettings::WriteInt(kOemSettingsSection, kOemTcf, 1);
+    g_outputError = 0;
     WCHAR path[MAX_PATH];
     MakeOutputFileName(path);
     SetOutputKindFromExtension(path);
@@ -69,6 +73,10 @@ bool OemJob::IsMergeOn() { return g_merge; }
 
 PdfDriverWriter* OemJob::GetDocument() { return g_document; }
 
+void OemJob::NoteOutputError(DWORD error) { g_outputError = error ? error : ERROR_CANNOT_MAKE; }
+
+DWORD OemJob::GetOutputError() { return g_outputError; }
+
 void OemJob::CreateDocument(const OemPdev* owner)
 {
     if (g_document)
@@ -77,6 +85,12 @@ void OemJob::CreateDocument(const OemPdev* owner)
                      DMORIENT_LANDSCAPE;
     WCHAR path[MAX_PATH];
     bool claimed = ClaimOutputFileName(path);
+    if (!claimed)
+        NoteOutputError(GetLastError());
+    // A name Windows refuses is tried no further: the document fails to
+    // create its file, and makes nothing where the name would lead here.
+    if (!claimed && g_outputError == ERROR_INVALID_NAME)
+        path[0] = 0;
     double widthMm = 0, heightMm = 0;
     LPaperSizeTable::GetSizeMm(ReadPaperSize(), widthMm, heightMm);
     int32_t width = static_cast<int32_t>(MillimetresToPoints(widthMm));
@@ -101,6 +115,8 @@ void OemJob::CreateDocument(const OemPdev* owner)
         LFont helvetica(14, false, false, false, u"Helvetica", false);
         document->SelectGdiFont(helvetica);
     }
+    if (document->HasFailed() && claimed)
+        NoteOutputError(GetLastError());
     document->SetFlags(LUserSettings::ReadInt(kOemSettingsSection, kOemFlags, 0));
     g_document = document;
     g_owner = owner;

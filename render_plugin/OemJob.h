@@ -54,6 +54,14 @@ public:
     // ---- The PDF document -----------------------------------------------------
 
     static PdfDriverWriter* GetDocument();
+    // Why the job's last output file (the PDF, or a page's image) could not
+    // be made: the error its creation gave (ERROR_INVALID_NAME for a name
+    // Windows refuses, ERROR_ACCESS_DENIED, ...); 0 while none was refused.
+    // StartJob clears it. The page and document hooks that fail, and the
+    // end of a job that skipped a page for it, leave it as the thread's last
+    // error, so that the application can tell why no file came.
+    static void NoteOutputError(DWORD error);
+    static DWORD GetOutputError();
     // Makes the document for the first page: orientation from Landscape
     // (2 is landscape, default 1), the file from MakeOutputFileName, the
     // page size in points from PaperSize, the flags from flags. Nothing when
@@ -84,15 +92,21 @@ public:
 
     // The output path: FileName (default "Untitled.pdf" in the Documents
     // folder) made unique with " (n)" (LMakeNumberedFileName), into
-    // out[MAX_PATH] and written as ActualFileName. False, with out "", when
-    // no unique name fits in 259 characters.
-    // A FileName without a file part (a folder, a drive) takes the default
-    // name in that folder.
+    // out[MAX_PATH] and written as ActualFileName. FileName is taken as
+    // Windows opens it (LNormalizePath), a name on a drive without its root
+    // in that drive's current folder. False, with out "", when the whole
+    // name or no unique name fits in 259 characters; false with out the name
+    // and ERROR_INVALID_NAME when a folder on its way has a device's name
+    // (LFindDeviceFolder), where no file can be.
+    // A FileName without a file part (a folder, a drive, a last "." or "..")
+    // takes the default name in that folder.
     static bool MakeOutputFileName(WCHAR* out);
     // The name MakeOutputFileName would give, claimed by creating the file
     // new and empty (LClaimNumberedFileName), so that jobs that run at once
     // never share a file; written as ActualFileName. False when no name fits
-    // (out "") or the file cannot be created (out names it, nothing made).
+    // (out "") or the file cannot be created or is refused as
+    // MakeOutputFileName refuses it (out names it, nothing made); the
+    // thread's last error then says why.
     static bool ClaimOutputFileName(WCHAR* out);
     // ".jpg"/".jpeg" JPEG, ".bmp" BMP, ".tiff"/".tif" TIFF, letter case
     // ignored; anything else PDF.

@@ -93,8 +93,10 @@ bool OemJob::SaveCapturedPage(const OemPdev& pdev)
     if (!MakePageImage(pdev, page))
         return true;
     WCHAR path[MAX_PATH];
-    if (!ClaimOutputFileName(path))
+    if (!ClaimOutputFileName(path)) {
+        NoteOutputError(GetLastError());
         return true;
+    }
     if (SavePageImage(page, path))
         return true;
     // An empty or partial file is no page: it goes, and the page is lost.

@@ -4,10 +4,9 @@
 
 #include <cstddef>
 
-#include "foundation/LFile.h"
 #include "foundation/LUserSettings.h"
 #include "plugin_common/OemSettingNames.h"
-#include "winplat/file.h"
+#include "ui_plugin/OemRawOutput.h"
 #include "winplat/registry.h"
 
 const DWORD kOemFilterEvents[kOemFilterEventCount] = {
@@ -38,18 +37,23 @@ INT OemQueryFilter(PVOID out, ULONG outSize)
 
 namespace {
 
-// Deletes the raw print-to-file output named in DeleteFile: only a file,
-// never a folder, a link (or what it leads to) or a device put in its place.
+// Deletes the raw print-to-file output named in DeleteFile: only the file
+// the spooler made for this job (OemRawOutput.h), never a folder, a link (or
+// what it leads to), a device or another file put in its place.
 void DeleteRawOutput()
 {
     WCHAR file[260];
     LUserSettings::ReadString(kOemSettingsSection, kOemDeleteFile, u"", file);
-    if (!file[0])
-        return;
-    DWORD attributes = GetFileAttributesW(file);
-    constexpr DWORD kNoFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
-    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & kNoFile))
-        LFile::DeleteFile(file);
+    if (file[0])
+        OemDeleteRawOutput(file);
+}
+
+// The spooler has made the job, and with it the raw output's file.
+void NoteRawOutput()
+{
+    WCHAR file[260];
+    LUserSettings::ReadString(kOemSettingsSection, kOemDeleteFile, u"", file);
+    OemNoteRawOutput(file);
 }
 
 }  // namespace
@@ -57,6 +61,7 @@ void DeleteRawOutput()
 void OemStartDocPost(HANDLE printer, DWORD jobId)
 {
     HKEY key = nullptr;
+    NoteRawOutput();
     if (RegOpenKeyExW(HKEY_CURRENT_USER, kOemSettingsKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
         return;
     DWORD cancel = 0;

@@ -4,10 +4,13 @@
 // - STARTDOCPRE chooses the output: the save-as dialog, the message for a
 //   "Print to file" document, or FileName as it is (prompt 0). It writes
 //   Cancel (0, or 1 when the user cancelled), FileName and DeleteFile;
-// - STARTDOCPOST deletes a cancelled job (SetJobW) or records its JobID;
+// - STARTDOCPOST notes the file the spooler made for the job at the path
+//   in DeleteFile, then deletes a cancelled job (SetJobW) or records its
+//   JobID;
 // - ENDDOCPOST deletes the raw print-to-file output named in DeleteFile
-//   (as STARTDOCPOST does for a cancelled job) when it is a file: a folder,
-//   a symbolic link or a device in its place stays;
+//   (as STARTDOCPOST does for a cancelled job) only while that path leads
+//   to the file noted (OemRawOutput.h): a folder, a symbolic link, a device
+//   or another file in its place stays;
 // - QUERYFILTER names the events the plug-in wants.
 // The registry values of the section "Settings" are the only state; no
 // registry or file error reaches the caller.

@@ -5,6 +5,7 @@
 #include "foundation/LUserSettings.h"
 #include "plugin_common/OemSettingNames.h"
 #include "ui_plugin/OemDocumentEvent.h"
+#include "ui_plugin/OemRawOutput.h"
 #include "winplat/crt.h"
 #include "winplat/registry.h"
 #include "winplat/windows.h"
@@ -95,6 +96,7 @@ INT OemStartDocPre(const DOCINFOW* document)
     // document must not delete this one's job.
     WriteDword(key, kOemCancel, 0);
     LUserSettings::WriteString(kOemSettingsSection, kOemDeleteFile, u"");
+    OemForgetRawOutput();
 
     const WCHAR* output = document ? document->lpszOutput : nullptr;
     if (IsPrintToFile(output))

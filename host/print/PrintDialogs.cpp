@@ -84,7 +84,7 @@ bool ReadAnswer(const json& item, size_t number, PrintDialogAnswer* answer, std:
         // Measured as the dialog gets it: a host path becomes a longer
         // Windows one.
         if (!text || text->size() > 4 * kPrintLongestDialogPath ||
-            PrintWindowsPath(*text).size() > kPrintLongestDialogPath) {
+            PrintWindowsPathLength(*text) > kPrintLongestDialogPath) {
             *error = where + "\"path\" (of a save-as dialog) must be a text of at most 258 characters";
             return false;
         }

@@ -1,12 +1,14 @@
 #include "host/print/PrintJobPlayer.h"
 
 #include "host/print/PrintDialogs.h"
+#include "host/print/PrintOutputReasons.h"
 #include "host/print/PrintPaper.h"
 #include "host/print/PrintSettings.h"
 #include "host/print/PrintZlibCheck.h"
 #include "host/printui/PrintUiDocumentDefaults.h"
 #include "host/spooler/SpoolerSession.h"
 #include "host/unidrv/UnidrvHost.h"
+#include "winplat/errors.h"
 #include "winplat/file.h"
 #include "winplat/gdi_font.h"
 #include "winplat/registry_status.h"
@@ -50,27 +52,36 @@ bool IsPdfOutput(const std::u16string& path)
 
 bool Exists(const std::u16string& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// "cannot write the output file ...: the folder ... does not exist" when
-// the output's folder is missing, else "".
+// "cannot write the output file ...: REASON" when the name alone, or its
+// missing folder, tells why no file came (a character Windows refuses, a
+// device's name for a folder), else "".
 std::string DescribeMissingFolder(const std::u16string& path)
 {
+    std::string reason = DescribeOutputName(path);
+    if (!reason.empty())
+        return "cannot write the output file " + ShowOutputPath(path) + ": " + reason;
     size_t separator = path.find_last_of(u"\\/");
     std::u16string folder = separator == std::u16string::npos ? std::u16string() : path.substr(0, separator);
     if (!folder.empty() && folder.size() > 2 && !Exists(folder))
-        return "cannot write the output file " + PrintHostPath(path) + ": the folder " + PrintHostPath(folder) +
+        return "cannot write the output file " + ShowOutputPath(path) + ": the folder " + ShowOutputPath(folder) +
                " does not exist";
     return "";
 }
 
-// Why the output file could not be written, as far as the host can tell.
-std::string DescribeOutputFailure(const std::u16string& path)
+// Why the output file could not be written, as far as the host can tell:
+// the name, its folder, or the error the rendering plug-in left (error, 0
+// for none).
+std::string DescribeOutputFailure(const std::u16string& path, DWORD error)
 {
     if (path.empty())
         return "no output file name fits in 259 characters";
     std::string missing = DescribeMissingFolder(path);
     if (!missing.empty())
         return missing;
-    return "cannot write the output file " + PrintHostPath(path) + ": it could not be created or written whole";
+    std::string reason = DescribeOutputError(error);
+    if (!reason.empty())
+        return "cannot write the output file " + ShowOutputPath(path) + ": " + reason;
+    return "cannot write the output file " + ShowOutputPath(path) + ": it could not be created or written whole";
 }
 
 // Why the document did not start when STARTDOCPRE or the spooler refused it.
@@ -160,6 +171,10 @@ struct PrintJobSession::State {
     size_t pageCount = 0;
     size_t pagesPlayed = 0;
     std::string pageError;
+    // The thread's last error when the rendering plug-in failed a page or
+    // the document's end, as an application reads it after StartPage or
+    // EndDoc: why its file could not be made.
+    DWORD outputError = 0;
 };
 
 PrintJobSession::PrintJobSession(const PrintRunOptions& options) : state_(new State)
@@ -252,8 +267,11 @@ bool PrintJobSession::Start(const PrintJobHeader& header)
                 s.start.outcome == SpoolerStartOutcome::kDeleted ? PrintOutcome::kCancelled : PrintOutcome::kRefused;
             if (s.start.outcome == SpoolerStartOutcome::kOutputRefused) {
                 result.outcome = PrintOutcome::kFailed;
-                result.error = "cannot print to file " + PrintHostPath(output) + ": " + s.start.refusal +
-                               ", and the spooler writes its output only to a file";
+                std::string refusal = s.start.refusal;
+                if (!s.start.linkedFolder.empty())
+                    refusal.replace(0, refusal.find(" on its way"),
+                                    "the folder " + PrintHostPath(s.start.linkedFolder));
+                result.error = "cannot print to file " + PrintHostPath(output) + ": " + refusal;
             } else if (result.outcome == PrintOutcome::kRefused) {
                 result.error = DescribeRefusal(output);
             }
@@ -283,8 +301,11 @@ bool PrintJobSession::PrintPage(const PrintJobPage& page)
         s.options.progress(number, s.pageCount);
     HRESULT hr = s.host.SetPaper(GetPrintPaper(page.paperId));
     s.spooler.StartPage();
-    if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr)) {
         hr = s.host.PrintPage(page.program);
+        if (FAILED(hr))
+            s.outputError = GetLastError();
+    }
     s.spooler.EndPage();
     if (FAILED(hr))
         s.pageError = "page " + std::to_string(number) + ": " + s.host.GetErrorText();
@@ -299,7 +320,13 @@ PrintResult PrintJobSession::Finish()
         return result;
     s.started = false;
     const std::string& pageError = s.pageError;
+    SetLastError(ERROR_SUCCESS);
     bool ended = s.host.EndDoc() != FALSE;
+    // A page whose image file could not be made is skipped, and the end of
+    // the document tells why.
+    DWORD endError = GetLastError();
+    if (s.outputError == 0)
+        s.outputError = endError;
     if (s.ui)
         s.spooler.EndDoc(s.start);
     s.host.Unload();
@@ -323,12 +350,14 @@ PrintResult PrintJobSession::Finish()
         // Page images are written as each page ends, and a page that could
         // not write its file still ends: a missing folder is the likely why.
         result.error = DescribeMissingFolder(result.path);
+        std::string reason = DescribeOutputError(s.outputError);
         if (result.error.empty())
-            result.error = "the rendering plug-in wrote no file at " + PrintHostPath(result.path);
+            result.error = "the rendering plug-in wrote no file at " + ShowOutputPath(result.path) +
+                           (reason.empty() ? "" : ": " + reason);
         return result;
     }
     if (!pageError.empty() || !ended) {
-        result.error = DescribeOutputFailure(result.path);
+        result.error = DescribeOutputFailure(result.path, s.outputError);
         // The page names what was lost.
         if (!pageError.empty())
             result.error += " (" + pageError + ")";

@@ -318,7 +318,7 @@ private:
             const std::string* text = value.get_ptr<const std::string*>();
             if (key_ == "print-to-file") {
                 if (!text || text->empty() || text->size() > kPrintLongestPath ||
-                    PrintWindowsPath(*text).size() > kPrintLongestPath)
+                    PrintWindowsPathLength(*text) > kPrintLongestPath)
                     return Refuse("", kPrintToFileFault);
                 header_->printToFile = *text;
                 header_->hasPrintToFile = true;

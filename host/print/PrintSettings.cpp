@@ -115,9 +115,33 @@ std::u16string PrintWindowsPath(const std::string& path)
 
 std::u16string PrintFullPath(const std::u16string& path)
 {
-    WCHAR full[MAX_PATH];
-    DWORD length = path.empty() ? 0 : GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
-    return length > 0 && length < MAX_PATH ? std::u16string(full, length) : path;
+    if (path.empty())
+        return path;
+    // The size GetFullPathNameW asks for when the buffer is short.
+    std::u16string full(MAX_PATH, u'\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+        if (length == 0)
+            break;
+        if (length < full.size())
+            return full.substr(0, length);
+        full.assign(length, u'\0');
+    }
+    return path;
+}
+
+size_t PrintWindowsPathLength(const std::string& path)
+{
+    std::u16string windows = PrintWindowsPath(path);
+    bool driveRelative = windows.size() >= 2 && windows[1] == u':' &&
+                         (windows.size() == 2 || (windows[2] != u'\\' && windows[2] != u'/'));
+    if (!driveRelative)
+        return windows.size();
+    std::u16string folder = PrintFullPath(windows.substr(0, 2));
+    if (folder.size() < 3)
+        return windows.size();
+    bool separated = folder.back() == u'\\' || windows.size() == 2;
+    return folder.size() + (separated ? 0 : 1) + (windows.size() - 2);
 }
 
 std::string PrintHostPath(const std::u16string& path)

@@ -14,9 +14,14 @@
 // as it is; a host path made absolute against the current folder, then
 // under Z:, which is the host's "/" ("/tmp/a.pdf" gives "Z:\tmp\a.pdf").
 std::u16string PrintWindowsPath(const std::string& path);
+// How many characters the path is in its Windows form (PrintWindowsPath),
+// a name on a drive without its root ("Z:out\a.pdf") counted as the whole
+// path it names in that drive's current folder, as the plug-ins take it.
+size_t PrintWindowsPathLength(const std::string& path);
 // The full Windows name of the file a path names, as Windows resolves it
 // (drive-relative names against their drive's current folder, "." and
-// "..", trailing dots and spaces dropped); the path itself when it cannot.
+// "..", trailing dots and spaces dropped), however long; the path itself
+// when it cannot.
 std::u16string PrintFullPath(const std::u16string& path);
 // The most characters a path the host hands over may have: a Windows path
 // holds 259, and the save-as dialog's buffer (nMaxFile 259 with its

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "winplat/errors.h"
 #include "winplat/file.h"
 #include "winplat/kernel.h"
 #include "winplat/loader.h"
@@ -12,21 +13,92 @@ typedef HRESULT (*GetClassObjectFunction)(REFCLSID, REFIID, LPVOID*);
 
 }  // namespace
 
-std::string DescribeRawOutputRefusal(const std::u16string& path)
+namespace {
+
+// The spooler's rule, said after each refusal of what a name is.
+const char kNewFileOnly[] = "; the spooler writes its raw output only to a new file, never over or through another";
+
+bool IsSeparator(WCHAR c) { return c == u'\\' || c == u'/'; }
+
+// The full Windows name of path, "" when it has none.
+std::u16string FullName(const std::u16string& path)
 {
+    std::u16string full(MAX_PATH, u'\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+        if (length == 0)
+            return std::u16string();
+        if (length < full.size()) {
+            full.resize(length);
+            return full;
+        }
+        full.assign(length, u'\0');
+    }
+    return std::u16string();
+}
+
+// Why the raw output's file could not be created new.
+std::string DescribeCreateFailure(const std::u16string& path, DWORD error)
+{
+    std::string refusal = DescribeRawOutputRefusal(path);
+    if (!refusal.empty())
+        return refusal;  // it appeared since the start was checked
+    switch (error) {
+    case ERROR_PATH_NOT_FOUND:
+        return "the spooler cannot create it: its folder does not exist";
+    case ERROR_ACCESS_DENIED:
+        return "the spooler cannot create it: access denied";
+    case ERROR_INVALID_NAME:
+        return "the spooler cannot create it: its name holds a character a Windows file name cannot hold";
+    default:
+        return "the spooler cannot create it (error " + std::to_string(error) + ")";
+    }
+}
+
+}  // namespace
+
+std::string DescribeRawOutputRefusal(const std::u16string& path, std::u16string* linkedFolder)
+{
+    // Each folder on the way, as the platform opens the path (".." and "."
+    // resolved first): a link among them leads where the user did not name.
+    std::u16string full = FullName(path);
+    for (size_t i = 3; i < full.size(); ++i) {
+        if (!IsSeparator(full[i]))
+            continue;
+        std::u16string folder = full.substr(0, i);
+        DWORD attributes = GetFileAttributesW(folder.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            break;  // nothing lies below a missing folder
+        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            if (linkedFolder)
+                *linkedFolder = folder;
+            return std::string("a folder on its way is a symbolic link") + kNewFileOnly;
+        }
+    }
     DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return std::string();
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        return "it is a symbolic link";
+        return std::string("it is a symbolic link") + kNewFileOnly;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return "it is a folder";
+        return std::string("it is a folder") + kNewFileOnly;
     if (attributes & FILE_ATTRIBUTE_DEVICE)
-        return "it is a device or a pipe";
-    return std::string();
+        return std::string("it is a device or a pipe") + kNewFileOnly;
+    return std::string("it is an existing file") + kNewFileOnly;
 }
 
-SpoolerSession::~SpoolerSession() { Unload(); }
+SpoolerSession::~SpoolerSession()
+{
+    CloseRawOutput();
+    Unload();
+}
+
+void SpoolerSession::CloseRawOutput()
+{
+    if (raw_ && raw_ != INVALID_HANDLE_VALUE)
+        CloseHandle(raw_);
+    raw_ = nullptr;
+}
 
 HRESULT SpoolerSession::Fail(HRESULT hr, const std::string& text)
 {
@@ -126,7 +198,7 @@ SpoolerStart SpoolerSession::StartDoc(const DOCINFOW* document)
     if (document && document->lpszOutput)
         start.output = document->lpszOutput;
     if (!start.output.empty()) {
-        start.refusal = DescribeRawOutputRefusal(start.output);
+        start.refusal = DescribeRawOutputRefusal(start.output, &start.linkedFolder);
         if (!start.refusal.empty()) {
             start.outcome = SpoolerStartOutcome::kOutputRefused;
             return start;
@@ -139,6 +211,22 @@ SpoolerStart SpoolerSession::StartDoc(const DOCINFOW* document)
     start.jobId = winplat::CreatePrintJob(printer_, document ? document->lpszDocName : nullptr);
     if (start.jobId == 0)
         return start;
+    if (!start.output.empty()) {
+        // The job's own file: made new, so that nothing already there is
+        // truncated, and shared for deleting, which the UI plug-in does.
+        CloseRawOutput();
+        raw_ = CreateFileW(start.output.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (raw_ == INVALID_HANDLE_VALUE) {
+            DWORD error = GetLastError();
+            raw_ = nullptr;
+            winplat::EndPrintJob(start.jobId);
+            start.jobId = 0;
+            start.refusal = DescribeCreateFailure(start.output, error);
+            start.outcome = SpoolerStartOutcome::kOutputRefused;
+            return start;
+        }
+    }
     DWORD jobId = start.jobId;
     SendEvent(DOCUMENTEVENT_STARTDOCPOST, sizeof jobId, &jobId, 0, nullptr);
     start.outcome = winplat::IsPrintJobDeleted(start.jobId) ? SpoolerStartOutcome::kDeleted
@@ -154,16 +242,9 @@ void SpoolerSession::EndDoc(const SpoolerStart& start)
 {
     if (start.outcome == SpoolerStartOutcome::kRefused || start.outcome == SpoolerStartOutcome::kOutputRefused)
         return;
-    // The driver's raw data goes to the print-to-file output; this driver
-    // sends none, so the file is empty. What took the name since the start
-    // is left alone.
-    if (start.outcome == SpoolerStartOutcome::kStarted && !start.output.empty() &&
-        DescribeRawOutputRefusal(start.output).empty()) {
-        HANDLE file = CreateFileW(start.output.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE)
-            CloseHandle(file);
-    }
+    // The driver's raw data goes into the job's own file; this driver sends
+    // none, so the file stays empty.
+    CloseRawOutput();
     SendEvent(DOCUMENTEVENT_ENDDOCPRE, 0, nullptr, 0, nullptr);
     SendEvent(DOCUMENTEVENT_ENDDOCPOST, 0, nullptr, 0, nullptr);
     winplat::EndPrintJob(start.jobId);

@@ -34,14 +34,22 @@ struct SpoolerStart {
     SpoolerStartOutcome outcome = SpoolerStartOutcome::kRefused;
     DWORD jobId = 0;
     std::u16string output;  // the document's lpszOutput ("" for none)
-    std::string refusal;    // kOutputRefused: what lpszOutput names instead of a file
+    // kOutputRefused: why the spooler may not write its raw output there
+    // (DescribeRawOutputRefusal, or why the new file could not be made), and
+    // the folder on the way that is a link, when that is why ("" otherwise).
+    std::string refusal;
+    std::u16string linkedFolder;
 };
 
-// Why the spooler may not write its raw output at path: "" for a plain file
-// or a name that is free, else what the name is (a folder, a symbolic link,
-// a device or pipe). Writing there would truncate what a link leads to or
-// feed a device, and the UI plug-in deletes the output afterwards.
-std::string DescribeRawOutputRefusal(const std::u16string& path);
+// Why the spooler may not write its raw output at path: "" for a name that
+// is free in folders reached without a link, else what the name is (an
+// existing file, a folder, a symbolic link, a device or pipe) or, with
+// *linkedFolder set, that a folder on its way is a symbolic link. This
+// printer cannot ask whether to replace a file, so the raw output never
+// replaces one, nor goes where the user did not name: writing there would
+// truncate what is there or what a link leads to, and the UI plug-in
+// deletes the output afterwards.
+std::string DescribeRawOutputRefusal(const std::u16string& path, std::u16string* linkedFolder = nullptr);
 
 struct SpoolerEventRecord {
     INT event;
@@ -64,13 +72,16 @@ public:
     void CreateDc();
     void DcCreated();
     // An lpszOutput that DescribeRawOutputRefusal refuses fails the start
-    // as GDI's StartDoc fails: no event is sent and no job made.
+    // as GDI's StartDoc fails: no event is sent and no job made. Otherwise
+    // the job is made after STARTDOCPRE together with its raw output's file,
+    // created new (CREATE_NEW) and held open until EndDoc, so that the file
+    // the UI plug-in deletes at the end is the one made for the job; when it
+    // cannot be made the job ends again and the start is refused.
     SpoolerStart StartDoc(const DOCINFOW* document);
     void StartPage();
     void EndPage();
-    // Writes the (empty) raw output at lpszOutput for a started job, when it
-    // is still a plain file or a free name, then
-    // ENDDOCPRE and ENDDOCPOST; the job leaves the queue.
+    // Writes the job's (empty) raw output into the file made for it and
+    // closes that, then ENDDOCPRE and ENDDOCPOST; the job leaves the queue.
     void EndDoc(const SpoolerStart& start);
     void DeleteDc();
 
@@ -90,6 +101,7 @@ public:
 private:
     HRESULT Fail(HRESULT hr, const std::string& text);
     void QueryFilter();
+    void CloseRawOutput();
 
     HMODULE module_ = nullptr;
     IPrintOemUI2* plugin_ = nullptr;
@@ -98,4 +110,6 @@ private:
     bool wanted_[DOCUMENTEVENT_LAST + 1] = {};
     std::vector<SpoolerEventRecord> log_;
     std::string error_;
+    // The raw output's file of the job started, until EndDoc.
+    HANDLE raw_ = nullptr;
 };

@@ -288,4 +288,51 @@ TEST(PathStrings, BoundedCopies)
     EXPECT_EQ(std::u16string(out), u"C:\\x");
 }
 
+// A path as Windows opens it: "." and ".." resolved, the dots and blanks
+// that end a name dropped, and a path whose last component names no file
+// ending in a separator (a folder); the device check then looks at every
+// folder on the way.
+TEST(PathStrings, NormalizingAsWindowsOpens)
+{
+    const struct {
+        const char16_t* path;
+        const char16_t* normal;
+        const char16_t* deviceFolder;  // "" for none
+    } cases[] = {
+        {u"C:\\out\\aux.pdf", u"C:\\out\\aux.pdf", u""},
+        {u"C:\\out\\x.pdf.", u"C:\\out\\x.pdf", u""},
+        {u"C:\\out\\y.pdf . ", u"C:\\out\\y.pdf", u""},
+        {u"C:\\out\\nul.d\\...", u"C:\\out\\nul.d\\", u"nul.d"},
+        {u"C:\\out\\aux.pdf\\.", u"C:\\out\\aux.pdf\\", u"aux.pdf"},
+        {u"C:\\out\\com1.pdf\\ .", u"C:\\out\\com1.pdf\\", u"com1.pdf"},
+        {u"C:\\out\\nul\\x\\..", u"C:\\out\\nul\\", u"nul"},
+        {u"C:\\out\\CON\\..", u"C:\\out\\", u""},
+        {u"C:\\out\\CON\\ ", u"C:\\out\\CON\\", u"CON"},
+        {u"C:\\out\\CON\\..\\b.pdf", u"C:\\out\\b.pdf", u""},
+        {u"C:\\out\\Nul .txt\\b.pdf", u"C:\\out\\Nul .txt\\b.pdf", u"Nul .txt"},
+        {u"C:\\..\\..\\w.pdf", u"C:\\w.pdf", u""},
+        {u"C:/out//a/./b", u"C:/out/a/b", u""},
+        {u"\\\\server\\share\\..\\a", u"\\\\server\\share\\a", u""},
+        {u"..\\a\\..\\..\\b", u"..\\..\\b", u""},
+        {u"C:", u"C:", u""},
+        {u"C:\\", u"C:\\", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path, c.path + std::char_traits<char16_t>::length(c.path)));
+        WCHAR out[MAX_PATH];
+        EXPECT_TRUE(LNormalizePath(out, c.path));
+        EXPECT_EQ(std::u16string(out), c.normal);
+        WCHAR device[MAX_PATH];
+        EXPECT_EQ(LFindDeviceFolder(device, out), c.deviceFolder[0] != 0);
+        EXPECT_EQ(std::u16string(device), c.deviceFolder);
+    }
+    // The buffer is the input's too; a path longer than 259 is refused.
+    WCHAR same[MAX_PATH] = u"C:\\a\\.\\b\\..\\c.";
+    EXPECT_TRUE(LNormalizePath(same, same));
+    EXPECT_EQ(std::u16string(same), u"C:\\a\\c");
+    std::u16string longPath = u"C:\\" + std::u16string(257, u'a');
+    WCHAR out[MAX_PATH];
+    EXPECT_FALSE(LNormalizePath(out, longPath.c_str()));
+}
+
 }  // namespace

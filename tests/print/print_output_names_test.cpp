@@ -148,4 +148,87 @@ TEST_F(PrintOutputNames, ALinkThatLeadsNowhereIsATakenName)
     EXPECT_FALSE(Present(folder + "/gone1.pdf"));
 }
 
+// Windows opens a name as it normalises it, so a device's name behind ".",
+// "..", "..." or blanks is still the device's: from the command line and
+// from an answers file, such a name as the file's is numbered as any
+// device's name ("aux (1).pdf"), one as a folder's is refused naming it, and
+// "out/CON/.." is the folder out. No file with a device's name is made.
+TEST_F(PrintOutputNames, ADeviceNameBehindADotComponentIsNeverAFile)
+{
+    const std::string here = dir_.Join("devices");
+    ASSERT_EQ(mkdir(here.c_str(), 0700), 0);
+    const std::string out = here + "/out";
+    ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+    struct Case {
+        const char* asked;
+        int status;
+        std::string made;     // status 0: the file made (host path)
+        const char* folder;   // status 1: the folder named, and where the name went
+        const char* unnamed;
+    } const cases[] = {
+        {"out/aux.pdf", 0, out + "/aux (1).pdf", "", ""},
+        {"out/nul.d/...", 1, "", "nul.d", "nul.d/Untitled.pdf"},
+        {"out/aux.pdf/.", 1, "", "aux.pdf", "aux.pdf/Untitled.pdf"},
+        {"out/com1.pdf/ .", 1, "", "com1.pdf", "com1.pdf/Untitled.pdf"},
+        {"out/nul/x/..", 1, "", "nul", "nul/Untitled.pdf"},
+        {"out/CON/ ", 1, "", "CON", "CON/Untitled.pdf"},
+        {"out/CON/..", 0, out + "/Untitled.pdf", "", ""},
+    };
+    const std::string answers = dir_.Join("answers.json");
+    for (bool fromAnswers : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.asked) + (fromAnswers ? " (answers file)" : ""));
+            std::string option = "--output '" + std::string(c.asked) + "'";
+            if (fromAnswers) {
+                vtest::WriteText(answers, "[{\"dialog\": \"save-as\", \"path\": \"" + std::string(c.asked) + "\"}]");
+                option = "--answers " + answers;
+            }
+            PrintRun run = RunFrom(here, JobFile(vtest::PagesJob(1)) + " " + Rooted(option));
+            EXPECT_EQ(run.status, c.status) << run.err;
+            if (c.status == 0) {
+                EXPECT_EQ(run.out, Windows(c.made));
+                EXPECT_EQ(QpdfCheck(c.made), 0);
+                unlink(c.made.c_str());
+            } else {
+                EXPECT_EQ(run.out, "");
+                EXPECT_NE(run.err.find("vellum-print: cannot write the output file " + out + "/" + c.unnamed +
+                                       ": its folder " + c.folder +
+                                       " has a name Windows keeps for a device, which holds no file"),
+                          std::string::npos)
+                    << run.err;
+            }
+        }
+    }
+    int status = -1;
+    EXPECT_EQ(vtest::RunCommand("ls -A '" + out + "'", &status), "") << "no file with a device's name";
+}
+
+// A name on a drive without its root counts as the whole path it names:
+// "Z:<246 b>.pdf" (252 characters as given) is far longer than 258 as the
+// file Windows would make in the working folder, and is refused as the same
+// name without "Z:" is; the longest that fits prints, and the tool reports
+// its full name.
+TEST_F(PrintOutputNames, ADriveRelativeNameIsCountedAsTheWholePath)
+{
+    const std::string here = dir_.Join("r");
+    ASSERT_EQ(mkdir(here.c_str(), 0700), 0);
+    ASSERT_LT(Windows(here).size(), 200u);
+    for (const std::string& asked : {"Z:" + std::string(246, 'b') + ".pdf", std::string(246, 'b') + ".pdf"}) {
+        SCOPED_TRACE(asked.substr(0, 4));
+        PrintRun run = RunFrom(here, JobFile(vtest::PagesJob(1)) + " " + Rooted("--output " + asked));
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find("at most 258 characters"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    // "Z:\" and the folder, a separator, the name and ".pdf": 258.
+    const std::string fits = std::string(258 - Windows(here).size() - 1 - 4, 'f') + ".pdf";
+    PrintRun run = RunFrom(here, JobFile(vtest::PagesJob(1)) + " " + Rooted("--output Z:" + fits));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, Windows(here + "/" + fits));
+    EXPECT_EQ(run.out.size(), 258u);
+    EXPECT_EQ(QpdfCheck(here + "/" + fits), 0);
+    int status = -1;
+    EXPECT_EQ(vtest::RunCommand("ls -A '" + here + "'", &status), fits + "\n");
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // Print to file through vellum-print: the spooler writes its raw output
-// only to a file (or a new one), the UI plug-in deletes nothing else, and a
-// print-to-file job whose PDF name does not fit fails.
+// only to a new file it makes for the job, the UI plug-in deletes nothing
+// else, and a print-to-file job whose PDF name does not fit fails.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +60,58 @@ TEST_F(PrintToFile, AnOutputThatIsNoFileIsRefused)
         if (kind == "folder.prn")
             rmdir(raw.c_str());
         else
+            unlink(raw.c_str());
+    }
+}
+
+// This printer cannot ask whether to replace a file, so it replaces none:
+// an existing file, another name of one (a hard link) and any name reached
+// through a folder that is a link are refused before the job starts, naming
+// the output, and what they name keeps its bytes; no PDF is made.
+TEST_F(PrintToFile, AnOutputThatWouldReplaceOrReachAFileIsRefused)
+{
+    const std::string target = dir_.Join("target");
+    ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
+    const std::string mine = target + "/v.txt";
+    ASSERT_EQ(symlink(target.c_str(), dir_.Join("ln").c_str()), 0);
+    struct Case {
+        const char* name;  // in the test's folder
+        const char* says;
+    } const cases[] = {
+        {"existing.prn", "it is an existing file"},
+        {"hard.prn", "it is an existing file"},
+        {"ln/v.txt", "the folder LINK on its way is a symbolic link"},
+        {"ln/new.prn", "the folder LINK on its way is a symbolic link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string raw = dir_.Join(c.name);
+        vtest::WriteText(mine, "the user's own bytes");
+        const std::string name = c.name;
+        if (name == "existing.prn")
+            vtest::WriteText(raw, "the user's own raw file");
+        else if (name == "hard.prn")
+            ASSERT_EQ(link(mine.c_str(), raw.c_str()), 0);
+        std::string says = c.says;
+        if (says.find("LINK") != std::string::npos)
+            says.replace(says.find("LINK"), 4, dir_.Join("ln"));
+        PrintRun run = Print(vtest::PagesJob(1), "--print-to-file " + raw);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("cannot print to file " + raw + ": " + says +
+                               "; the spooler writes its raw output only to a new file"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(vtest::ReadText(mine), "the user's own bytes");
+        if (name == "existing.prn") {
+            EXPECT_EQ(vtest::ReadText(raw), "the user's own raw file");
+        } else if (name == "hard.prn") {
+            EXPECT_EQ(vtest::ReadText(raw), "the user's own bytes");
+        }
+        EXPECT_FALSE(Present(target + "/new.prn"));
+        const std::string pdf = raw.substr(0, raw.rfind('.')) + ".pdf";
+        EXPECT_FALSE(Present(pdf));
+        if (name == "existing.prn" || name == "hard.prn")
             unlink(raw.c_str());
     }
 }

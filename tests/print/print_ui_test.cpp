@@ -129,14 +129,16 @@ TEST_F(PrintUi, PrintToFilePutsThePdfBesideAndRemovesTheRawFile)
     EXPECT_NE(run.err.find("message \"Print to File\": OK"), std::string::npos) << run.err;
 }
 
+// The job file's print-to-file output, cancelled: the raw file made for the
+// job goes with it, and no PDF is made. (An existing file there is refused
+// before the job: print_to_file_test.cpp.)
 TEST_F(PrintUi, PrintToFileOfTheJobFileAndItsCancel)
 {
     std::string raw = dir_.Join("mine.prn");
-    vtest::WriteText(raw, "the user's own file");
     std::string job = "{\"document\": \"Job\", \"print-to-file\": \"" + raw + "\", \"pages\": [{}]}";
     PrintRun run = Print(job, "--cancel");
     EXPECT_EQ(run.status, 3) << run.err;
-    EXPECT_EQ(vtest::ReadText(raw), "the user's own file");
+    EXPECT_FALSE(Exists(raw));
     EXPECT_FALSE(Exists(dir_.Join("mine.pdf")));
 }
 

@@ -12,6 +12,7 @@
 #include "render_plugin/OemEntryPoints.h"
 #include "render_plugin/OemJob.h"
 #include "support/child_process.h"
+#include "winplat/errors.h"
 #include "winplat/file.h"
 #include "winplat/shell_folders.h"
 #include "winplat/testing.h"
@@ -268,6 +269,69 @@ TEST(JobLifecycle, TheOutputIsTheFileWindowsMakesOfTheRequestedName)
         EXPECT_EQ(std::u16string(path), c.second);
         EXPECT_EQ(vtest::GetSetting(u"ActualFileName"), c.second);
     }
+}
+
+// Windows opens a name as it normalises it: a device's name behind ".",
+// "..", "..." or blanks is still the device's. Such a name as the file's is
+// numbered as any device's name; as a folder's it holds no file, and the
+// name is refused (ERROR_INVALID_NAME, nothing made, ActualFileName the
+// name); a last ".." names the folder before it.
+TEST(JobLifecycle, ADeviceNameBehindADotComponentIsNeverAFile)
+{
+    vtest::MakeFolders(u"C:\\Out");
+    const std::string out = std::string(std::getenv("WINPLAT_ROOT")) + "/drive_c/Out";
+    const struct {
+        const WCHAR* fileName;
+        const WCHAR* actual;
+        bool named;
+    } cases[] = {
+        {u"C:\\Out\\aux.pdf", u"C:\\Out\\aux (1).pdf", true},
+        {u"C:\\Out\\nul.d\\...", u"C:\\Out\\nul.d\\Untitled.pdf", false},
+        {u"C:\\Out\\aux.pdf\\.", u"C:\\Out\\aux.pdf\\Untitled.pdf", false},
+        {u"C:\\Out\\com1.pdf\\ .", u"C:\\Out\\com1.pdf\\Untitled.pdf", false},
+        {u"C:\\Out\\nul\\x\\..", u"C:\\Out\\nul\\Untitled.pdf", false},
+        {u"C:\\Out\\CON\\ ", u"C:\\Out\\CON\\Untitled.pdf", false},
+        {u"C:\\Out\\CON\\..", u"C:\\Out\\Untitled.pdf", true},
+        {u"C:\\Out\\CON\\..\\b.pdf", u"C:\\Out\\b.pdf", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.actual, c.actual + std::char_traits<char16_t>::length(c.actual)));
+        vtest::PutSetting(u"FileName", c.fileName);
+        WCHAR path[MAX_PATH];
+        EXPECT_EQ(OemJob::ClaimOutputFileName(path), c.named);
+        if (!c.named) {
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_NAME));
+        }
+        EXPECT_EQ(std::u16string(path), c.actual);
+        EXPECT_EQ(vtest::GetSetting(u"ActualFileName"), c.actual);
+        if (c.named)
+            DeleteFileW(path);
+    }
+    int status = -1;
+    EXPECT_EQ(vtest::RunCommand("ls -A '" + out + "'", &status), "") << "no file with a device's name";
+}
+
+// A name on a drive without its root is counted as the whole path it
+// names: one too long for 259 characters there names no file, never a
+// longer one than Windows can open.
+TEST(JobLifecycle, ADriveRelativeNameTooLongAsAWholePathNamesNoFile)
+{
+    vtest::MakeFolders(u"C:\\Out\\Here");
+    WCHAR before[MAX_PATH];
+    ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, before), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryW(u"C:\\Out\\Here"));
+    // "C:" and 250 characters: 252 as given, 262 as the whole path.
+    const std::u16string name = u"C:" + std::u16string(246, u'b') + u".pdf";
+    vtest::PutSetting(u"FileName", name.c_str());
+    WCHAR path[MAX_PATH];
+    EXPECT_FALSE(OemJob::ClaimOutputFileName(path));
+    EXPECT_EQ(std::u16string(path), u"");
+    EXPECT_EQ(vtest::GetSetting(u"ActualFileName"), u"");
+    EXPECT_FALSE(OemJob::MakeOutputFileName(path));
+    int status = -1;
+    const std::string here = std::string(std::getenv("WINPLAT_ROOT")) + "/drive_c/Out/Here";
+    EXPECT_EQ(vtest::RunCommand("ls -A '" + here + "'", &status), "");
+    SetCurrentDirectoryW(before);
 }
 
 }  // namespace

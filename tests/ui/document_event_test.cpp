@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -389,7 +390,8 @@ TEST_P(PrintToFileTest, ShowsTheMessageAndDeletesTheRawFileAtTheEnd)
     EXPECT_EQ(shown[0].text, kPrintToFileMessage + c.pdf + u".");
     EXPECT_EQ(ReadValue(u"FileName").bytes, TextBytes(c.pdf));
     EXPECT_EQ(ReadValue(u"DeleteFile").bytes, TextBytes(c.output));
-    MakeFile(c.output);  // the spooler's raw output
+    MakeFile(c.output);  // the spooler's raw output, made with the job
+    StartDocPost(winplat::CreatePrintJob(printer_, u"Report"));
     Event(DOCUMENTEVENT_ENDDOCPOST, 0, nullptr);
     EXPECT_FALSE(LFile::Exists(c.output));
 }
@@ -470,9 +472,8 @@ TEST_F(DocumentEventTest, OnlyAFileIsDeletedAsTheRawOutput)
                 ASSERT_EQ(mkfifo(host.c_str(), 0600), 0);
             else
                 ASSERT_EQ(mkdir(host.c_str(), 0700), 0);
-            if (cancelled)
-                StartDocPost(winplat::CreatePrintJob(printer_, u"Report"));
-            else
+            StartDocPost(winplat::CreatePrintJob(printer_, u"Report"));
+            if (!cancelled)
                 Event(DOCUMENTEVENT_ENDDOCPOST, 0, nullptr);
             struct stat st;
             bool left = lstat(host.c_str(), &st) == 0;
@@ -487,6 +488,56 @@ TEST_F(DocumentEventTest, OnlyAFileIsDeletedAsTheRawOutput)
         }
     }
     unlink(kept.c_str());
+}
+
+// The raw output is deleted only while its name still leads to the file
+// the spooler made for the job: a file put in its place after the job
+// started (a new one, or another name of the user's own file) stays, and so
+// does a raw file that was never noted because the job never came.
+TEST_F(DocumentEventTest, OnlyTheJobsOwnRawFileIsDeleted)
+{
+    const std::string folder = std::string(getenv("WINPLAT_ROOT")) + "/drive_c/out/";
+    const std::string raw = folder + "raw.prn";
+    const std::string mine = folder + "mine.txt";
+    enum Change { kNone, kReplaced, kHardLink, kNoJob };
+    struct Case {
+        const char* what;
+        Change change;
+        bool deleted;
+    } const cases[] = {{"the job's own file", kNone, true},
+                       {"a new file in its place", kReplaced, false},
+                       {"a hard link to the user's file in its place", kHardLink, false},
+                       {"no job made", kNoJob, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(mine) << "the user's own bytes";
+        QueueMessage(IDOK);
+        ASSERT_EQ(StartDocPre(u"Report", u"C:\\out\\raw.prn"), DOCUMENTEVENT_SUCCESS);
+        if (c.change != kNoJob) {
+            std::ofstream(raw) << "";  // the spooler's file, made with the job
+            StartDocPost(winplat::CreatePrintJob(printer_, u"Report"));
+        } else {
+            std::ofstream(raw) << "";
+        }
+        // Renamed over the raw file while both exist, so that the file in
+        // its place is surely another.
+        const std::string other = folder + "other";
+        if (c.change == kReplaced) {
+            std::ofstream(other) << "a file of its own";
+            ASSERT_EQ(rename(other.c_str(), raw.c_str()), 0);
+        } else if (c.change == kHardLink) {
+            ASSERT_EQ(link(mine.c_str(), other.c_str()), 0);
+            ASSERT_EQ(rename(other.c_str(), raw.c_str()), 0);
+        }
+        Event(DOCUMENTEVENT_ENDDOCPOST, 0, nullptr);
+        struct stat st;
+        EXPECT_EQ(lstat(raw.c_str(), &st) != 0, c.deleted);
+        std::ifstream read(mine);
+        std::string text((std::istreambuf_iterator<char>(read)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "the user's own bytes");
+        unlink(raw.c_str());
+    }
+    unlink(mine.c_str());
 }
 
 // Without a PDF name that fits beside the output the document fails: no

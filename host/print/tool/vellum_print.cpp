@@ -42,7 +42,10 @@ const char kUsage[] =
     "                       chooses the kind); without it the dialog gets what\n"
     "                       Enter gives: the proposal, <document name>.pdf in the\n"
     "                       folder of PrintDefaultFileName or in Documents; at\n"
-    "                       most 258 characters as a Windows path\n"
+    "                       most 258 characters as a whole Windows path. Taken\n"
+    "                       as Windows opens it (. and .. resolved, ending dots\n"
+    "                       and blanks dropped); a device's name (con, nul.pdf)\n"
+    "                       is numbered, as a folder's it is refused\n"
     "  --cancel             answer the job's dialog Cancel: the job is deleted\n"
     "                       (not with --output, which answers it too)\n"
     "  --answers FILE       a JSON list of dialog answers taken in order by kind:\n"
@@ -50,7 +53,9 @@ const char kUsage[] =
     "                       {\"dialog\": \"save-as\", \"cancel\": true},\n"
     "                       {\"dialog\": \"message\", \"button\": \"ok\"|\"cancel\"}\n"
     "  --print-to-file PATH print as with \"Print to file\" to PATH (lpszOutput);\n"
-    "                       the PDF goes beside it and the raw file is removed\n"
+    "                       the PDF goes beside it and the raw file is removed;\n"
+    "                       PATH must be a new name: an existing file, a link\n"
+    "                       or a path through a linked folder is refused\n"
     "  --landscape          print in landscape orientation (without it, in the\n"
     "                       orientation of the printer's document defaults)\n"
     "\n"
@@ -275,10 +280,10 @@ int main(int argc, char** argv)
         return Usage("--cancel and --output answer the same dialog: give one of them");
     // The names as the plug-ins get them, in Windows form: the dialog
     // would refuse a longer output name, and a job would print elsewhere.
-    if (options.setOutput && PrintWindowsPath(options.output).size() > kPrintLongestDialogPath)
+    if (options.setOutput && PrintWindowsPathLength(options.output) > kPrintLongestDialogPath)
         return Usage("--output must be a path of at most 258 characters (in its Windows form)");
     if (options.setPrintToFile &&
-        (options.printToFile.empty() || PrintWindowsPath(options.printToFile).size() > kPrintLongestPath))
+        (options.printToFile.empty() || PrintWindowsPathLength(options.printToFile) > kPrintLongestPath))
         return Usage("--print-to-file must be a path of 1 to 259 characters (in its Windows form)");
 
     // The whole file is checked first, so that a job that is not one
