@@ -1,0 +1,39 @@
+#pragma once
+// Walking the glyphs of a text run with what the font object gives of each
+// (FO_PATHOBJ: its outline and its ink bounds), for the text hook's plan
+// and its writer alike.
+#include "winplat/ddi.h"
+#include "winplat/engine.h"
+
+// Calls visit(position, data) for each glyph of the run whose data the
+// font object gives (FO_PATHOBJ); stops, false, when visit does. The run's
+// enumeration starts again afterwards.
+template <typename Visit>
+bool ForEachGlyphData(STROBJ* pstro, FONTOBJ* pfo, Visit visit)
+{
+    STROBJ_vEnumStart(pstro);
+    bool whole = true;
+    BOOL more = TRUE;
+    while (more && whole) {
+        ULONG count = 0;
+        GLYPHPOS* glyphs = nullptr;
+        more = STROBJ_bEnum(pstro, &count, &glyphs);
+        if (more == static_cast<BOOL>(DDI_ERROR) || !glyphs)
+            break;
+        for (ULONG i = 0; i < count && whole; ++i) {
+            HGLYPH handle = glyphs[i].hg;
+            GLYPHDATA* data = nullptr;
+            if (FONTOBJ_cGetGlyphs(pfo, FO_PATHOBJ, 1, &handle, reinterpret_cast<PVOID*>(&data)) != 1 || !data)
+                continue;
+            whole = visit(glyphs[i].ptl, *data);
+        }
+    }
+    STROBJ_vEnumStart(pstro);
+    return whole;
+}
+
+// Whether two rectangles share an area.
+inline bool OemRectsOverlap(const RECTL& a, const RECTL& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
