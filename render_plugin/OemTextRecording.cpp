@@ -2,7 +2,6 @@
 // glyph outlines.
 #include "render_plugin/OemTextRecording.h"
 
-#include <cfloat>
 #include <cmath>
 
 #include "foundation/LNumeric.h"
@@ -30,19 +29,6 @@ constexpr LONG kMergeGap = 5;
 constexpr double kLayoutDrift = 0.5;
 constexpr double kLayoutDriftShare = 0.01;
 
-// The underline of a run: a line under its background, in the run's colour
-// and the writer's underline width, stroked as a drawing of its own.
-void RecordUnderline(PdfDocument& document, const Colour& colour, int32_t x, LONG right, LONG bottom)
-{
-    LGraphicsPath line;
-    const float points[4] = {static_cast<float>(x), static_cast<float>(bottom),
-                             static_cast<float>(right / kUnitsPerPoint), static_cast<float>(bottom)};
-    line.AddLines(points, 2);
-    double thickness = 0;
-    document.GetUnderlineMetrics(&thickness);
-    document.StrokePathWithColour(colour, line, static_cast<float>(thickness), nullptr);
-}
-
 // A rectangle of band device units as page points, in double: its sides may
 // lie anywhere in 32 bits, so their sums and differences may not fit one.
 void AddDeviceRect(LGraphicsPath& path, const RECTL& rect, LONG bandTop)
@@ -53,8 +39,15 @@ void AddDeviceRect(LGraphicsPath& path, const RECTL& rect, LONG bandTop)
                       static_cast<float>((static_cast<double>(rect.bottom) - rect.top) / kUnitsPerPoint));
 }
 
-// The bars handed with a turned run (band device units, up to the first
-// empty rectangle), filled in the run's colour.
+// Whether GDI handed bars with the run (prclExtra: its underline and
+// strike-out, band device units, ended by an empty rectangle).
+bool HasBars(const RECTL* rects)
+{
+    return rects && !(rects->left == 0 && rects->top == 0 && rects->right == 0 && rects->bottom == 0);
+}
+
+// The bars handed with a run, up to the first empty rectangle, filled in
+// the run's colour.
 void RecordExtraRects(PdfDocument& document, const Colour& colour, const RECTL* rects, LONG bandTop)
 {
     for (; rects && !(rects->left == 0 && rects->top == 0 && rects->right == 0 && rects->bottom == 0); ++rects) {
@@ -258,7 +251,7 @@ namespace {
 
 // The part of a run the plan gives this band: the held run's hand-off, the
 // opaque rectangle, the text (or, where another band writes it, the
-// glyphs' outlines) and the underline, in that order.
+// glyphs' outlines) and the bars, in that order.
 void WriteTextRun(PdfDocument& document, const OemTextRunPlan& plan, STROBJ* pstro, FONTOBJ* pfo,
                   const RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, bool merge, const RECTL* prclExtra)
 {
@@ -328,18 +321,13 @@ void WriteTextRun(PdfDocument& document, const OemTextRunPlan& plan, STROBJ* pst
             FillGlyphOutlines(document, plan.bandTop, pstro, pfo, colour, plan.shown);
     }
 
-    IFIMETRICS* ifi = FONTOBJ_pifi(pfo);
-    if (ifi && (ifi->fsSelection & FM_SEL_UNDERSCORE)) {
-        // In the run's clip, as the bands cut it.
+    // The underline and strike-out where GDI puts them and the bands fill
+    // them, upright or turned, in the run's clip as the bands cut it: each
+    // band its own part of a bar.
+    if (HasBars(prclExtra)) {
         PartClipScope clip(document, plan);
-        if (clip.IsOpen()) {
-            // A bar along the background's bottom fits an upright run only.
-            if (std::fabs(angle) > FLT_MIN)
-                RecordExtraRects(document, colour, prclExtra, plan.bandTop);
-            else
-                RecordUnderline(document, colour, plan.x, plan.pageBounds.right,
-                                plan.pageBounds.bottom / kUnitsPerPoint);
-        }
+        if (clip.IsOpen())
+            RecordExtraRects(document, colour, prclExtra, plan.bandTop);
     }
 }
 
@@ -348,7 +336,8 @@ void WriteTextRun(PdfDocument& document, const OemTextRunPlan& plan, STROBJ* pst
 void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG bandHeight, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
                       RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, bool merge, const RECTL* prclExtra)
 {
-    const OemTextRunPlan plan = OemPlanTextRun(bandTop, bandWidth, bandHeight, pstro, pfo, pco, prclOpaque);
+    const OemTextRunPlan plan =
+            OemPlanTextRun(bandTop, bandWidth, bandHeight, pstro, pfo, pco, prclOpaque, prclExtra);
     if (plan.recordsNothing)
         return;
     WriteTextRun(document, plan, pstro, pfo, prclOpaque, pboFore, pboOpaque, merge, prclExtra);

@@ -16,20 +16,28 @@ RECTL Union(const RECTL& a, const RECTL& b)
                  LMaxInt32(a.bottom, b.bottom)};
 }
 
-// What a run may touch in its band: its background, its opaque rectangle
-// and its glyphs' ink; and that ink alone.
+// What a run may touch in its band: its background, its opaque rectangle,
+// its bars and its glyphs' ink; and that ink alone.
 struct RunExtent {
     RECTL reach;
     RECTL ink;
     bool inked = false;
 };
 
-RunExtent GetRunExtent(STROBJ* pstro, FONTOBJ* pfo, const RECTL* opaque)
+bool IsEmpty(const RECTL& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+RunExtent GetRunExtent(STROBJ* pstro, FONTOBJ* pfo, const RECTL* opaque, const RECTL* bars)
 {
     RunExtent extent;
     extent.reach = pstro->rclBkGround;
-    if (opaque && opaque->right > opaque->left && opaque->bottom > opaque->top)
+    if (opaque && !IsEmpty(*opaque))
         extent.reach = Union(extent.reach, *opaque);
+    // A bar may reach below the background into the next band, which then
+    // draws its part of it.
+    for (; bars && !(bars->left == 0 && bars->top == 0 && bars->right == 0 && bars->bottom == 0); ++bars) {
+        if (!IsEmpty(*bars))
+            extent.reach = Union(extent.reach, *bars);
+    }
     ForEachGlyphData(pstro, pfo, [&](const POINTL& at, const GLYPHDATA& data) {
         const RECTL& ink = data.rclInk;
         if (ink.right <= ink.left || ink.bottom <= ink.top)
@@ -78,7 +86,7 @@ bool OemBandWritesText(const OemRunInBand& run)
 }
 
 OemTextRunPlan OemPlanTextRun(LONG bandTop, LONG bandWidth, LONG bandHeight, STROBJ* pstro, FONTOBJ* pfo,
-                              CLIPOBJ* pco, const RECTL* prclOpaque)
+                              CLIPOBJ* pco, const RECTL* prclOpaque, const RECTL* prclExtra)
 {
     OemTextRunPlan plan;
     plan.bandTop = bandTop;
@@ -89,7 +97,7 @@ OemTextRunPlan OemPlanTextRun(LONG bandTop, LONG bandWidth, LONG bandHeight, STR
     // A run that reaches beyond its band is handed again by every band it
     // touches: each draws its own part, in its own order, and one of them
     // writes its text.
-    const RunExtent extent = GetRunExtent(pstro, pfo, prclOpaque);
+    const RunExtent extent = GetRunExtent(pstro, pfo, prclOpaque, prclExtra);
     const RECTL& reach = extent.reach;
     const OemRunKey key{plan.pageBounds, POINTL{plan.origin.x, LAddInt32Saturated(plan.origin.y, bandTop)},
                         pstro->cGlyphs, OemHashRunText(pstro->pwszOrg, pstro->cGlyphs)};

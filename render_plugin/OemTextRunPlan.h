@@ -56,9 +56,10 @@ struct OemTextRunPlan {
 };
 
 // The plan of the run pstro in the band at bandTop, bandWidth x
-// bandHeight, with its clip and opaque rectangle.
+// bandHeight, with its clip, opaque rectangle and bars (prclExtra, ended
+// by an empty rectangle; null for none).
 OemTextRunPlan OemPlanTextRun(LONG bandTop, LONG bandWidth, LONG bandHeight, STROBJ* pstro, FONTOBJ* pfo,
-                              CLIPOBJ* pco, const RECTL* prclOpaque);
+                              CLIPOBJ* pco, const RECTL* prclOpaque, const RECTL* prclExtra = nullptr);
 
 // The top the run's text is drawn at, points: its first glyph's baseline
 // on the page less the ascent of the font selected for it, rounded half

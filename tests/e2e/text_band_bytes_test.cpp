@@ -30,14 +30,14 @@ struct TextBytesCase {
 };
 
 const TextBytesCase kTextBytesCases[] = {
-    {"ExampleTenths", "examples/4-text.json", false, 0, 153360, 0x268f54a4d0779b82ull},
-    {"ExampleMergedRows100", "examples/4-text.json", true, 100, 198814, 0x55ae2cbccccf6ea9ull},
-    {"BackgroundsRows100", "tests/e2e/text-backgrounds.json", false, 100, 15797, 0x3b53f7ac004d0f62ull},
-    {"BackgroundsMergedTenths", "tests/e2e/text-backgrounds.json", true, 0, 11181, 0xb9b49cf3cec83217ull},
+    {"ExampleTenths", "examples/4-text.json", false, 0, 152578, 0xec5e720c4ecb4483ull},
+    {"ExampleMergedRows100", "examples/4-text.json", true, 100, 196503, 0x44f3dc990f555818ull},
+    {"BackgroundsRows100", "tests/e2e/text-backgrounds.json", false, 100, 15784, 0x54fefffa7e5be95cull},
+    {"BackgroundsMergedTenths", "tests/e2e/text-backgrounds.json", true, 0, 11170, 0x8fbbc470c9ac3480ull},
     {"RotatedRows100", "tests/e2e/text-rotated.json", false, 100, 52480, 0x154b7b14cdadebbbull},
     {"ClipsMergedRows100", "tests/e2e/text-clips.json", true, 100, 11780, 0x19b80a4a284a7f63ull},
-    {"TurnsRows100", "tests/e2e/doc-turns.json", false, 100, 243893, 0xb7abcb4baa55d1d2ull},
-    {"TurnsMergedTenths", "tests/e2e/doc-turns.json", true, 0, 170508, 0x1c1104f75e8400b0ull},
+    {"TurnsRows100", "tests/e2e/doc-turns.json", false, 100, 241596, 0x6fe8355d4e226f29ull},
+    {"TurnsMergedTenths", "tests/e2e/doc-turns.json", true, 0, 168970, 0x3b4fa85f5948b039ull},
     {"TableMergedRows100", "tests/e2e/doc-table.json", true, 100, 176950, 0x5e17d0ae507d229aull},
     {"ViewerRows100", "tests/e2e/doc-viewer.json", false, 100, 173137, 0x6e11c61b1be8877full},
     {"ColumnsMergedTenths", "tests/e2e/doc-columns.json", true, 0, 124281, 0x3a4960fa09ff1991ull},

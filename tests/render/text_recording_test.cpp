@@ -314,9 +314,9 @@ TEST_F(TextRecording, MergingComparesPageUnitsAcrossBands)
     EXPECT_EQ(Shown(Pieces()), (std::vector<std::string>{"Upper@100.000000", "Lower@100.000000"}));
 }
 
-// The underline of a run in the second band lies at its background's
-// bottom on the page, stroked in the run's colour, not in the colour of
-// the stroke before it.
+// The underline of a run in the second band is the bar handed with it,
+// filled on the page where it lies, in the run's colour, not in the colour
+// of the stroke before it.
 TEST_F(TextRecording, UnderlineInTheRunsColour)
 {
     Font font(kTwelvePoints, 400, FM_SEL_UNDERSCORE);
@@ -325,13 +325,109 @@ TEST_F(TextRecording, UnderlineInTheRunsColour)
     line.AddLines(points, 2);
     document->StrokePathWithColour(Colour(0, 0, 255), line, 1, nullptr);
     TextRun run(u"Under", 400, 40, RECTL{400, 0, 800, 60});
-    Record(run, font, false, 1000, red);
+    const RECTL bars[] = {{400, 44, 800, 48}, {0, 0, 0, 0}};
+    OemRecordTextRun(*document, 1000, 2000, 1000, run.pstro, font.pfo, nullptr, nullptr, red, nullptr, false, bars);
     std::vector<std::string> pieces = Pieces();
     ASSERT_EQ(pieces.size(), 3u);
-    // (60 + 1000) / 4 = 265 points from the top: 791 - 265 = 526.
-    EXPECT_NE(pieces[2].find("100.000000 526.000000 m"), std::string::npos) << pieces[2];
-    EXPECT_NE(pieces[2].find("200.000000 526.000000 l"), std::string::npos) << pieces[2];
-    EXPECT_NE(pieces[2].find("1.000000 0.000000 0.000000 RG"), std::string::npos) << pieces[2];
+    // (44 + 1000) / 4 = 261 points from the top: 791 - 261 = 530, a point deep.
+    EXPECT_NE(pieces[2].find("100.000000 530.000000 m"), std::string::npos) << pieces[2];
+    EXPECT_NE(pieces[2].find("200.000000 529.000000 l"), std::string::npos) << pieces[2];
+    EXPECT_NE(pieces[2].find("1.000000 0.000000 0.000000 rg"), std::string::npos) << pieces[2];
+}
+
+// The bars GDI hands with a run (an underline, a strike-out) are filled
+// where they lie, upright or turned, in the run's colour, after its text;
+// in merge mode at once, before the held text. Bars of engine layouts of
+// Arial 12 in the fonts' own positions.
+TEST_F(TextRecording, BarsWhereGdiHandsThem)
+{
+    struct Case {
+        const char* name;
+        bool underline;
+        bool strikeOut;
+        LONG escapement;
+        bool merge;
+    } cases[] = {
+            {"underline", true, false, 0, false},
+            {"strike-out", false, true, 0, false},
+            {"both", true, true, 0, false},
+            {"underline turned a quarter", true, false, 900, false},
+            {"underline, merged", true, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OemClearPendingText();
+        LOGFONTW logFont{};
+        logFont.lfHeight = -48;
+        logFont.lfWeight = 400;
+        logFont.lfUnderline = c.underline ? 1 : 0;
+        logFont.lfStrikeOut = c.strikeOut ? 1 : 0;
+        logFont.lfEscapement = c.escapement;
+        logFont.lfOrientation = c.escapement;
+        std::u16string(u"Arial").copy(logFont.lfFaceName, 5);
+        FONTOBJ* pfo = winplat::engine::CreateFontObjForLogFont(logFont);
+        ASSERT_NE(pfo, nullptr);
+        winplat::engine::TextRunLayout layout;
+        ASSERT_TRUE(winplat::engine::LayOutTextRun(pfo, u"Bars", 4, POINTL{400, 400}, &layout));
+        ASSERT_EQ(layout.extraRects.size(), static_cast<size_t>(c.underline) + c.strikeOut);
+        std::vector<RECTL> bars = layout.extraRects;
+        bars.push_back(RECTL{0, 0, 0, 0});
+        STROBJ* run = winplat::engine::CreateStrObj(layout.glyphs.data(), static_cast<ULONG>(layout.glyphs.size()),
+                                                    u"Bars", layout.background, 0);
+        OemRecordTextRun(*document, 0, 2000, 1000, run, pfo, nullptr, nullptr, red, nullptr, c.merge, bars.data());
+        FlushPendingTextTo(*document);
+        winplat::engine::DeleteStrObj(run);
+        winplat::engine::DeleteFontObj(pfo);
+        std::vector<std::string> pieces = Pieces();
+        ASSERT_EQ(pieces.size(), 1 + layout.extraRects.size());
+        // The text after its bars when held, before them when not.
+        const size_t text = c.merge ? pieces.size() - 1 : 0;
+        EXPECT_NE(pieces[text].find(" Tj"), std::string::npos) << pieces[text];
+        for (size_t i = 0; i < layout.extraRects.size(); ++i) {
+            const RECTL& bar = layout.extraRects[i];
+            const std::string& piece = pieces[c.merge ? i : i + 1];
+            char corner[96];
+            snprintf(corner, sizeof corner, "%f %f m", bar.left / 4.0, 791 - bar.top / 4.0);
+            EXPECT_NE(piece.find(corner), std::string::npos) << corner << " in " << piece;
+            snprintf(corner, sizeof corner, "%f %f l", bar.right / 4.0, 791 - bar.bottom / 4.0);
+            EXPECT_NE(piece.find(corner), std::string::npos) << corner << " in " << piece;
+            EXPECT_NE(piece.find("1.000000 0.000000 0.000000 rg"), std::string::npos) << piece;
+        }
+        delete document;
+        document = new PdfWriter(out.windowsPath.c_str(), 1);
+        document->BeginPage();
+    }
+}
+
+// An underlined run across a band edge: each band fills its own part of
+// the bar, cut to its rows, once.
+TEST_F(TextRecording, BarAcrossABandEdgeIsFilledOnceABand)
+{
+    Font font(kTwelvePoints, 400, FM_SEL_UNDERSCORE);
+    // The bar on page rows 96 to 104, bands of 100 rows.
+    for (LONG bandTop : {0, 100}) {
+        TextRun run(u"Edge", 400, 80 - bandTop, RECTL{400, 40 - bandTop, 800, 98 - bandTop});
+        const RECTL bars[] = {{400, 96 - bandTop, 800, 104 - bandTop}, {0, 0, 0, 0}};
+        OemRecordTextRun(*document, bandTop, 2000, 100, run.pstro, font.pfo, nullptr, nullptr, red, nullptr, false,
+                         bars);
+    }
+    // The clip each fill of the bar is drawn in.
+    std::vector<std::string> clips;
+    std::string clip;
+    for (const std::string& piece : Pieces()) {
+        if (piece.find("W n") != std::string::npos)
+            clip = piece;
+        if (piece.find("100.000000 767.000000 m 200.000000 767.000000 l 200.000000 765.000000 l") !=
+                    std::string::npos &&
+            piece.find("f*") != std::string::npos)
+            clips.push_back(clip);
+    }
+    ASSERT_EQ(clips.size(), 2u);
+    // The band's rows: 0 to 25 points from the top, then 25 to 50.
+    EXPECT_NE(clips[0].find("0.000000 791.000000 m 500.000000 791.000000 l 500.000000 766.000000 l"),
+              std::string::npos) << clips[0];
+    EXPECT_NE(clips[1].find("0.000000 766.000000 m 500.000000 766.000000 l 500.000000 741.000000 l"),
+              std::string::npos) << clips[1];
 }
 
 // Glyph-index runs: the opaque rectangle first, then every glyph's outline
