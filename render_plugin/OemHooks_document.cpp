@@ -1,9 +1,12 @@
 // The document, page and band hooks, and the device queries.
+#include <limits>
+
 #include "foundation/LUserSettings.h"
 #include "pdf/PdfDriverWriter.h"
 #include "render_plugin/OemCrossingRuns.h"
 #include "render_plugin/OemHooks.h"
 #include "render_plugin/OemJob.h"
+#include "render_plugin/OemOwedText.h"
 #include "render_plugin/OemSettingNames.h"
 #include "render_plugin/OemUnidrvCall.h"
 
@@ -75,6 +78,9 @@ BOOL OemSendPageOf(OemPdev* pdev)
     PdfDriverWriter* document = OemJob::GetDocument();
     bool captured = OemJob::IsImageOutput() || (document && document->HasRasterPages());
     OemJob::DrawPendingRun();
+    // Text left to the band of a run's baseline that never got the run.
+    if (document)
+        OemWriteOwedTexts(*document, std::numeric_limits<LONG>::max());
     bool saved = true;
     if (captured && pdev && pdev->IsCaptureStarted()) {
         if (pdev->HasCapturedPage()) {

@@ -11,6 +11,7 @@
 #include "render_plugin/OemClipScope.h"
 #include "render_plugin/OemDrawingValues.h"
 #include "render_plugin/OemHeldClip.h"
+#include "render_plugin/OemOwedText.h"
 #include "render_plugin/OemPathConversion.h"
 #include "render_plugin/OemPendingText.h"
 #include "render_plugin/OemRunGlyphs.h"
@@ -200,7 +201,10 @@ void FillGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, FONTO
 
 }  // namespace
 
-bool SelectFontFromFontObj(PdfDocument& document, FONTOBJ* pfo, float size)
+namespace {
+
+// The font request of a FONTOBJ at size points; false without metrics.
+bool FontFromFontObj(FONTOBJ* pfo, float size, FontAttributes* font)
 {
     IFIMETRICS* ifi = pfo ? FONTOBJ_pifi(pfo) : nullptr;
     if (!ifi)
@@ -220,7 +224,18 @@ bool SelectFontFromFontObj(PdfDocument& document, FONTOBJ* pfo, float size)
         for (uint64_t i = 0; i + 1 < FontAttributes::kFaceSize && i < room && face[i]; ++i)
             faceName[i] = face[i];
     }
-    document.SelectFont(FontAttributes(faceName, size, flags));
+    *font = FontAttributes(faceName, size, flags);
+    return true;
+}
+
+}  // namespace
+
+bool SelectFontFromFontObj(PdfDocument& document, FONTOBJ* pfo, float size)
+{
+    FontAttributes font(nullptr, 0, 0);
+    if (!FontFromFontObj(pfo, size, &font))
+        return false;
+    document.SelectFont(font);
     return true;
 }
 
@@ -248,6 +263,47 @@ float GetTextSize(FONTOBJ* pfo)
 }
 
 namespace {
+
+// Keeps the run's text as it would be written here, for the band of its
+// baseline to settle or, when that band never gets the run, to be written
+// later (OemOwedText.h). Without a free record, or when the text's font or
+// clip cannot be had here, this band writes it at once.
+void LeaveText(PdfDocument& document, const OemTextRunPlan& plan, STROBJ* pstro, FONTOBJ* pfo, const LString& text,
+               double angle, const Colour* colour)
+{
+    FontAttributes font(nullptr, 0, 0);
+    if (!plan.hasGlyph || !FontFromFontObj(pfo, GetTextSize(pfo), &font))
+        return;
+    OemOwedText* owed = OemOweText(plan.crossing->serial);
+    if (owed)
+        owed->text.Assign(text.GetText());
+    if (owed && owed->text.GetBuffer() && TakePartClip(owed->clip, plan)) {
+        document.SelectFont(font);
+        owed->baselineRow = plan.baselineRow;
+        owed->font = font;
+        owed->coloured = colour != nullptr;
+        if (colour)
+            owed->colour = *colour;
+        owed->x = plan.x;
+        owed->y = OemTextTop(plan, document.GetAscent());
+        owed->angle = angle;
+        owed->scale = LayoutScale(document, pstro, pfo, text, angle);
+        return;
+    }
+    if (owed)
+        OemSettleText(plan.crossing->serial);
+    PartClipScope clip(document, plan);
+    if (!clip.IsOpen())
+        return;
+    document.SelectFont(font);
+    if (colour)
+        document.SetColour(*colour);
+    const double scale = LayoutScale(document, pstro, pfo, text, angle);
+    document.SetHorizontalScale(scale);
+    document.DrawTextLines(text.GetText(), plan.x, OemTextTop(plan, document.GetAscent()), static_cast<float>(angle));
+    document.SetHorizontalScale(1.0);
+    plan.crossing->textWritten = true;
+}
 
 // The part of a run the plan gives this band: the held run's hand-off, the
 // opaque rectangle, the text (or, where another band writes it, the
@@ -295,8 +351,10 @@ void WriteTextRun(PdfDocument& document, const OemTextRunPlan& plan, STROBJ* pst
         // A held run is drawn later, in the clip it came with.
         if (merge && !TakePartClip(held.clip, plan))
             return;
-        if (plan.crossing)
+        if (plan.crossing) {
             plan.crossing->textWritten = true;
+            OemSettleText(plan.crossing->serial);
+        }
         if (merge) {
             held.text.Assign(text.GetText());
             held.pending = true;
@@ -313,12 +371,16 @@ void WriteTextRun(PdfDocument& document, const OemTextRunPlan& plan, STROBJ* pst
                 document.SetHorizontalScale(1.0);
             }
         }
-    } else if (pboFore) {
-        // Another band wrote the text: this band's part is its glyphs'
+    } else {
+        // Another band writes the text: this band's part is its glyphs'
         // outlines, as the band draws them.
-        PartClipScope clip(document, plan);
-        if (clip.IsOpen())
-            FillGlyphOutlines(document, plan.bandTop, pstro, pfo, colour, plan.shown);
+        if (pboFore) {
+            PartClipScope clip(document, plan);
+            if (clip.IsOpen())
+                FillGlyphOutlines(document, plan.bandTop, pstro, pfo, colour, plan.shown);
+        }
+        if (plan.leavesText)
+            LeaveText(document, plan, pstro, pfo, text, angle, pboFore ? &colour : nullptr);
     }
 
     // The underline and strike-out where GDI puts them and the bands fill
@@ -336,6 +398,13 @@ void WriteTextRun(PdfDocument& document, const OemTextRunPlan& plan, STROBJ* pst
 void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG bandHeight, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
                       RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, bool merge, const RECTL* prclExtra)
 {
+    // Text a band above this one left to the band of its baseline, which
+    // has passed without writing it.
+    if (OemTextsOwed()) {
+        if (merge)
+            FlushPendingTextTo(document);
+        OemWriteOwedTexts(document, bandTop);
+    }
     const OemTextRunPlan plan =
             OemPlanTextRun(bandTop, bandWidth, bandHeight, pstro, pfo, pco, prclOpaque, prclExtra);
     if (plan.recordsNothing)

@@ -80,9 +80,23 @@ bool ClipCutsOnlyTheBand(CLIPOBJ* pco, const RECTL& background, LONG bandHeight)
 
 }  // namespace
 
-bool OemBandWritesText(const OemRunInBand& run)
+OemTextWriting OemBandTextWriting(const OemRunInBand& run)
 {
-    return !run.crossing || (!run.textWritten && OemRectsOverlap(run.ink, run.shown));
+    if (!run.crossing)
+        return OemTextWriting::kWrite;
+    // Once; and by a band that shows some of its ink: a reader may leave
+    // out text that its clip hides whole.
+    if (run.textWritten || !OemRectsOverlap(run.ink, run.shown))
+        return OemTextWriting::kOutlines;
+    // The band of its baseline (the first glyph's origin) writes it, so
+    // that the runs of one line, whose ink may begin above or below an edge
+    // that cuts the line, come back together and in order; or a band below
+    // it, when that one showed none of the run.
+    if (run.origin.y < run.bandHeight)
+        return OemTextWriting::kWrite;
+    // A band above it when the ink ends there, so that no later band shows
+    // any; else it leaves the text to the band of the baseline.
+    return run.ink.bottom <= run.bandHeight ? OemTextWriting::kWrite : OemTextWriting::kLeave;
 }
 
 OemTextRunPlan OemPlanTextRun(LONG bandTop, LONG bandWidth, LONG bandHeight, STROBJ* pstro, FONTOBJ* pfo,
@@ -136,7 +150,10 @@ OemTextRunPlan OemPlanTextRun(LONG bandTop, LONG bandWidth, LONG bandHeight, STR
     inBand.bandHeight = bandHeight;
     inBand.crossing = crossing != nullptr;
     inBand.textWritten = crossing && crossing->textWritten;
-    plan.writesText = OemBandWritesText(inBand);
+    const OemTextWriting writing = OemBandTextWriting(inBand);
+    plan.writesText = writing == OemTextWriting::kWrite;
+    plan.leavesText = writing == OemTextWriting::kLeave;
+    plan.baselineRow = LAddInt32Saturated(plan.origin.y, bandTop);
     plan.x = LRoundToInt32(plan.origin.x / static_cast<double>(kUnitsPerPoint));
     return plan;
 }

@@ -27,11 +27,23 @@ struct OemRunInBand {
     bool textWritten = false;  // an earlier band wrote its text
 };
 
-// Whether this band writes the run's text. A run in its band alone does.
-// Of a crossing run, the first band that shows some of its ink does (a
-// reader may leave out text that its clip hides whole) unless an earlier
-// band wrote it.
-bool OemBandWritesText(const OemRunInBand& run);
+// What a band does with the text of a run.
+enum class OemTextWriting {
+    kWrite,     // writes it
+    kOutlines,  // draws its part as outlines: another band writes the text
+    kLeave,     // draws its part as outlines and leaves the text to the band
+                // of the baseline, keeping it in case that band never gets
+                // the run (OemOwedText.h)
+};
+
+// What this band does with the run's text. A run in its band alone is
+// written. A crossing run's text is written once, by a band that shows
+// some of its ink (a reader may leave out text that its clip hides whole):
+// the band that holds its first glyph's origin, so that all the runs of a
+// line are written by one band in their order; a band after it when that
+// band showed none of the ink; a band before it when the ink ends there.
+// The bands above the baseline's that show ink leave it to that band.
+OemTextWriting OemBandTextWriting(const OemRunInBand& run);
 
 struct OemTextRunPlan {
     // Nothing of the run in this band (GDI's bounds of a run hold a margin,
@@ -45,6 +57,8 @@ struct OemTextRunPlan {
     RECTL pageBounds = {};              // the background, page device units
     OemCrossingRun* crossing = nullptr; // the run's entry when it crosses band edges
     bool writesText = false;            // else the band's part is drawn as outlines
+    bool leavesText = false;            // and its text left to the band of the baseline
+    LONG baselineRow = 0;               // the first glyph's origin's row on the page
     // The clip the run's parts are drawn in: the application's (null for
     // none, or when it is only the band's edge), or, when cutToBand, the
     // band's rows (page device units) in place of a trivial clip.

@@ -30,19 +30,19 @@ struct TextBytesCase {
 };
 
 const TextBytesCase kTextBytesCases[] = {
-    {"ExampleTenths", "examples/4-text.json", false, 0, 152578, 0xec5e720c4ecb4483ull},
-    {"ExampleMergedRows100", "examples/4-text.json", true, 100, 196503, 0x44f3dc990f555818ull},
-    {"BackgroundsRows100", "tests/e2e/text-backgrounds.json", false, 100, 15784, 0x54fefffa7e5be95cull},
-    {"BackgroundsMergedTenths", "tests/e2e/text-backgrounds.json", true, 0, 11170, 0x8fbbc470c9ac3480ull},
-    {"RotatedRows100", "tests/e2e/text-rotated.json", false, 100, 52480, 0x154b7b14cdadebbbull},
-    {"ClipsMergedRows100", "tests/e2e/text-clips.json", true, 100, 11780, 0x19b80a4a284a7f63ull},
-    {"TurnsRows100", "tests/e2e/doc-turns.json", false, 100, 241596, 0x6fe8355d4e226f29ull},
-    {"TurnsMergedTenths", "tests/e2e/doc-turns.json", true, 0, 168970, 0x3b4fa85f5948b039ull},
-    {"TableMergedRows100", "tests/e2e/doc-table.json", true, 100, 176950, 0x5e17d0ae507d229aull},
-    {"ViewerRows100", "tests/e2e/doc-viewer.json", false, 100, 173137, 0x6e11c61b1be8877full},
-    {"ColumnsMergedTenths", "tests/e2e/doc-columns.json", true, 0, 124281, 0x3a4960fa09ff1991ull},
-    {"LayoutMergedRows100", "tests/e2e/doc-layout.json", true, 100, 282150, 0xe93c913eca7dc164ull},
-    {"LetterTenths", "tests/e2e/doc-letter.json", false, 0, 75742, 0xa77317b81697eb2eull},
+    {"ExampleTenths", "examples/4-text.json", false, 0, 149609, 0xee108c92f8da1b7full},
+    {"ExampleMergedRows100", "examples/4-text.json", true, 100, 198325, 0x2cbcdffd56cc1a04ull},
+    {"BackgroundsRows100", "tests/e2e/text-backgrounds.json", false, 100, 15784, 0xab6fb4f2dec8f1d5ull},
+    {"BackgroundsMergedTenths", "tests/e2e/text-backgrounds.json", true, 0, 11201, 0x5b866dfc7970404cull},
+    {"RotatedRows100", "tests/e2e/text-rotated.json", false, 100, 52523, 0x4d00656530f9eafaull},
+    {"ClipsMergedRows100", "tests/e2e/text-clips.json", true, 100, 9226, 0xbfdb589ce40a5e09ull},
+    {"TurnsRows100", "tests/e2e/doc-turns.json", false, 100, 239745, 0x9d269c2bb4e69a12ull},
+    {"TurnsMergedTenths", "tests/e2e/doc-turns.json", true, 0, 166182, 0x29ebc5571e1e4735ull},
+    {"TableMergedRows100", "tests/e2e/doc-table.json", true, 100, 174771, 0xd78052df4235048cull},
+    {"ViewerRows100", "tests/e2e/doc-viewer.json", false, 100, 172978, 0xc0fb8850a0e38872ull},
+    {"ColumnsMergedTenths", "tests/e2e/doc-columns.json", true, 0, 98394, 0xbd2f3e7cfdd930fbull},
+    {"LayoutMergedRows100", "tests/e2e/doc-layout.json", true, 100, 263178, 0x9758fc2d8504af9dull},
+    {"LetterTenths", "tests/e2e/doc-letter.json", false, 0, 75753, 0x933452259ebeadf3ull},
 };
 
 void PrintTo(const TextBytesCase& c, std::ostream* os) { *os << c.name; }

@@ -3,6 +3,7 @@
 // bands, the underline, and glyph-index runs as outlines in batches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "imaging/LGdiplusSession.h"
 #include "pdf/PdfWriter.h"
 #include "pdf/pdf_support.h"
+#include "render_plugin/OemCrossingRuns.h"
+#include "render_plugin/OemOwedText.h"
 #include "render_plugin/OemPendingText.h"
 #include "render_plugin/OemTextRecording.h"
 #include "render/drawing_units.h"
@@ -231,6 +234,92 @@ TEST_F(TextRecording, LaterBandsOutlineOnlyTheGlyphsInkedInThem)
     EXPECT_NE(outlines.find("\n30.000000 "), std::string::npos) << outlines;
     EXPECT_EQ(outlines.find("\n10.000000 "), std::string::npos) << outlines;
     EXPECT_EQ(outlines.find("\n20.000000 "), std::string::npos) << outlines;
+}
+
+// Glyph g of font: a box 8 units wide and height high on its baseline,
+// advancing 10 units.
+void AddBoxGlyph(const Font& font, HGLYPH g, LONG height)
+{
+    PathBuilder outline;
+    outline.MoveTo(POINTFIX{0, 0});
+    outline.LineTo(POINTFIX{LTOFX(8), 0});
+    outline.LineTo(POINTFIX{LTOFX(8), LTOFX(-height)});
+    outline.LineTo(POINTFIX{0, LTOFX(-height)});
+    outline.CloseFigure();
+    winplat::engine::AddGlyphOutline(font.pfo, g, outline, LTOFX(10));
+}
+
+// A line whose runs a band edge cuts, some with ink above the edge (tall
+// glyphs), some only below it (short ones), the baseline below it: the
+// band of the baseline writes all of their text, in the line's order;
+// the band above draws its parts as outlines.
+TEST_F(TextRecording, RunsOfALineAcrossABandEdgeAreWrittenInOrder)
+{
+    Font font;
+    AddBoxGlyph(font, 1, 30);  // ink from row 85, above the edge at 100
+    AddBoxGlyph(font, 2, 10);  // ink from row 105, below it
+    struct Word {
+        const char16_t* text;
+        HGLYPH glyph;
+        LONG left;
+    } words[] = {{u"prw", 2, 40}, {u"1", 1, 80}, {u"penguin", 2, 100}, {u"Oct", 1, 180}};
+    const LONG baseline = 115;
+    for (bool merge : {false, true}) {
+        OemClearPendingText();
+        for (LONG bandTop : {0, 100}) {
+            for (const Word& word : words) {
+                const std::u16string text = word.text;
+                std::vector<GLYPHPOS> glyphs(text.size());
+                for (size_t i = 0; i < glyphs.size(); ++i)
+                    glyphs[i] = GLYPHPOS{word.glyph, nullptr,
+                                         POINTL{word.left + 10 * static_cast<LONG>(i), baseline - bandTop}};
+                const LONG right = word.left + 10 * static_cast<LONG>(text.size());
+                STROBJ* run = winplat::engine::CreateStrObj(glyphs.data(), static_cast<ULONG>(glyphs.size()),
+                                                            text.c_str(),
+                                                            RECTL{word.left, 80 - bandTop, right, 125 - bandTop}, 0);
+                OemRecordTextRun(*document, bandTop, 2000, 100, run, font.pfo, nullptr, nullptr, black, nullptr,
+                                 merge);
+                winplat::engine::DeleteStrObj(run);
+            }
+        }
+        FlushPendingTextTo(*document);
+    }
+    std::vector<std::string> shown = Shown(Pieces());
+    const std::vector<std::string> line = {"prw@100.000000", "1@100.000000", "penguin@100.000000", "Oct@100.000000"};
+    std::vector<std::string> twice = line;
+    twice.insert(twice.end(), line.begin(), line.end());
+    EXPECT_EQ(shown, twice);
+}
+
+// A band above a run's baseline leaves its text to the band of the
+// baseline. When that band gets the run, it writes the text and nothing is
+// owed; when it never does (the application's clip ended at the edge
+// between), the text is written as the band above kept it, once.
+TEST_F(TextRecording, TextLeftToTheBandOfTheBaselineIsWrittenOnce)
+{
+    Font font;
+    AddBoxGlyph(font, 1, 30);
+    for (bool handedAgain : {true, false}) {
+        SCOPED_TRACE(handedAgain ? "handed again" : "not handed again");
+        OemClearCrossingRuns();
+        // Ink from page row 85 to the baseline at 115, bands of 100 rows.
+        for (LONG bandTop : {0, 100}) {
+            if (bandTop && !handedAgain)
+                break;
+            GLYPHPOS glyph{1, nullptr, POINTL{40, 115 - bandTop}};
+            STROBJ* run = winplat::engine::CreateStrObj(&glyph, 1, u"H", RECTL{40, 80 - bandTop, 50, 125 - bandTop}, 0);
+            // The run's bounds cut to the band, as GDI cuts a clip.
+            CLIPOBJ* clip = winplat::engine::CreateRectClip(
+                    RECTL{40, std::max<LONG>(80 - bandTop, 0), 50, std::min<LONG>(125 - bandTop, 100)});
+            OemRecordTextRun(*document, bandTop, 2000, 100, run, font.pfo, clip, nullptr, black, nullptr, false);
+            winplat::engine::DeleteClipObj(clip);
+            winplat::engine::DeleteStrObj(run);
+            EXPECT_EQ(OemTextsOwed(), bandTop == 0);
+        }
+        OemWriteOwedTexts(*document, 0x7FFFFFFF);
+        EXPECT_FALSE(OemTextsOwed());
+    }
+    EXPECT_EQ(Shown(Pieces()), (std::vector<std::string>{"H@100.000000", "H@100.000000"}));
 }
 
 // Hello held, World on its line starting left of Hello's right edge: the
