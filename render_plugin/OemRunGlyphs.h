@@ -1,7 +1,7 @@
 #pragma once
-// Walking the glyphs of a text run with what the font object gives of each
-// (FO_PATHOBJ: its outline and its ink bounds), for the text hook's plan
-// and its writer alike.
+// Walking what the engine hands with a text run: its glyphs with what the
+// font object gives of each (FO_PATHOBJ: its outline and its ink bounds),
+// and its bars; for the text hook's plan and its writer alike.
 #include "winplat/ddi.h"
 #include "winplat/engine.h"
 
@@ -36,4 +36,22 @@ bool ForEachGlyphData(STROBJ* pstro, FONTOBJ* pfo, Visit visit)
 inline bool OemRectsOverlap(const RECTL& a, const RECTL& b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Whether GDI handed bars with a run: prclExtra, its underline and
+// strike-out (band device units), ended by a rectangle of zeros.
+inline bool OemHasBars(const RECTL* bars)
+{
+    return bars && !(bars->left == 0 && bars->top == 0 && bars->right == 0 && bars->bottom == 0);
+}
+
+// Calls visit(bar) for each bar handed with a run up to the rectangle of
+// zeros, leaving out empty ones.
+template <typename Visit>
+void ForEachBar(const RECTL* bars, Visit visit)
+{
+    for (; OemHasBars(bars); ++bars) {
+        if (bars->right > bars->left && bars->bottom > bars->top)
+            visit(*bars);
+    }
 }

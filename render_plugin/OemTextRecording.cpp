@@ -40,24 +40,14 @@ void AddDeviceRect(LGraphicsPath& path, const RECTL& rect, LONG bandTop)
                       static_cast<float>((static_cast<double>(rect.bottom) - rect.top) / kUnitsPerPoint));
 }
 
-// Whether GDI handed bars with the run (prclExtra: its underline and
-// strike-out, band device units, ended by an empty rectangle).
-bool HasBars(const RECTL* rects)
-{
-    return rects && !(rects->left == 0 && rects->top == 0 && rects->right == 0 && rects->bottom == 0);
-}
-
-// The bars handed with a run, up to the first empty rectangle, filled in
-// the run's colour.
+// The bars handed with a run filled in the run's colour.
 void RecordExtraRects(PdfDocument& document, const Colour& colour, const RECTL* rects, LONG bandTop)
 {
-    for (; rects && !(rects->left == 0 && rects->top == 0 && rects->right == 0 && rects->bottom == 0); ++rects) {
-        if (rects->right <= rects->left || rects->bottom <= rects->top)
-            continue;
+    ForEachBar(rects, [&](const RECTL& rect) {
         LGraphicsPath bar;
-        AddDeviceRect(bar, *rects, bandTop);
+        AddDeviceRect(bar, rect, bandTop);
         document.FillPathWithColour(colour, bar);
-    }
+    });
 }
 
 // The clip of a run's part as the plan has it: the band's rows, or the
@@ -386,7 +376,7 @@ void WriteTextRun(PdfDocument& document, const OemTextRunPlan& plan, STROBJ* pst
     // The underline and strike-out where GDI puts them and the bands fill
     // them, upright or turned, in the run's clip as the bands cut it: each
     // band its own part of a bar.
-    if (HasBars(prclExtra)) {
+    if (OemHasBars(prclExtra)) {
         PartClipScope clip(document, plan);
         if (clip.IsOpen())
             RecordExtraRects(document, colour, prclExtra, plan.bandTop);
@@ -438,13 +428,10 @@ bool OemRecordGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, 
     });
     // The underline and strike-out bars handed with the run, up to the
     // first empty rectangle, as the bands fill them.
-    for (const RECTL* bar = prclExtra; bar && !(bar->left == 0 && bar->top == 0 && bar->right == 0 && bar->bottom == 0);
-         ++bar) {
-        if (bar->right <= bar->left || bar->bottom <= bar->top)
-            continue;
+    ForEachBar(prclExtra, [&](const RECTL& bar) {
         LGraphicsPath box;
-        AddDeviceRect(box, *bar, bandTop);
+        AddDeviceRect(box, bar, bandTop);
         document.FillPath(foreground, box);
-    }
+    });
     return true;
 }

@@ -24,20 +24,15 @@ struct RunExtent {
     bool inked = false;
 };
 
-bool IsEmpty(const RECTL& r) { return r.right <= r.left || r.bottom <= r.top; }
-
 RunExtent GetRunExtent(STROBJ* pstro, FONTOBJ* pfo, const RECTL* opaque, const RECTL* bars)
 {
     RunExtent extent;
     extent.reach = pstro->rclBkGround;
-    if (opaque && !IsEmpty(*opaque))
+    if (opaque && opaque->right > opaque->left && opaque->bottom > opaque->top)
         extent.reach = Union(extent.reach, *opaque);
     // A bar may reach below the background into the next band, which then
     // draws its part of it.
-    for (; bars && !(bars->left == 0 && bars->top == 0 && bars->right == 0 && bars->bottom == 0); ++bars) {
-        if (!IsEmpty(*bars))
-            extent.reach = Union(extent.reach, *bars);
-    }
+    ForEachBar(bars, [&](const RECTL& bar) { extent.reach = Union(extent.reach, bar); });
     ForEachGlyphData(pstro, pfo, [&](const POINTL& at, const GLYPHDATA& data) {
         const RECTL& ink = data.rclInk;
         if (ink.right <= ink.left || ink.bottom <= ink.top)
