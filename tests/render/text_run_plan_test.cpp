@@ -129,9 +129,9 @@ const BandCase kBandCases[] = {
     // The clip hides the band of the baseline: the band below writes it.
     {"ClipHidingTheBaselinesBand", {100, 90, 900, 310}, {104, 95, 896, 305}, 150, {0, 200, 2000, 400}, false,
      {2}},
-    // The clip ends at the edge at row 100, the baseline below it: band 1
-    // is not handed the run, so the text band 0 left to it
-    // (which cannot tell that clip from one that goes on) writes it as it
+    // The clip ends at the edge at row 100, the baseline below it: band 0,
+    // which cannot tell that clip from one that goes on, leaves the text to
+    // band 1, which is not handed the run; the text is written as band 0
     // kept it.
     {"ClipEndingAtTheEdge", {100, 80, 600, 125}, {102, 85, 598, 122}, 115, {40, 60, 1800, 100}, false, {0}},
     // Under a clip across the edge, as a table's cell clips its text, the
