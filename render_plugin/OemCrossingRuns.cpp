@@ -2,6 +2,8 @@
 // their text is written.
 #include "render_plugin/OemCrossingRuns.h"
 
+#include "render_plugin/OemOwedText.h"
+
 namespace {
 
 // Runs that may still be handed by a later band of the page. An entry is
@@ -12,6 +14,7 @@ constexpr ULONG kMaxRuns = 256;
 OemCrossingRun g_runs[kMaxRuns];
 ULONG g_count = 0;
 bool g_lost = false;
+uint32_t g_serial = 0;
 
 bool SameKey(const OemCrossingRun& run, const OemRunKey& key)
 {
@@ -70,7 +73,16 @@ OemCrossingRun* OemAddCrossingRun(const OemRunKey& key, LONG bandTop, LONG reach
     run.textHash = key.textHash;
     run.lastBandTop = bandTop;
     run.reachBottom = reachBottom;
+    run.serial = ++g_serial;
     return &run;
+}
+
+void OemMarkCrossingRunWritten(uint32_t serial)
+{
+    for (ULONG i = 0; i < g_count; ++i) {
+        if (g_runs[i].serial == serial)
+            g_runs[i].textWritten = true;
+    }
 }
 
 bool OemCrossingRunsLost() { return g_lost; }
@@ -79,4 +91,5 @@ void OemClearCrossingRuns()
 {
     g_count = 0;
     g_lost = false;
+    OemClearOwedTexts();
 }

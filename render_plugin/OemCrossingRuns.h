@@ -5,9 +5,9 @@
 // order: what the band drew before the run lies under that part, what it
 // draws after lies over it. So the page takes the run's part in each band
 // where the band draws it, cut to the band. Its text is written once, by
-// the band that holds its first glyph's origin (or the first band after
-// it that gets the run); the other bands draw their parts as the glyphs'
-// outlines, which readers do not take for text.
+// the band that holds its first glyph's origin as a rule (which band:
+// OemBandTextWriting, OemTextRunPlan.h); the other bands draw their parts as
+// the glyphs' outlines, which readers do not take for text.
 //
 // The table tells a run handed again from a new one. Module-wide, one page
 // at a time: the send-page hook and StartDoc empty it. Rectangles and
@@ -24,6 +24,7 @@ struct OemCrossingRun {
     LONG lastBandTop = -1;    // the band that got it last
     LONG reachBottom = 0;     // the row below all the run may touch
     bool textWritten = false; // a band wrote its text
+    uint32_t serial = 0;      // tells the entry from the page's others (OemOwedText.h)
 };
 
 // What identifies a run from band to band: its background, first glyph and
@@ -45,7 +46,10 @@ OemCrossingRun* OemFindCrossingRun(const OemRunKey& key, LONG bandTop);
 // rows down to reachBottom (excluded); null when the table is full (later
 // bands then cannot tell the run: OemCrossingRunsLost).
 OemCrossingRun* OemAddCrossingRun(const OemRunKey& key, LONG bandTop, LONG reachBottom);
+// Marks the entry of serial written, when it is still kept.
+void OemMarkCrossingRunWritten(uint32_t serial);
 // Whether an entry could not be kept on this page.
 bool OemCrossingRunsLost();
-// Empties the table (a new page or document).
+// Empties the table and the texts owed of its runs (a new page or
+// document).
 void OemClearCrossingRuns();

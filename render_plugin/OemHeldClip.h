@@ -29,7 +29,8 @@ public:
     bool IsClipped() const { return clip_.IsSet(); }
 
     // Writes "q" and the clip paths when a clip is held and answers true:
-    // the drawing then ends with OemEndClip. Nothing when none is held.
+    // the drawing then ends with "Q" (OemClipScope.h closes it). Nothing
+    // when none is held.
     bool Begin(PdfDocument& document) const;
 
 private:

@@ -1,10 +1,13 @@
 // The document, page and band hooks, and the device queries.
+#include <limits>
+
 #include "foundation/LUserSettings.h"
 #include "pdf/PdfDriverWriter.h"
 #include "plugin_common/OemSettingNames.h"
 #include "render_plugin/OemCrossingRuns.h"
 #include "render_plugin/OemHooks.h"
 #include "render_plugin/OemJob.h"
+#include "render_plugin/OemOwedText.h"
 #include "render_plugin/OemUnidrvCall.h"
 #include "winplat/errors.h"
 
@@ -82,6 +85,9 @@ BOOL OemSendPageOf(OemPdev* pdev)
     PdfDriverWriter* document = OemJob::GetDocument();
     bool captured = OemJob::IsImageOutput() || (document && document->HasRasterPages());
     OemJob::DrawPendingRun();
+    // Text left to the band of a run's baseline that never got the run.
+    if (document)
+        OemWriteOwedTexts(*document, std::numeric_limits<LONG>::max());
     bool saved = true;
     if (captured && pdev && pdev->IsCaptureStarted()) {
         if (pdev->HasCapturedPage()) {

@@ -11,6 +11,7 @@
 // answered. Only what Unidrv drew is recorded.
 #include "pdf/PdfDriverWriter.h"
 #include "render_plugin/OemBandFallback.h"
+#include "render_plugin/OemClipScope.h"
 #include "render_plugin/OemHooks.h"
 #include "render_plugin/OemJob.h"
 #include "render_plugin/OemPathRecording.h"
@@ -87,15 +88,14 @@ void RecordBandRect(SURFOBJ* pso, const RECTL& rect, LONG bandTop)
 // cannot be had (the caller then copies the band).
 bool RecordWhiteRect(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, const RECTL& r)
 {
-    bool clipped = false;
-    if (!OemBeginClip(document, bandTop, pco, &clipped))
+    OemClipScope clip(document, bandTop, pco);
+    if (!clip.IsOpen())
         return false;
     LGraphicsPath path;
     // The sums and differences in double: the sides may lie anywhere in 32 bits.
     path.AddRectangle(float(r.left) / 4.0f, float(double(r.top) + bandTop) / 4.0f,
                       float(double(r.right) - r.left) / 4.0f, float(double(r.bottom) - r.top) / 4.0f);
     document.FillPathWithColour(Colour(255, 255, 255), path);
-    OemEndClip(document, clipped);
     return true;
 }
 

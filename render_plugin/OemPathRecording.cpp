@@ -1,7 +1,7 @@
 #include "render_plugin/OemPathRecording.h"
 
+#include "render_plugin/OemClipScope.h"
 #include "render_plugin/OemDrawingValues.h"
-#include "render_plugin/OemHeldClip.h"
 #include "render_plugin/OemPathConversion.h"
 #include "winplat/engine.h"
 
@@ -57,31 +57,14 @@ bool PaintPath(PdfDocument& document, LONG bandTop, PATHOBJ* ppo, CLIPOBJ* pco, 
     LGraphicsPath path;
     if (!ReadPath(path, bandTop, ppo, fillMode, shift))
         return false;
-    bool clipped = false;
-    if (!OemBeginClip(document, bandTop, pco, &clipped))
+    OemClipScope clip(document, bandTop, pco);
+    if (!clip.IsOpen())
         return false;
     paint(path);
-    OemEndClip(document, clipped);
     return true;
 }
 
 }  // namespace
-
-bool OemBeginClip(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, bool* clipped, bool wholePath)
-{
-    *clipped = false;
-    OemHeldClip clip;
-    if (!clip.TakeFrom(pco, bandTop, wholePath))
-        return false;
-    *clipped = clip.Begin(document);
-    return true;
-}
-
-void OemEndClip(PdfDocument& document, bool clipped)
-{
-    if (clipped)
-        document.RestoreGraphicsState();
-}
 
 bool OemRecordStrokePath(PdfDocument& document, LONG bandTop, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo,
                          LINEATTRS* plineattrs, MIX mix)
@@ -156,10 +139,9 @@ bool OemRecordLine(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, BRUSHOBJ* 
                              static_cast<float>((x2 + kCosmeticShift) / 4.0), static_cast<float>((y2 + top) / 4.0)};
     LGraphicsPath path;
     path.AddLines(points, 2);
-    bool clipped = false;
-    if (!OemBeginClip(document, bandTop, pco, &clipped))
+    OemClipScope clip(document, bandTop, pco);
+    if (!clip.IsOpen())
         return false;
     document.StrokePath(colour, path, LineWidthInPoints(nullptr), nullptr);
-    OemEndClip(document, clipped);
     return true;
 }

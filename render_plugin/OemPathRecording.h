@@ -3,7 +3,7 @@
 // drawing as its own content pieces, in this order: with a clip that is not
 // trivial, "q" and the clip path ("W n" / "W* n"); the paint (a stroke, a
 // fill, or a fill then the stroke over it, as GDI paints); with the clip,
-// "Q". Paths are in page points (OemPathConversion.h) with the band top
+// "Q" (OemClipScope.h). Paths are in page points (OemPathConversion.h) with the band top
 // added to band-relative device y; a line and a cosmetic pen's outline run
 // half a device unit right and down, through the middles of the pixels
 // they light.
@@ -28,13 +28,3 @@ bool OemRecordStrokeAndFillPath(PdfDocument& document, LONG bandTop, PATHOBJ* pp
 // colour of its own brush and mix, inside its clip.
 bool OemRecordLine(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG x2,
                    LONG y2, MIX mix);
-
-// The clip prologue: with a clip that is not trivial, "q" and the clip
-// path, and *clipped true: the drawing must then end with OemEndClip.
-// False, with nothing written, when the clip's path cannot be had from the
-// engine: the drawing must not be recorded unclipped. A path clip is cut
-// to its bounds (the band's part) unless wholePath: a drawing recorded
-// once for all its bands takes the whole path.
-bool OemBeginClip(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, bool* clipped, bool wholePath = false);
-// "Q" after a clipped drawing.
-void OemEndClip(PdfDocument& document, bool clipped);

@@ -2,6 +2,7 @@
 #include "render_plugin/OemPendingText.h"
 
 #include "pdf/PdfDriverWriter.h"
+#include "render_plugin/OemClipScope.h"
 #include "render_plugin/OemJob.h"
 
 namespace {
@@ -41,11 +42,12 @@ void FlushPendingTextTo(PdfDocument& document)
 {
     if (!g_pending.pending)
         return;
-    const bool clipped = g_pending.clip.Begin(document);
-    document.SetHorizontalScale(g_pending.scale);
-    document.DrawTextLines(g_pending.text.GetText(), g_pending.x, g_pending.y, static_cast<float>(g_pending.angle));
-    if (clipped)
-        document.RestoreGraphicsState();
+    {
+        OemClipScope clip(document, g_pending.clip);
+        document.SetHorizontalScale(g_pending.scale);
+        document.DrawTextLines(g_pending.text.GetText(), g_pending.x, g_pending.y,
+                               static_cast<float>(g_pending.angle));
+    }
     // A fitted scale is the held run's alone: every other run prints at
     // its own width.
     document.SetHorizontalScale(1.0);

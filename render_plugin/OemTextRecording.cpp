@@ -2,19 +2,20 @@
 // glyph outlines.
 #include "render_plugin/OemTextRecording.h"
 
-#include <cfloat>
 #include <cmath>
 
 #include "foundation/LNumeric.h"
 #include "foundation/LString.h"
 #include "imaging/LGraphicsPath.h"
 #include "imaging/FontAttributes.h"
-#include "render_plugin/OemCrossingRuns.h"
+#include "render_plugin/OemClipScope.h"
 #include "render_plugin/OemDrawingValues.h"
 #include "render_plugin/OemHeldClip.h"
+#include "render_plugin/OemOwedText.h"
 #include "render_plugin/OemPathConversion.h"
-#include "render_plugin/OemPathRecording.h"
 #include "render_plugin/OemPendingText.h"
+#include "render_plugin/OemRunGlyphs.h"
+#include "render_plugin/OemTextRunPlan.h"
 #include "winplat/engine.h"
 
 namespace {
@@ -29,21 +30,6 @@ constexpr LONG kMergeGap = 5;
 constexpr double kLayoutDrift = 0.5;
 constexpr double kLayoutDriftShare = 0.01;
 
-int32_t RoundToInt(double value) { return LRoundToInt32(value); }
-
-// The underline of a run: a line under its background, in the run's colour
-// and the writer's underline width, stroked as a drawing of its own.
-void RecordUnderline(PdfDocument& document, const Colour& colour, int32_t x, LONG right, LONG bottom)
-{
-    LGraphicsPath line;
-    const float points[4] = {static_cast<float>(x), static_cast<float>(bottom),
-                             static_cast<float>(right / kUnitsPerPoint), static_cast<float>(bottom)};
-    line.AddLines(points, 2);
-    double thickness = 0;
-    document.GetUnderlineMetrics(&thickness);
-    document.StrokePathWithColour(colour, line, static_cast<float>(thickness), nullptr);
-}
-
 // A rectangle of band device units as page points, in double: its sides may
 // lie anywhere in 32 bits, so their sums and differences may not fit one.
 void AddDeviceRect(LGraphicsPath& path, const RECTL& rect, LONG bandTop)
@@ -54,81 +40,55 @@ void AddDeviceRect(LGraphicsPath& path, const RECTL& rect, LONG bandTop)
                       static_cast<float>((static_cast<double>(rect.bottom) - rect.top) / kUnitsPerPoint));
 }
 
-// The bars handed with a turned run (band device units, up to the first
-// empty rectangle), filled in the run's colour.
+// The bars handed with a run filled in the run's colour.
 void RecordExtraRects(PdfDocument& document, const Colour& colour, const RECTL* rects, LONG bandTop)
 {
-    for (; rects && !(rects->left == 0 && rects->top == 0 && rects->right == 0 && rects->bottom == 0); ++rects) {
-        if (rects->right <= rects->left || rects->bottom <= rects->top)
-            continue;
+    ForEachBar(rects, [&](const RECTL& rect) {
         LGraphicsPath bar;
-        AddDeviceRect(bar, *rects, bandTop);
+        AddDeviceRect(bar, rect, bandTop);
         document.FillPathWithColour(colour, bar);
+    });
+}
+
+// The clip of a run's part as the plan has it: the band's rows, or the
+// run's clip. False when the clip cannot be had.
+bool TakePartClip(OemHeldClip& held, const OemTextRunPlan& plan)
+{
+    return plan.cutToBand ? held.TakeRect(plan.band) : held.TakeFrom(plan.clip, plan.bandTop);
+}
+
+// The clip bracket of a run's part as the plan has it. Not open, having
+// written nothing, when the clip cannot be had.
+class PartClipScope
+{
+public:
+    PartClipScope(PdfDocument& document, const OemTextRunPlan& plan)
+        : taken_(TakePartClip(held_, plan)), scope_(document, held_)
+    {
     }
-}
+    bool IsOpen() const { return taken_; }
 
-// Whether a rectangular clip holds all of the run's background within the
-// band (background in band units): it is then the band's edge, not the
-// application's clip.
-bool ClipCutsOnlyTheBand(CLIPOBJ* pco, const RECTL& background, LONG bandHeight)
-{
-    if (!pco || pco->iDComplexity != DC_RECT)
-        return false;
-    const RECTL& clip = pco->rclBounds;
-    return clip.left <= background.left && clip.right >= background.right &&
-           clip.top <= LMaxInt32(background.top, 0) && clip.bottom >= LMinInt32(background.bottom, bandHeight);
-}
-
-// The clip of a run's part: the band's rows (band, page device units) when
-// given, else the clip of pco. False when the clip cannot be had.
-bool TakePartClip(OemHeldClip& held, LONG bandTop, CLIPOBJ* pco, const RECTL* band)
-{
-    return band ? held.TakeRect(*band) : held.TakeFrom(pco, bandTop);
-}
-
-// The clip prologue of a run's part; *clipped as for OemBeginClip.
-bool BeginPart(PdfDocument& document, LONG bandTop, CLIPOBJ* pco, const RECTL* band, bool* clipped)
-{
-    OemHeldClip held;
-    *clipped = false;
-    if (!TakePartClip(held, bandTop, pco, band))
-        return false;
-    *clipped = held.Begin(document);
-    return true;
-}
+private:
+    OemHeldClip held_;
+    bool taken_;
+    OemClipScope scope_;
+};
 
 // The run's opaque rectangle (band device units) filled in the opaque
-// brush's colour, inside the run's clip (or cut to the band's rows).
-void RecordOpaqueRect(PdfDocument& document, LONG bandTop, const RECTL& rect, BRUSHOBJ* pboOpaque, CLIPOBJ* pco,
-                      const RECTL* band)
+// brush's colour, inside the clip of the run's part.
+void RecordOpaqueRect(PdfDocument& document, const OemTextRunPlan& plan, const RECTL& rect, BRUSHOBJ* pboOpaque)
 {
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return;
     OptionalColour colour;
     colour.SetIsSet(1);
     colour.SetColour(AlphaColour(Colour(static_cast<uint32_t>(BRUSHOBJ_ulGetBrushColor(pboOpaque) & 0xFFFFFF)), 255));
-    bool clipped = false;
-    if (!BeginPart(document, bandTop, pco, band, &clipped))
+    PartClipScope clip(document, plan);
+    if (!clip.IsOpen())
         return;
     LGraphicsPath box;
-    AddDeviceRect(box, rect, bandTop);
+    AddDeviceRect(box, rect, plan.bandTop);
     document.FillPath(colour, box);
-    OemEndClip(document, clipped);
-}
-
-// The first glyph's origin (band device units); false when the engine
-// gives no glyph.
-bool FirstGlyphOrigin(STROBJ* pstro, POINTL* origin)
-{
-    STROBJ_vEnumStart(pstro);
-    ULONG count = 0;
-    GLYPHPOS* glyphs = nullptr;
-    BOOL more = STROBJ_bEnum(pstro, &count, &glyphs);
-    STROBJ_vEnumStart(pstro);
-    if (more == static_cast<BOOL>(DDI_ERROR) || count == 0 || !glyphs)
-        return false;
-    *origin = glyphs[0].ptl;
-    return true;
 }
 
 // The first and last glyph origins of the run (band device units) and its
@@ -189,73 +149,6 @@ double LayoutScale(PdfDocument& document, STROBJ* pstro, FONTOBJ* pfo, const LSt
     return along / natural;
 }
 
-RECTL Union(const RECTL& a, const RECTL& b)
-{
-    return RECTL{LMinInt32(a.left, b.left), LMinInt32(a.top, b.top), LMaxInt32(a.right, b.right),
-                 LMaxInt32(a.bottom, b.bottom)};
-}
-
-// What a run may touch in its band (band device units): its background,
-// its opaque rectangle and its glyphs' ink; and that ink alone.
-struct RunExtent {
-    RECTL reach;
-    RECTL ink;
-    bool inked = false;
-};
-
-// Calls visit(position, data) for each glyph of the run whose data the
-// font object gives (FO_PATHOBJ); stops, false, when visit does. The run's
-// enumeration starts again afterwards.
-template <typename Visit>
-bool ForEachGlyphData(STROBJ* pstro, FONTOBJ* pfo, Visit visit)
-{
-    STROBJ_vEnumStart(pstro);
-    bool whole = true;
-    BOOL more = TRUE;
-    while (more && whole) {
-        ULONG count = 0;
-        GLYPHPOS* glyphs = nullptr;
-        more = STROBJ_bEnum(pstro, &count, &glyphs);
-        if (more == static_cast<BOOL>(DDI_ERROR) || !glyphs)
-            break;
-        for (ULONG i = 0; i < count && whole; ++i) {
-            HGLYPH handle = glyphs[i].hg;
-            GLYPHDATA* data = nullptr;
-            if (FONTOBJ_cGetGlyphs(pfo, FO_PATHOBJ, 1, &handle, reinterpret_cast<PVOID*>(&data)) != 1 || !data)
-                continue;
-            whole = visit(glyphs[i].ptl, *data);
-        }
-    }
-    STROBJ_vEnumStart(pstro);
-    return whole;
-}
-
-RunExtent GetRunExtent(STROBJ* pstro, FONTOBJ* pfo, const RECTL* opaque)
-{
-    RunExtent extent;
-    extent.reach = pstro->rclBkGround;
-    if (opaque && opaque->right > opaque->left && opaque->bottom > opaque->top)
-        extent.reach = Union(extent.reach, *opaque);
-    ForEachGlyphData(pstro, pfo, [&](const POINTL& at, const GLYPHDATA& data) {
-        const RECTL& ink = data.rclInk;
-        if (ink.right <= ink.left || ink.bottom <= ink.top)
-            return true;
-        const RECTL placed{LAddInt32Saturated(ink.left, at.x), LAddInt32Saturated(ink.top, at.y),
-                           LAddInt32Saturated(ink.right, at.x), LAddInt32Saturated(ink.bottom, at.y)};
-        extent.ink = extent.inked ? Union(extent.ink, placed) : placed;
-        extent.inked = true;
-        return true;
-    });
-    if (extent.inked)
-        extent.reach = Union(extent.reach, extent.ink);
-    return extent;
-}
-
-bool Overlap(const RECTL& a, const RECTL& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 // Calls add(outline, x, y) for each glyph of the run that has an outline
 // path, at its position in page device units; stops, false, when add does.
 template <typename Add>
@@ -284,7 +177,7 @@ void FillGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, FONTO
                                    LAddInt32Saturated(LAddInt32Saturated(ink.top, at.y), -1),
                                    LAddInt32Saturated(LAddInt32Saturated(ink.right, at.x), 1),
                                    LAddInt32Saturated(LAddInt32Saturated(ink.bottom, at.y), 1)};
-                if (!Overlap(placed, shown))
+                if (!OemRectsOverlap(placed, shown))
                     return true;
             }
             return !data.gdf.ppo || PathObjToGraphicsPath(outlines, data.gdf.ppo, at.x, LAddInt32Saturated(at.y, bandTop));
@@ -298,7 +191,10 @@ void FillGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, FONTO
 
 }  // namespace
 
-bool SelectFontFromFontObj(PdfDocument& document, FONTOBJ* pfo, float size)
+namespace {
+
+// The font request of a FONTOBJ at size points; false without metrics.
+bool FontFromFontObj(FONTOBJ* pfo, float size, FontAttributes* font)
 {
     IFIMETRICS* ifi = pfo ? FONTOBJ_pifi(pfo) : nullptr;
     if (!ifi)
@@ -318,7 +214,18 @@ bool SelectFontFromFontObj(PdfDocument& document, FONTOBJ* pfo, float size)
         for (uint64_t i = 0; i + 1 < FontAttributes::kFaceSize && i < room && face[i]; ++i)
             faceName[i] = face[i];
     }
-    document.SelectFont(FontAttributes(faceName, size, flags));
+    *font = FontAttributes(faceName, size, flags);
+    return true;
+}
+
+}  // namespace
+
+bool SelectFontFromFontObj(PdfDocument& document, FONTOBJ* pfo, float size)
+{
+    FontAttributes font(nullptr, 0, 0);
+    if (!FontFromFontObj(pfo, size, &font))
+        return false;
+    document.SelectFont(font);
     return true;
 }
 
@@ -345,60 +252,62 @@ float GetTextSize(FONTOBJ* pfo)
     return size < 2 ? 2 : size;
 }
 
-void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG bandHeight, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
-                      RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, bool merge, const RECTL* prclExtra)
-{
-    RECTL bounds = pstro->rclBkGround;
-    RECTL pageBounds = {bounds.left, LAddInt32Saturated(bounds.top, bandTop), bounds.right,
-                        LAddInt32Saturated(bounds.bottom, bandTop)};
-    // Without a first glyph only the opaque rectangle is recorded.
-    POINTL origin = {};
-    const bool hasGlyph = FirstGlyphOrigin(pstro, &origin);
-    // A run that reaches beyond its band is handed again by every band it
-    // touches: each draws its own part, in its own order, and one of them
-    // writes its text.
-    const RunExtent extent = GetRunExtent(pstro, pfo, prclOpaque);
-    const RECTL& reach = extent.reach;
-    const OemRunKey key{pageBounds, POINTL{origin.x, LAddInt32Saturated(origin.y, bandTop)}, pstro->cGlyphs,
-                        OemHashRunText(pstro->pwszOrg, pstro->cGlyphs)};
-    OemCrossingRun* crossing = hasGlyph ? OemFindCrossingRun(key, bandTop) : nullptr;
-    if (crossing) {
-        crossing->lastBandTop = bandTop;
-    } else if (hasGlyph) {
-        // Handed for a band it has nothing in (GDI's bounds of a run hold a
-        // margin): the bands it touches draw it.
-        if (reach.bottom <= 0 || reach.top >= bandHeight)
-            return;
-        // An earlier band may have got it, and the table could not keep it.
-        if (reach.top < 0 && OemCrossingRunsLost())
-            return;
-        if (reach.top < 0 || reach.bottom > bandHeight)
-            crossing = OemAddCrossingRun(key, bandTop, LAddInt32Saturated(reach.bottom, bandTop));
-    }
-    const RECTL band = {0, bandTop, bandWidth, LAddInt32Saturated(bandTop, bandHeight)};
-    // A run in its band alone: a clip that holds all of its background is
-    // the band's edge, not the application's.
-    CLIPOBJ* clip = pco;
-    if (!crossing && ClipCutsOnlyTheBand(pco, bounds, bandHeight))
-        clip = nullptr;
-    // Its part in this band, cut to the band: by the band's own clip, or by
-    // the band's rows when the clip is trivial.
-    const RECTL* cut = crossing && (!pco || pco->iDComplexity == DC_TRIVIAL) ? &band : nullptr;
-    // The text is written by the first band that shows some of the run's
-    // ink: a reader may leave out text that its clip hides whole.
-    RECTL shown = {0, 0, bandWidth, bandHeight};
-    if (pco && pco->iDComplexity != DC_TRIVIAL)
-        shown = RECTL{LMaxInt32(shown.left, pco->rclBounds.left), LMaxInt32(shown.top, pco->rclBounds.top),
-                      LMinInt32(shown.right, pco->rclBounds.right), LMinInt32(shown.bottom, pco->rclBounds.bottom)};
-    const bool writesText =
-            !crossing || (!crossing->textWritten && Overlap(extent.inked ? extent.ink : bounds, shown));
+namespace {
 
+// Keeps the run's text as it would be written here, for the band of its
+// baseline to settle or, when that band never gets the run, to be written
+// later (OemOwedText.h). Without a free record, or when the text's font or
+// clip cannot be had here, this band writes it at once.
+void LeaveText(PdfDocument& document, const OemTextRunPlan& plan, STROBJ* pstro, FONTOBJ* pfo, const LString& text,
+               double angle, const Colour* colour)
+{
+    FontAttributes font(nullptr, 0, 0);
+    if (!plan.hasGlyph || !FontFromFontObj(pfo, GetTextSize(pfo), &font))
+        return;
+    OemOwedText* owed = OemOweText(plan.crossing->serial);
+    if (owed)
+        owed->text.Assign(text.GetText());
+    if (owed && owed->text.GetBuffer() && TakePartClip(owed->clip, plan)) {
+        document.SelectFont(font);
+        owed->baselineRow = plan.baselineRow;
+        owed->font = font;
+        owed->coloured = colour != nullptr;
+        if (colour)
+            owed->colour = *colour;
+        owed->x = plan.x;
+        owed->y = OemTextTop(plan, document.GetAscent());
+        owed->angle = angle;
+        owed->scale = LayoutScale(document, pstro, pfo, text, angle);
+        return;
+    }
+    if (owed)
+        OemSettleText(plan.crossing->serial);
+    PartClipScope clip(document, plan);
+    if (!clip.IsOpen())
+        return;
+    document.SelectFont(font);
+    if (colour)
+        document.SetColour(*colour);
+    const double scale = LayoutScale(document, pstro, pfo, text, angle);
+    document.SetHorizontalScale(scale);
+    document.DrawTextLines(text.GetText(), plan.x, OemTextTop(plan, document.GetAscent()), static_cast<float>(angle));
+    document.SetHorizontalScale(1.0);
+    plan.crossing->textWritten = true;
+}
+
+// The part of a run the plan gives this band: the held run's hand-off, the
+// opaque rectangle, the text (or, where another band writes it, the
+// glyphs' outlines) and the bars, in that order.
+void WriteTextRun(PdfDocument& document, const OemTextRunPlan& plan, STROBJ* pstro, FONTOBJ* pfo,
+                  const RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, bool merge, const RECTL* prclExtra)
+{
     // The held run came before this one: it is drawn before anything of
     // this run, its background too, which covers it where the bands do.
     OemPendingRun& held = OemGetPendingRun();
     if (merge) {
-        if (writesText && held.pending && held.bounds.top == pageBounds.top && pageBounds.left < held.bounds.right) {
-            held.bounds.right = LAddInt32Saturated(pageBounds.left, -kMergeGap);
+        if (plan.writesText && held.pending && held.bounds.top == plan.pageBounds.top &&
+            plan.pageBounds.left < held.bounds.right) {
+            held.bounds.right = LAddInt32Saturated(plan.pageBounds.left, -kMergeGap);
             held.scale = FitPendingTextToRect(document, held.text.GetText(), held.bounds, held.scale);
         }
         FlushPendingTextTo(document);
@@ -407,7 +316,7 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
     // The opaque rectangle lies under the glyphs: without it, text on a
     // background of its own (white on red) would be lost on the page.
     if (prclOpaque && pboOpaque)
-        RecordOpaqueRect(document, bandTop, *prclOpaque, pboOpaque, clip, cut);
+        RecordOpaqueRect(document, plan, *prclOpaque, pboOpaque);
     LString text(pstro->pwszOrg, 0, pstro->cGlyphs);
     if (!text.GetBuffer())
         return;
@@ -415,9 +324,8 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
     Colour colour;
     if (pboFore)
         colour = Colour(static_cast<uint32_t>(BRUSHOBJ_ulGetBrushColor(pboFore) & 0xFFFFFF));
-    const int32_t x = RoundToInt(origin.x / static_cast<double>(kUnitsPerPoint));
     const double angle = GetTextAngle(pfo);
-    if (writesText) {
+    if (plan.writesText) {
         float size = GetTextSize(pfo);
         if (pboFore)
             document.SetColour(colour);
@@ -426,55 +334,72 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
             document.SetBackgroundColour((back & 0xFF) / 255.0, ((back >> 8) & 0xFF) / 255.0,
                                          ((back >> 16) & 0xFF) / 255.0);
         }
-        if (!hasGlyph || !SelectFontFromFontObj(document, pfo, size))
+        if (!plan.hasGlyph || !SelectFontFromFontObj(document, pfo, size))
             return;
-        int32_t y = RoundToInt((static_cast<double>(origin.y) + bandTop) / kUnitsPerPoint - document.GetAscent());
+        const int32_t y = OemTextTop(plan, document.GetAscent());
         const double scale = LayoutScale(document, pstro, pfo, text, angle);
         // A held run is drawn later, in the clip it came with.
-        if (merge && !TakePartClip(held.clip, bandTop, clip, cut))
+        if (merge && !TakePartClip(held.clip, plan))
             return;
-        if (crossing)
-            crossing->textWritten = true;
+        if (plan.crossing) {
+            plan.crossing->textWritten = true;
+            OemSettleText(plan.crossing->serial);
+        }
         if (merge) {
             held.text.Assign(text.GetText());
             held.pending = true;
-            held.x = x;
+            held.x = plan.x;
             held.y = y;
             held.angle = angle;
-            held.bounds = pageBounds;
+            held.bounds = plan.pageBounds;
             held.scale = scale;
         } else {
-            bool clipped = false;
-            if (BeginPart(document, bandTop, clip, cut, &clipped)) {
+            PartClipScope clip(document, plan);
+            if (clip.IsOpen()) {
                 document.SetHorizontalScale(scale);
-                document.DrawTextLines(text.GetText(), x, y, static_cast<float>(angle));
+                document.DrawTextLines(text.GetText(), plan.x, y, static_cast<float>(angle));
                 document.SetHorizontalScale(1.0);
-                OemEndClip(document, clipped);
             }
         }
-    } else if (pboFore) {
-        // Another band wrote the text: this band's part is its glyphs'
+    } else {
+        // Another band writes the text: this band's part is its glyphs'
         // outlines, as the band draws them.
-        bool clipped = false;
-        if (BeginPart(document, bandTop, clip, cut, &clipped)) {
-            FillGlyphOutlines(document, bandTop, pstro, pfo, colour, shown);
-            OemEndClip(document, clipped);
+        if (pboFore) {
+            PartClipScope clip(document, plan);
+            if (clip.IsOpen())
+                FillGlyphOutlines(document, plan.bandTop, pstro, pfo, colour, plan.shown);
         }
+        if (plan.leavesText)
+            LeaveText(document, plan, pstro, pfo, text, angle, pboFore ? &colour : nullptr);
     }
 
-    IFIMETRICS* ifi = FONTOBJ_pifi(pfo);
-    if (ifi && (ifi->fsSelection & FM_SEL_UNDERSCORE)) {
-        // In the run's clip, as the bands cut it.
-        bool clipped = false;
-        if (BeginPart(document, bandTop, clip, cut, &clipped)) {
-            // A bar along the background's bottom fits an upright run only.
-            if (std::fabs(angle) > FLT_MIN)
-                RecordExtraRects(document, colour, prclExtra, bandTop);
-            else
-                RecordUnderline(document, colour, x, pageBounds.right, pageBounds.bottom / kUnitsPerPoint);
-            OemEndClip(document, clipped);
-        }
+    // The underline and strike-out where GDI puts them and the bands fill
+    // them, upright or turned, in the run's clip as the bands cut it: each
+    // band its own part of a bar.
+    if (OemHasBars(prclExtra)) {
+        PartClipScope clip(document, plan);
+        if (clip.IsOpen())
+            RecordExtraRects(document, colour, prclExtra, plan.bandTop);
     }
+}
+
+}  // namespace
+
+void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG bandHeight, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
+                      RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, bool merge, const RECTL* prclExtra)
+{
+    // Text a band above this one left to the band of its baseline, which
+    // has passed without writing it.
+    if (OemTextsOwed()) {
+        if (merge)
+            FlushPendingTextTo(document);
+        OemWriteOwedTexts(document, bandTop);
+    }
+    const OemTextRunPlan plan =
+            OemPlanTextRun(bandTop, bandWidth, bandHeight, pstro, pfo, pco, prclOpaque, prclExtra);
+    if (plan.recordsNothing)
+        return;
+    WriteTextRun(document, plan, pstro, pfo, prclOpaque, pboFore, pboOpaque, merge, prclExtra);
 }
 
 bool OemRecordGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
@@ -487,8 +412,8 @@ bool OemRecordGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, 
     OptionalColour foreground;
     if (!ColourFromMix(foreground, mix & 0xFF, pboFore))
         return false;
-    bool clipped = false;
-    if (!OemBeginClip(document, bandTop, pco, &clipped))
+    OemClipScope clip(document, bandTop, pco);
+    if (!clip.IsOpen())
         return false;
     if (prclOpaque && background.IsSet()) {
         LGraphicsPath box;
@@ -503,14 +428,10 @@ bool OemRecordGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, 
     });
     // The underline and strike-out bars handed with the run, up to the
     // first empty rectangle, as the bands fill them.
-    for (const RECTL* bar = prclExtra; bar && !(bar->left == 0 && bar->top == 0 && bar->right == 0 && bar->bottom == 0);
-         ++bar) {
-        if (bar->right <= bar->left || bar->bottom <= bar->top)
-            continue;
+    ForEachBar(prclExtra, [&](const RECTL& bar) {
         LGraphicsPath box;
-        AddDeviceRect(box, *bar, bandTop);
+        AddDeviceRect(box, bar, bandTop);
         document.FillPath(foreground, box);
-    }
-    OemEndClip(document, clipped);
+    });
     return true;
 }

@@ -30,10 +30,11 @@ float GetTextSize(FONTOBJ* pfo);
 // bandHeight. Records nothing of a run that has nothing in the band, and no
 // text when its first glyph or its font's metrics cannot be had (the run
 // still goes to Unidrv). An opaque rectangle given with its brush is filled
-// first, at once, in merge mode too. An upright underlined run gets a bar
-// under its background; a turned one the bars the engine hands with it
-// (prclExtra, ended by an empty rectangle; at other angles than quarter
-// turns they come as a path of their own, which the path hook records).
+// first, at once, in merge mode too. The underline and strike-out bars the
+// engine hands with the run (prclExtra, ended by an empty rectangle; at
+// other angles than quarter turns they come as a path of their own, which
+// the path hook records) are filled where they lie, in the run's colour, at
+// once in merge mode too.
 void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG bandHeight, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
                       RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, bool merge,
                       const RECTL* prclExtra = nullptr);

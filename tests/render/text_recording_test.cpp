@@ -3,6 +3,7 @@
 // bands, the underline, and glyph-index runs as outlines in batches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "imaging/LGdiplusSession.h"
 #include "pdf/PdfWriter.h"
 #include "pdf/pdf_support.h"
+#include "render_plugin/OemCrossingRuns.h"
+#include "render_plugin/OemOwedText.h"
 #include "render_plugin/OemPendingText.h"
 #include "render_plugin/OemTextRecording.h"
 #include "render/drawing_units.h"
@@ -233,6 +236,92 @@ TEST_F(TextRecording, LaterBandsOutlineOnlyTheGlyphsInkedInThem)
     EXPECT_EQ(outlines.find("\n20.000000 "), std::string::npos) << outlines;
 }
 
+// Glyph g of font: a box 8 units wide and height high on its baseline,
+// advancing 10 units.
+void AddBoxGlyph(const Font& font, HGLYPH g, LONG height)
+{
+    PathBuilder outline;
+    outline.MoveTo(POINTFIX{0, 0});
+    outline.LineTo(POINTFIX{LTOFX(8), 0});
+    outline.LineTo(POINTFIX{LTOFX(8), LTOFX(-height)});
+    outline.LineTo(POINTFIX{0, LTOFX(-height)});
+    outline.CloseFigure();
+    winplat::engine::AddGlyphOutline(font.pfo, g, outline, LTOFX(10));
+}
+
+// A line whose runs a band edge cuts, some with ink above the edge (tall
+// glyphs), some only below it (short ones), the baseline below it: the
+// band of the baseline writes all of their text, in the line's order;
+// the band above draws its parts as outlines.
+TEST_F(TextRecording, RunsOfALineAcrossABandEdgeAreWrittenInOrder)
+{
+    Font font;
+    AddBoxGlyph(font, 1, 30);  // ink from row 85, above the edge at 100
+    AddBoxGlyph(font, 2, 10);  // ink from row 105, below it
+    struct Word {
+        const char16_t* text;
+        HGLYPH glyph;
+        LONG left;
+    } words[] = {{u"prw", 2, 40}, {u"1", 1, 80}, {u"penguin", 2, 100}, {u"Oct", 1, 180}};
+    const LONG baseline = 115;
+    for (bool merge : {false, true}) {
+        OemClearPendingText();
+        for (LONG bandTop : {0, 100}) {
+            for (const Word& word : words) {
+                const std::u16string text = word.text;
+                std::vector<GLYPHPOS> glyphs(text.size());
+                for (size_t i = 0; i < glyphs.size(); ++i)
+                    glyphs[i] = GLYPHPOS{word.glyph, nullptr,
+                                         POINTL{word.left + 10 * static_cast<LONG>(i), baseline - bandTop}};
+                const LONG right = word.left + 10 * static_cast<LONG>(text.size());
+                STROBJ* run = winplat::engine::CreateStrObj(glyphs.data(), static_cast<ULONG>(glyphs.size()),
+                                                            text.c_str(),
+                                                            RECTL{word.left, 80 - bandTop, right, 125 - bandTop}, 0);
+                OemRecordTextRun(*document, bandTop, 2000, 100, run, font.pfo, nullptr, nullptr, black, nullptr,
+                                 merge);
+                winplat::engine::DeleteStrObj(run);
+            }
+        }
+        FlushPendingTextTo(*document);
+    }
+    std::vector<std::string> shown = Shown(Pieces());
+    const std::vector<std::string> line = {"prw@100.000000", "1@100.000000", "penguin@100.000000", "Oct@100.000000"};
+    std::vector<std::string> twice = line;
+    twice.insert(twice.end(), line.begin(), line.end());
+    EXPECT_EQ(shown, twice);
+}
+
+// A band above a run's baseline leaves its text to the band of the
+// baseline. When that band gets the run, it writes the text and nothing is
+// owed; when it never does (the application's clip ended at the edge
+// between), the text is written as the band above kept it, once.
+TEST_F(TextRecording, TextLeftToTheBandOfTheBaselineIsWrittenOnce)
+{
+    Font font;
+    AddBoxGlyph(font, 1, 30);
+    for (bool handedAgain : {true, false}) {
+        SCOPED_TRACE(handedAgain ? "handed again" : "not handed again");
+        OemClearCrossingRuns();
+        // Ink from page row 85 to the baseline at 115, bands of 100 rows.
+        for (LONG bandTop : {0, 100}) {
+            if (bandTop && !handedAgain)
+                break;
+            GLYPHPOS glyph{1, nullptr, POINTL{40, 115 - bandTop}};
+            STROBJ* run = winplat::engine::CreateStrObj(&glyph, 1, u"H", RECTL{40, 80 - bandTop, 50, 125 - bandTop}, 0);
+            // The run's bounds cut to the band, as GDI cuts a clip.
+            CLIPOBJ* clip = winplat::engine::CreateRectClip(
+                    RECTL{40, std::max<LONG>(80 - bandTop, 0), 50, std::min<LONG>(125 - bandTop, 100)});
+            OemRecordTextRun(*document, bandTop, 2000, 100, run, font.pfo, clip, nullptr, black, nullptr, false);
+            winplat::engine::DeleteClipObj(clip);
+            winplat::engine::DeleteStrObj(run);
+            EXPECT_EQ(OemTextsOwed(), bandTop == 0);
+        }
+        OemWriteOwedTexts(*document, 0x7FFFFFFF);
+        EXPECT_FALSE(OemTextsOwed());
+    }
+    EXPECT_EQ(Shown(Pieces()), (std::vector<std::string>{"H@100.000000", "H@100.000000"}));
+}
+
 // Hello held, World on its line starting left of Hello's right edge: the
 // scale Hello is drawn at (per cent of its width), and World's.
 class TextMergeFit : public TextRecording
@@ -314,9 +403,9 @@ TEST_F(TextRecording, MergingComparesPageUnitsAcrossBands)
     EXPECT_EQ(Shown(Pieces()), (std::vector<std::string>{"Upper@100.000000", "Lower@100.000000"}));
 }
 
-// The underline of a run in the second band lies at its background's
-// bottom on the page, stroked in the run's colour, not in the colour of
-// the stroke before it.
+// The underline of a run in the second band is the bar handed with it,
+// filled on the page where it lies, in the run's colour, not in the colour
+// of the stroke before it.
 TEST_F(TextRecording, UnderlineInTheRunsColour)
 {
     Font font(kTwelvePoints, 400, FM_SEL_UNDERSCORE);
@@ -325,13 +414,109 @@ TEST_F(TextRecording, UnderlineInTheRunsColour)
     line.AddLines(points, 2);
     document->StrokePathWithColour(Colour(0, 0, 255), line, 1, nullptr);
     TextRun run(u"Under", 400, 40, RECTL{400, 0, 800, 60});
-    Record(run, font, false, 1000, red);
+    const RECTL bars[] = {{400, 44, 800, 48}, {0, 0, 0, 0}};
+    OemRecordTextRun(*document, 1000, 2000, 1000, run.pstro, font.pfo, nullptr, nullptr, red, nullptr, false, bars);
     std::vector<std::string> pieces = Pieces();
     ASSERT_EQ(pieces.size(), 3u);
-    // (60 + 1000) / 4 = 265 points from the top: 791 - 265 = 526.
-    EXPECT_NE(pieces[2].find("100.000000 526.000000 m"), std::string::npos) << pieces[2];
-    EXPECT_NE(pieces[2].find("200.000000 526.000000 l"), std::string::npos) << pieces[2];
-    EXPECT_NE(pieces[2].find("1.000000 0.000000 0.000000 RG"), std::string::npos) << pieces[2];
+    // (44 + 1000) / 4 = 261 points from the top: 791 - 261 = 530, a point deep.
+    EXPECT_NE(pieces[2].find("100.000000 530.000000 m"), std::string::npos) << pieces[2];
+    EXPECT_NE(pieces[2].find("200.000000 529.000000 l"), std::string::npos) << pieces[2];
+    EXPECT_NE(pieces[2].find("1.000000 0.000000 0.000000 rg"), std::string::npos) << pieces[2];
+}
+
+// The bars GDI hands with a run (an underline, a strike-out) are filled
+// where they lie, upright or turned, in the run's colour, after its text;
+// in merge mode at once, before the held text. Bars of engine layouts of
+// Arial 12 in the fonts' own positions.
+TEST_F(TextRecording, BarsWhereGdiHandsThem)
+{
+    struct Case {
+        const char* name;
+        bool underline;
+        bool strikeOut;
+        LONG escapement;
+        bool merge;
+    } cases[] = {
+            {"underline", true, false, 0, false},
+            {"strike-out", false, true, 0, false},
+            {"both", true, true, 0, false},
+            {"underline turned a quarter", true, false, 900, false},
+            {"underline, merged", true, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OemClearPendingText();
+        LOGFONTW logFont{};
+        logFont.lfHeight = -48;
+        logFont.lfWeight = 400;
+        logFont.lfUnderline = c.underline ? 1 : 0;
+        logFont.lfStrikeOut = c.strikeOut ? 1 : 0;
+        logFont.lfEscapement = c.escapement;
+        logFont.lfOrientation = c.escapement;
+        std::u16string(u"Arial").copy(logFont.lfFaceName, 5);
+        FONTOBJ* pfo = winplat::engine::CreateFontObjForLogFont(logFont);
+        ASSERT_NE(pfo, nullptr);
+        winplat::engine::TextRunLayout layout;
+        ASSERT_TRUE(winplat::engine::LayOutTextRun(pfo, u"Bars", 4, POINTL{400, 400}, &layout));
+        ASSERT_EQ(layout.extraRects.size(), static_cast<size_t>(c.underline) + c.strikeOut);
+        std::vector<RECTL> bars = layout.extraRects;
+        bars.push_back(RECTL{0, 0, 0, 0});
+        STROBJ* run = winplat::engine::CreateStrObj(layout.glyphs.data(), static_cast<ULONG>(layout.glyphs.size()),
+                                                    u"Bars", layout.background, 0);
+        OemRecordTextRun(*document, 0, 2000, 1000, run, pfo, nullptr, nullptr, red, nullptr, c.merge, bars.data());
+        FlushPendingTextTo(*document);
+        winplat::engine::DeleteStrObj(run);
+        winplat::engine::DeleteFontObj(pfo);
+        std::vector<std::string> pieces = Pieces();
+        ASSERT_EQ(pieces.size(), 1 + layout.extraRects.size());
+        // The text after its bars when held, before them when not.
+        const size_t text = c.merge ? pieces.size() - 1 : 0;
+        EXPECT_NE(pieces[text].find(" Tj"), std::string::npos) << pieces[text];
+        for (size_t i = 0; i < layout.extraRects.size(); ++i) {
+            const RECTL& bar = layout.extraRects[i];
+            const std::string& piece = pieces[c.merge ? i : i + 1];
+            char corner[96];
+            snprintf(corner, sizeof corner, "%f %f m", bar.left / 4.0, 791 - bar.top / 4.0);
+            EXPECT_NE(piece.find(corner), std::string::npos) << corner << " in " << piece;
+            snprintf(corner, sizeof corner, "%f %f l", bar.right / 4.0, 791 - bar.bottom / 4.0);
+            EXPECT_NE(piece.find(corner), std::string::npos) << corner << " in " << piece;
+            EXPECT_NE(piece.find("1.000000 0.000000 0.000000 rg"), std::string::npos) << piece;
+        }
+        delete document;
+        document = new PdfWriter(out.windowsPath.c_str(), 1);
+        document->BeginPage();
+    }
+}
+
+// An underlined run across a band edge: each band fills its own part of
+// the bar, cut to its rows, once.
+TEST_F(TextRecording, BarAcrossABandEdgeIsFilledOnceABand)
+{
+    Font font(kTwelvePoints, 400, FM_SEL_UNDERSCORE);
+    // The bar on page rows 96 to 104, bands of 100 rows.
+    for (LONG bandTop : {0, 100}) {
+        TextRun run(u"Edge", 400, 80 - bandTop, RECTL{400, 40 - bandTop, 800, 98 - bandTop});
+        const RECTL bars[] = {{400, 96 - bandTop, 800, 104 - bandTop}, {0, 0, 0, 0}};
+        OemRecordTextRun(*document, bandTop, 2000, 100, run.pstro, font.pfo, nullptr, nullptr, red, nullptr, false,
+                         bars);
+    }
+    // The clip each fill of the bar is drawn in.
+    std::vector<std::string> clips;
+    std::string clip;
+    for (const std::string& piece : Pieces()) {
+        if (piece.find("W n") != std::string::npos)
+            clip = piece;
+        if (piece.find("100.000000 767.000000 m 200.000000 767.000000 l 200.000000 765.000000 l") !=
+                    std::string::npos &&
+            piece.find("f*") != std::string::npos)
+            clips.push_back(clip);
+    }
+    ASSERT_EQ(clips.size(), 2u);
+    // The band's rows: 0 to 25 points from the top, then 25 to 50.
+    EXPECT_NE(clips[0].find("0.000000 791.000000 m 500.000000 791.000000 l 500.000000 766.000000 l"),
+              std::string::npos) << clips[0];
+    EXPECT_NE(clips[1].find("0.000000 766.000000 m 500.000000 766.000000 l 500.000000 741.000000 l"),
+              std::string::npos) << clips[1];
 }
 
 // Glyph-index runs: the opaque rectangle first, then every glyph's outline

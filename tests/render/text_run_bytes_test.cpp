@@ -2,8 +2,9 @@
 // of Arial 10 runs and a page of runs in Arial, Times New Roman and Courier
 // New from 8 to 24 points (bold, italic, underlined, turned, with characters
 // only the embedded subsets show), each laid out by the engine as GDI hands
-// it to DrvTextOut, written plain and deflated. Each file is pinned by its
-// size and FNV-1a hash; every deflated piece is zlib's own level-9 deflate.
+// it to DrvTextOut (with the underlines' bars), written plain and deflated.
+// Each file is pinned by its size and FNV-1a hash; every deflated piece is
+// zlib's own level-9 deflate.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -72,7 +73,9 @@ public:
                 if (!winplat::engine::LayOutTextRun(runs.font, text.c_str(), static_cast<ULONG>(text.size()),
                                                     POINTL{x, 200 + line * 130}, &layout))
                     return;
-                order_.push_back({&runs, runs.runs.size()});
+                order_.push_back({&runs, runs.runs.size(), layout.extraRects});
+                if (!order_.back().bars.empty())
+                    order_.back().bars.push_back(RECTL{0, 0, 0, 0});
                 runs.runs.push_back(winplat::engine::CreateStrObj(layout.glyphs.data(),
                                                                   static_cast<ULONG>(layout.glyphs.size()),
                                                                   text.c_str(), layout.background, 0));
@@ -109,7 +112,8 @@ public:
                 for (size_t i = 0; i < order_.size(); ++i) {
                     const FontRuns& runs = *order_[i].runs;
                     OemRecordTextRun(document, 0, kTextPageWidth, kTextPageHeight, runs.runs[order_[i].index], runs.font,
-                                     clip, nullptr, i % 7 == 3 ? blue : black, nullptr, false);
+                                     clip, nullptr, i % 7 == 3 ? blue : black, nullptr, false,
+                                     order_[i].bars.empty() ? nullptr : order_[i].bars.data());
                 }
                 document.EndPage();
             }
@@ -127,6 +131,7 @@ private:
     struct Placed {
         const FontRuns* runs;
         size_t index;
+        std::vector<RECTL> bars;  // prclExtra, closed by its empty rectangle
     };
 
     FontRuns& FontFor(const Face& face)
@@ -183,8 +188,8 @@ struct BytesCase {
 const BytesCase kTextPageCases[] = {
     {"ArialPlain", false, false, 126361, 0x6ac84c84a204d581ull},
     {"ArialDeflated", false, true, 89689, 0x248858099e79469dull},
-    {"MixedFacesPlain", true, false, 482277, 0x24c08083b375b277ull},
-    {"MixedFacesDeflated", true, true, 241742, 0x6427813ca1a297aeull},
+    {"MixedFacesPlain", true, false, 483273, 0xda79b616c71ed569ull},
+    {"MixedFacesDeflated", true, true, 241714, 0x27a98e4940ca4a0dull},
 };
 
 void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.name; }
