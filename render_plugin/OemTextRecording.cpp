@@ -11,6 +11,7 @@
 #include "pdf/FontAttributes.h"
 #include "render_plugin/OemCrossingRuns.h"
 #include "render_plugin/OemDrawingValues.h"
+#include "render_plugin/OemGlyphForms.h"
 #include "render_plugin/OemHeldClip.h"
 #include "render_plugin/OemPathConversion.h"
 #include "render_plugin/OemPathRecording.h"
@@ -266,34 +267,12 @@ bool ForEachGlyphOutline(STROBJ* pstro, FONTOBJ* pfo, LONG bandTop, Add add)
     });
 }
 
-// The run's glyphs whose ink reaches into shown (band device units) as
-// their outlines, filled in colour by the winding rule as the bands fill
-// them, in one piece. The others are cut away by the band: a line of text
-// across a band's edge would otherwise write every glyph's outline once a
-// band. A glyph whose ink is not known is kept.
+// The run's glyphs whose ink reaches into shown as their outlines, as the
+// band draws them (OemGlyphForms.h).
 void FillGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, FONTOBJ* pfo, const Colour& colour,
                        const RECTL& shown)
 {
-    LGraphicsPath outlines;
-    outlines.SetFillMode(true);
-    if (!ForEachGlyphData(pstro, pfo, [&](const POINTL& at, const GLYPHDATA& data) {
-            const RECTL& ink = data.rclInk;
-            if (ink.right > ink.left && ink.bottom > ink.top) {
-                // A unit round the ink, against rounding of its bounds.
-                const RECTL placed{LAddInt32Saturated(LAddInt32Saturated(ink.left, at.x), -1),
-                                   LAddInt32Saturated(LAddInt32Saturated(ink.top, at.y), -1),
-                                   LAddInt32Saturated(LAddInt32Saturated(ink.right, at.x), 1),
-                                   LAddInt32Saturated(LAddInt32Saturated(ink.bottom, at.y), 1)};
-                if (!Overlap(placed, shown))
-                    return true;
-            }
-            return !data.gdf.ppo || PathObjToGraphicsPath(outlines, data.gdf.ppo, at.x, LAddInt32Saturated(at.y, bandTop));
-        }) || outlines.IsEmpty())
-        return;
-    OptionalColour fill;
-    fill.SetIsSet(1);
-    fill.SetColour(AlphaColour(colour, 255));
-    document.FillPath(fill, outlines);
+    OemFillGlyphOutlines(document, bandTop, pstro, pfo, colour, shown);
 }
 
 }  // namespace
@@ -455,11 +434,14 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
     } else if (pboFore) {
         // Another band wrote the text: this band's part is its glyphs'
         // outlines, as the band draws them.
+        // Its clip and its glyphs in one piece.
+        document.BeginJoinedPiece();
         bool clipped = false;
         if (BeginPart(document, bandTop, clip, cut, &clipped)) {
             FillGlyphOutlines(document, bandTop, pstro, pfo, colour, shown);
             OemEndClip(document, clipped);
         }
+        document.EndJoinedPiece();
     }
 
     IFIMETRICS* ifi = FONTOBJ_pifi(pfo);
