@@ -423,6 +423,9 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
             held.bounds = pageBounds;
             held.scale = scale;
         } else {
+            // A crossing run's part: its clip and its text in one piece.
+            if (crossing)
+                document.BeginJoinedPiece();
             bool clipped = false;
             if (BeginPart(document, bandTop, clip, cut, &clipped)) {
                 document.SetHorizontalScale(scale);
@@ -430,6 +433,7 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
                 document.SetHorizontalScale(1.0);
                 OemEndClip(document, clipped);
             }
+            document.EndJoinedPiece();
         }
     } else if (pboFore) {
         // Another band wrote the text: this band's part is its glyphs'
