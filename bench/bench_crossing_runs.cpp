@@ -9,11 +9,26 @@
 // Target: a text page at most 1.25 times the bytes and the objects of the
 // same page in one band.
 //
-// Measured (Release, deflated; the objects of /Size less one):
-//   before (each band part the glyphs' full outlines, a piece of its own):
-//     doc-letter   ...
-//   after (each glyph's outline a form written once, placed by each part):
-//     doc-letter   ...
+// Measured (Release, deflated): bytes and objects of the default bands as
+// ratios to the one-band page of the same run, ten pages, before -> after:
+//   doc-letter    2.99x 2.43x -> 1.48x 1.47x  (one band 246.9 KiB, 1267)
+//   doc-table     2.65x 2.61x -> 1.75x 1.95x  (346.0 KiB, 1675)
+//   doc-columns   3.06x 1.83x -> 1.22x 1.13x  (397.6 KiB, 2015)
+//   doc-form      2.55x 2.99x -> 1.83x 2.19x  (158.3 KiB, 629)
+//   doc-headings  2.06x 1.36x -> 1.23x 1.12x  (47.0 KiB, 194)
+//   doc-viewer    1.93x 1.73x -> 1.20x 1.13x  (339.6 KiB, 1875)
+//   doc-layout    2.05x 2.27x -> 1.27x 1.22x  (803.2 KiB, 4385)
+//   doc-sizes     2.25x 3.62x -> 1.30x 1.52x  (176.5 KiB, 385)
+// one page: doc-letter 2.93x 2.36x -> 1.81x 1.62x, doc-columns 3.04x 1.81x
+// -> 1.46x 1.25x, doc-headings 1.98x 1.30x -> 2.25x 1.65x (its large glyphs'
+// forms are written for its one page). Before: each band part the glyphs'
+// full outlines in a piece of their own, inside "q", clip and "Q" pieces;
+// after: one form per outline and document, placed by each band part, the
+// part's clip and placements (and the text band's clip and text) in one
+// piece. Above the target stay: drawings across band edges that are not
+// text (the letter's page fill and the table's rules and cells, a part in
+// every band, four pieces each), a part's placements (about 220 bytes a
+// part on the letter), and the forms of a short document.
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
