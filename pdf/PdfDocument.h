@@ -62,6 +62,7 @@
 #include "pdf/PdfResourceName.h"
 #include "pdf/PdfTextHelper.h"
 #include "pdf/PdfVector.h"
+#include "pdf/PdfXrefOffsets.h"
 #include "pdf/TextBoxOptions.h"
 #include "pdf/TTFont.h"
 #include "pdf/ZlibModule.h"
@@ -864,7 +865,7 @@ protected:
 
     // One offset per object number (entry i for object i + 1), -1 while a
     // reserved number waits for its object.
-    PdfVector<int64_t> xrefList;
+    PdfXrefOffsets xrefList;
     int64_t xrefOffset = -1;
     int32_t catalogNumber = -1;
     int32_t pageTreeNumber = -1;

@@ -52,7 +52,7 @@ bool PdfDocument::RecordOffset(int32_t number)
     // The table's ten digits address offsets up to kMaxXrefOffset.
     if (offset > kMaxXrefOffset)
         outputFile.Fail();
-    xrefList[static_cast<uint64_t>(number) - 1] = static_cast<int64_t>(offset);
+    xrefList.Set(static_cast<uint64_t>(number) - 1, static_cast<int64_t>(offset));
     return true;
 }
 
