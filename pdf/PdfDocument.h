@@ -924,9 +924,11 @@ protected:
     // by their content.
     PdfVector<int32_t> glyphFormObjects;
     PdfGlyphFormTable glyphForms;
-    // The pieces joined since BeginJoinedPiece.
+    // The pieces joined since BeginJoinedPiece; JoinContent appends one
+    // (the output fails when it cannot).
     bool joinOpen = false;
     LStringA joinedContent;
+    void JoinContent(const char* content);
 
     // ---- Text runs -------------------------------------------------------------
 

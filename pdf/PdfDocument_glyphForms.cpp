@@ -13,6 +13,15 @@
 
 namespace {
 
+// Appends text, clearing *whole when the room cannot be had.
+void AppendChecked(LStringA& target, const char* text, bool* whole)
+{
+    const uint64_t before = target.GetLength();
+    PdfAppendGrowing(target, text);
+    if (text[0] && target.GetLength() == before)
+        *whole = false;
+}
+
 // Form units a point: 1/64 point, the engine's 28.4 device units at 288 dpi.
 constexpr double kFormUnitsPerPoint = 64.0;
 
@@ -26,35 +35,37 @@ bool ToFormUnits(float value, int64_t* out)
     return true;
 }
 
-void AppendInteger(LStringA& content, int64_t value, const char* after)
+void AppendInteger(LStringA& content, int64_t value, const char* after, bool* whole)
 {
     char text[kPdfIntegerBytes + 8];
     size_t length = FormatPdfInteger(value, text);
     while (*after)
         text[length++] = *after++;
     text[length] = 0;
-    PdfAppendGrowing(content, text);
+    AppendChecked(content, text, whole);
 }
 
 // A position in points with at most two decimals and no trailing zeros:
 // origins lie on the device grid, a quarter of a point, which two decimals
 // hold exactly.
-void AppendShortDecimal(LStringA& content, double value, const char* after)
+void AppendShortDecimal(LStringA& content, double value, const char* after, bool* whole)
 {
     const double hundredths = std::round(value * 100.0);
     if (!std::isfinite(hundredths) || std::fabs(hundredths) > 9e15) {
-        content.AppendFormat("%f%s", value, after);
+        const uint64_t before = content.GetLength();
+        if (content.AppendFormat("%f%s", value, after) == before)
+            *whole = false;
         return;
     }
-    int64_t whole = static_cast<int64_t>(hundredths);
+    int64_t units = static_cast<int64_t>(hundredths);
     char text[kPdfIntegerBytes + 16];
     size_t length = 0;
-    if (whole < 0) {
+    if (units < 0) {
         text[length++] = '-';
-        whole = -whole;
+        units = -units;
     }
-    length += FormatPdfInteger(whole / 100, text + length);
-    const int fraction = static_cast<int>(whole % 100);
+    length += FormatPdfInteger(units / 100, text + length);
+    const int fraction = static_cast<int>(units % 100);
     if (fraction) {
         text[length++] = '.';
         text[length++] = static_cast<char>('0' + fraction / 10);
@@ -64,7 +75,7 @@ void AppendShortDecimal(LStringA& content, double value, const char* after)
     while (*after)
         text[length++] = *after++;
     text[length] = 0;
-    PdfAppendGrowing(content, text);
+    AppendChecked(content, text, whole);
 }
 
 }  // namespace
@@ -72,12 +83,13 @@ void AppendShortDecimal(LStringA& content, double value, const char* after)
 int32_t PdfDocument::GetGlyphForm(const LGraphicsPath& outline)
 {
     LStringA content;
+    bool whole = true;
     int64_t left = 0, bottom = 0, right = 0, top = 0;
     bool any = false;
     for (PdfPathIterator segment(outline); segment.IsValid(); segment.Next()) {
         const int32_t kind = segment.SegmentKind();
         if (kind == PdfPathIterator::kClose) {
-            PdfAppendGrowing(content, "h\r\n");
+            AppendChecked(content, "h\r\n", &whole);
             continue;
         }
         const Gdiplus::PointF* points = segment.SegmentPoints();
@@ -97,17 +109,18 @@ int32_t PdfDocument::GetGlyphForm(const LGraphicsPath& outline)
             bottom = y < bottom ? y : bottom;
             top = y > top ? y : top;
             const bool last = i + 1 == count;
-            AppendInteger(content, x, " ");
+            AppendInteger(content, x, " ", &whole);
             AppendInteger(content, y,
                           !last ? " " : kind == PdfPathIterator::kBezier ? " c\r\n"
                                         : kind == PdfPathIterator::kLine ? " l\r\n"
-                                                                         : " m\r\n");
+                                                                         : " m\r\n",
+                          &whole);
         }
     }
     if (!any)
         return 0;
-    PdfAppendGrowing(content, outline.IsWindingFill() ? "f\r\n" : "f*\r\n");
-    if (!content.GetBuffer()) {
+    AppendChecked(content, outline.IsWindingFill() ? "f\r\n" : "f*\r\n", &whole);
+    if (!whole) {
         outputFile.Fail();
         return 0;
     }
@@ -155,8 +168,8 @@ void PdfDocument::PlaceGlyphForms(const Colour& colour, const PdfGlyphPlacement*
         return;
     FlushPathIfOpen();
     LStringA piece;
-    piece.AppendFormat("q\r\n%f %f %f rg\r\n", colour.GetRed() / 255.0, colour.GetGreen() / 255.0,
-                       colour.GetBlue() / 255.0);
+    bool whole = piece.AppendFormat("q\r\n%f %f %f rg\r\n", colour.GetRed() / 255.0, colour.GetGreen() / 255.0,
+                                    colour.GetBlue() / 255.0) > 0;  // the total length: 0 only when nothing fit
     bool placed = false;
     for (uint64_t i = 0; i < count; ++i) {
         const int32_t form = placements[i].form;
@@ -166,16 +179,16 @@ void PdfDocument::PlaceGlyphForms(const Colour& colour, const PdfGlyphPlacement*
         LFormatString(name, int(kLNameSize), "/G%d", form);
         double y = placements[i].y;
         FlipYToPage(y);
-        PdfAppendGrowing(piece, "q 1 0 0 1 ");
-        AppendShortDecimal(piece, placements[i].x, " ");
-        AppendShortDecimal(piece, y, " cm ");
-        PdfAppendGrowing(piece, name);
-        PdfAppendGrowing(piece, " Do Q\r\n");
+        AppendChecked(piece, "q 1 0 0 1 ", &whole);
+        AppendShortDecimal(piece, placements[i].x, " ", &whole);
+        AppendShortDecimal(piece, y, " cm ", &whole);
+        AppendChecked(piece, name, &whole);
+        AppendChecked(piece, " Do Q\r\n", &whole);
         AddXObjectResource(name, glyphFormObjects[static_cast<uint64_t>(form) - 1]);
         placed = true;
     }
-    PdfAppendGrowing(piece, "Q\r\n");
-    if (!piece.GetBuffer()) {
+    AppendChecked(piece, "Q\r\n", &whole);
+    if (!whole) {
         outputFile.Fail();
         return;
     }

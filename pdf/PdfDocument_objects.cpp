@@ -131,7 +131,7 @@ void PdfDocument::WriteContent(const char* content, bool deflate)
         return;
     }
     if (joinOpen) {
-        PdfAppendGrowing(joinedContent, content);
+        JoinContent(content);
         return;
     }
     WriteContentObject(content, deflate, 0, true);
@@ -146,7 +146,7 @@ void PdfDocument::WriteUnrepeatedContent(const char* content, bool deflate)
         return;
     }
     if (joinOpen) {
-        PdfAppendGrowing(joinedContent, content);
+        JoinContent(content);
         return;
     }
     WriteContentObject(content, deflate, 0, false);
