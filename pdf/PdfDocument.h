@@ -727,8 +727,11 @@ public:
     int32_t GetGlyphForm(const LGraphicsPath& outline);
     // One content piece placing count glyph forms at their origins in
     // colour: "q", the colour, "q 1 0 0 1 x y cm /G<n> Do Q" for each, "Q";
-    // each form named in the page's resources. The colour state around the
-    // piece stays. Nothing without an open page or without placements.
+    // each form named in the page's resources. Origins are written rounded
+    // to two decimals without trailing zeros ("10.25", "821.5", "-3"): the
+    // device grid, a quarter point, is held exactly. A placement of a number
+    // no form has is left out. The colour state around the piece stays.
+    // Nothing without an open page or without placements.
     void PlaceGlyphForms(const Colour& colour, const PdfGlyphPlacement* placements, uint64_t count);
     // Glyph forms written so far in the document.
     uint64_t GetGlyphFormCount() const { return glyphFormObjects.GetCount(); }
