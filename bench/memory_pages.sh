@@ -12,6 +12,12 @@
 # vellumdrv, vellumui and winreg built); the pages default to 100 1000 10000.
 # With --job the pages are the first page of that job file instead (a text
 # page of tests/e2e, say), repeated, printed in the default bands.
+#
+# Measured (Release), 10,000 pages against the target:
+#   --job tests/e2e/doc-letter.json, before glyph forms: 49,488 KiB, target
+#     47,841 (3,070,008 objects): not met; after glyph forms, joined crossing
+#     parts and five-byte offsets: 33,148 KiB, target 37,450 (1,830,033): met
+#   polygons: 69,720 KiB, target 98,385 (10,060,003 objects): met
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-release}
