@@ -6,14 +6,27 @@
 # object count, and the largest job's peak against the target: at most 1.1
 # times the 100-page figure plus 8 bytes per object written.
 #
-#   bash bench/memory_pages.sh [BUILD_DIR] [PAGES...]
+#   bash bench/memory_pages.sh [BUILD_DIR] [--job JOB.json] [PAGES...]
 #
 # BUILD_DIR defaults to build-release (a Release build with vellum-print,
 # vellumdrv, vellumui and winreg built); the pages default to 100 1000 10000.
+# With --job the pages are the first page of that job file instead (a text
+# page of tests/e2e, say), repeated, printed in the default bands.
+#
+# Measured (Release), 10,000 pages against the target:
+#   --job tests/e2e/doc-letter.json, before glyph forms: 49,488 KiB, target
+#     47,841 (3,070,008 objects): not met; after glyph forms, joined crossing
+#     parts and five-byte offsets: 33,148 KiB, target 37,450 (1,830,033): met
+#   polygons: 69,720 KiB, target 98,385 (10,060,003 objects): met
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-release}
 shift || true
+source_job=
+if [ "${1:-}" = --job ]; then
+  source_job=$(realpath "$2")
+  shift 2
+fi
 counts=("$@")
 [ ${#counts[@]} -gt 0 ] || counts=(100 1000 10000)
 tool="$build/bin/vellum-print"
@@ -28,6 +41,16 @@ bash scripts/register-zlib.sh --winreg "$build/bin/winreg" --root "$WINPLAT_ROOT
 declare -A peak objects
 for pages in "${counts[@]}"; do
   job="$work/job$pages.json"
+  if [ -n "$source_job" ]; then
+    python3 - "$pages" "$source_job" >"$job" <<'PY'
+import sys, json
+pages = int(sys.argv[1])
+with open(sys.argv[2], encoding="utf-8") as f:
+    source = json.load(f)
+source["pages"] = [source["pages"][0]] * pages
+json.dump(source, sys.stdout)
+PY
+  else
   python3 - "$pages" >"$job" <<'PY'
 import sys, random
 pages = int(sys.argv[1])
@@ -46,6 +69,7 @@ for i in range(200):
 page = '{"paper": "letter", "drawing": [' + ", ".join(ops) + ']}'
 sys.stdout.write('{"document": "Memory", "pages": [' + ", ".join([page] * pages) + ']}')
 PY
+  fi
   out="$work/out$pages.pdf"
   /usr/bin/time -v "$tool" "$job" --output "$out" >/dev/null 2>"$work/time$pages.txt" || {
     cat "$work/time$pages.txt" >&2; exit 1; }

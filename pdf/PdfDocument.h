@@ -55,12 +55,15 @@
 #include "imaging/OptionalColour.h"
 #include "pdf/JpegFrameInfo.h"
 #include "pdf/PdfFormBox.h"
+#include "pdf/PdfGlyphFormTable.h"
+#include "pdf/PdfGlyphPlacement.h"
 #include "pdf/PdfOutput.h"
 #include "pdf/PdfResourceEntry.h"
 #include "pdf/PdfResourceList.h"
 #include "pdf/PdfResourceName.h"
 #include "pdf/PdfTextHelper.h"
 #include "pdf/PdfVector.h"
+#include "pdf/PdfXrefOffsets.h"
 #include "pdf/TextBoxOptions.h"
 #include "pdf/TTFont.h"
 #include "pdf/ZlibModule.h"
@@ -175,7 +178,7 @@ public:
     // A "q" whose clip is known only later (a text run that crosses bands):
     // the piece takes its place in the page's /Contents now and is written
     // by WriteReservedClip before the page ends. 0 without an open page or
-    // while a form is recorded. A path piece still open is written first.
+    // while a form is recorded or pieces are joined. A path piece still open is written first.
     int32_t ReserveClipPiece();
     // The reserved piece: "q" and, when clip is given, the clip path with
     // "W n" / "W* n". A number that ReserveClipPiece did not give, or one
@@ -709,6 +712,38 @@ public:
     // nextFormNumber, which then grows.
     void MakeFormName(char* out, int32_t number);
 
+    // ---- Glyph forms (PdfDocument_glyphForms.cpp) ------------------------------
+    // A glyph's filled outline written once per document as a form XObject
+    // "/G<n>" and placed wherever a band draws that glyph. The form holds the
+    // outline alone, relative to the glyph's origin, in 1/64 point (16 to the
+    // device unit at 288 dpi: the engine's own precision, so that what is
+    // drawn is what the bands draw) through its /Matrix, filled by the
+    // outline's rule, and sets no colour: the fill colour is the
+    // placement's. It names no text, so readers extract nothing from it.
+
+    // The number of the form of outline (points relative to the origin, y
+    // downward), written now unless a form of the same outline was written
+    // before in the document; 0 for an outline without segments.
+    int32_t GetGlyphForm(const LGraphicsPath& outline);
+    // One content piece placing count glyph forms at their origins in
+    // colour: "q", the colour, "q 1 0 0 1 x y cm /G<n> Do Q" for each, "Q";
+    // each form named in the page's resources. Origins are written rounded
+    // to two decimals without trailing zeros ("10.25", "821.5", "-3"): the
+    // device grid, a quarter point, is held exactly. A placement of a number
+    // no form has is left out. The colour state around the piece stays.
+    // Nothing without an open page or without placements.
+    void PlaceGlyphForms(const Colour& colour, const PdfGlyphPlacement* placements, uint64_t count);
+    // Glyph forms written so far in the document.
+    uint64_t GetGlyphFormCount() const { return glyphFormObjects.GetCount(); }
+    // Every content piece written from BeginJoinedPiece to EndJoinedPiece
+    // (a clip's "q" and path, a drawing, its "Q") goes into one piece,
+    // written by EndJoinedPiece in the same place: the same operators in the
+    // same order, one object instead of one a piece. Not while a form is
+    // recorded (its content is one piece already); a second Begin does
+    // nothing.
+    void BeginJoinedPiece();
+    void EndJoinedPiece();
+
     // ---- Rectangle helpers (PdfDocument_rectangles.cpp) -----------------------
     // Integer positions from the top left; nothing unless the output file
     // is open.
@@ -833,7 +868,7 @@ protected:
 
     // One offset per object number (entry i for object i + 1), -1 while a
     // reserved number waits for its object.
-    PdfVector<int64_t> xrefList;
+    PdfXrefOffsets xrefList;
     int64_t xrefOffset = -1;
     int32_t catalogNumber = -1;
     int32_t pageTreeNumber = -1;
@@ -887,6 +922,16 @@ protected:
     PdfTextHelper textHelper;
     int32_t textMode = 0;
     double lineSpacing = 0;
+
+    // Glyph forms: the object number of form n at entry n - 1, and the forms
+    // by their content.
+    PdfVector<int32_t> glyphFormObjects;
+    PdfGlyphFormTable glyphForms;
+    // The pieces joined since BeginJoinedPiece; JoinContent appends one
+    // (the output fails when it cannot).
+    bool joinOpen = false;
+    LStringA joinedContent;
+    void JoinContent(const char* content);
 
     // ---- Text runs -------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 
 #include "foundation/LFormatString.h"
 #include "foundation/LNullProgress.h"
+#include "pdf/PdfAppendGrowing.h"
 #include "pdf/PdfDocument.h"
 #include "pdf/PdfInteger.h"
 
@@ -51,7 +52,7 @@ bool PdfDocument::RecordOffset(int32_t number)
     // The table's ten digits address offsets up to kMaxXrefOffset.
     if (offset > kMaxXrefOffset)
         outputFile.Fail();
-    xrefList[static_cast<uint64_t>(number) - 1] = static_cast<int64_t>(offset);
+    xrefList.Set(static_cast<uint64_t>(number) - 1, static_cast<int64_t>(offset));
     return true;
 }
 
@@ -129,6 +130,10 @@ void PdfDocument::WriteContent(const char* content, bool deflate)
         formContent.Append(content);
         return;
     }
+    if (joinOpen) {
+        JoinContent(content);
+        return;
+    }
     WriteContentObject(content, deflate, 0, true);
 }
 
@@ -138,6 +143,10 @@ void PdfDocument::WriteUnrepeatedContent(const char* content, bool deflate)
         return;
     if (formOpen) {
         formContent.Append(content);
+        return;
+    }
+    if (joinOpen) {
+        JoinContent(content);
         return;
     }
     WriteContentObject(content, deflate, 0, false);
@@ -194,7 +203,9 @@ void PdfDocument::WriteContentObject(const char* content, bool deflate, int32_t 
 
 int32_t PdfDocument::ReserveClipPiece()
 {
-    if (!pageOpen || formOpen)
+    // Joined pieces take their place in /Contents when they end: a place
+    // taken now would stand before them.
+    if (!pageOpen || formOpen || joinOpen)
         return 0;
     FlushPathIfOpen();
     int32_t number = TakeObjectNumber();

@@ -45,6 +45,8 @@ public:
 
     // No elements; the blocks stay for the next ones.
     void Clear() { count_ = 0; }
+    // Lets the last value go (nothing when empty); its block stays.
+    void DropLast() { count_ = count_ ? count_ - 1 : 0; }
 
 private:
     bool AddBlock()

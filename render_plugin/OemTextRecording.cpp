@@ -10,6 +10,7 @@
 #include "imaging/FontAttributes.h"
 #include "render_plugin/OemClipScope.h"
 #include "render_plugin/OemDrawingValues.h"
+#include "render_plugin/OemGlyphForms.h"
 #include "render_plugin/OemHeldClip.h"
 #include "render_plugin/OemOwedText.h"
 #include "render_plugin/OemPathConversion.h"
@@ -159,34 +160,12 @@ bool ForEachGlyphOutline(STROBJ* pstro, FONTOBJ* pfo, LONG bandTop, Add add)
     });
 }
 
-// The run's glyphs whose ink reaches into shown (band device units) as
-// their outlines, filled in colour by the winding rule as the bands fill
-// them, in one piece. The others are cut away by the band: a line of text
-// across a band's edge would otherwise write every glyph's outline once a
-// band. A glyph whose ink is not known is kept.
+// The run's glyphs whose ink reaches into shown as their outlines, as the
+// band draws them (OemGlyphForms.h).
 void FillGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, FONTOBJ* pfo, const Colour& colour,
                        const RECTL& shown)
 {
-    LGraphicsPath outlines;
-    outlines.SetFillMode(true);
-    if (!ForEachGlyphData(pstro, pfo, [&](const POINTL& at, const GLYPHDATA& data) {
-            const RECTL& ink = data.rclInk;
-            if (ink.right > ink.left && ink.bottom > ink.top) {
-                // A unit round the ink, against rounding of its bounds.
-                const RECTL placed{LAddInt32Saturated(LAddInt32Saturated(ink.left, at.x), -1),
-                                   LAddInt32Saturated(LAddInt32Saturated(ink.top, at.y), -1),
-                                   LAddInt32Saturated(LAddInt32Saturated(ink.right, at.x), 1),
-                                   LAddInt32Saturated(LAddInt32Saturated(ink.bottom, at.y), 1)};
-                if (!OemRectsOverlap(placed, shown))
-                    return true;
-            }
-            return !data.gdf.ppo || PathObjToGraphicsPath(outlines, data.gdf.ppo, at.x, LAddInt32Saturated(at.y, bandTop));
-        }) || outlines.IsEmpty())
-        return;
-    OptionalColour fill;
-    fill.SetIsSet(1);
-    fill.SetColour(AlphaColour(colour, 255));
-    document.FillPath(fill, outlines);
+    OemFillGlyphOutlines(document, bandTop, pstro, pfo, colour, shown);
 }
 
 }  // namespace
@@ -354,20 +333,31 @@ void WriteTextRun(PdfDocument& document, const OemTextRunPlan& plan, STROBJ* pst
             held.bounds = plan.pageBounds;
             held.scale = scale;
         } else {
-            PartClipScope clip(document, plan);
-            if (clip.IsOpen()) {
-                document.SetHorizontalScale(scale);
-                document.DrawTextLines(text.GetText(), plan.x, y, static_cast<float>(angle));
-                document.SetHorizontalScale(1.0);
+            // A crossing run's part: its clip and its text in one piece.
+            if (plan.crossing)
+                document.BeginJoinedPiece();
+            {
+                PartClipScope clip(document, plan);
+                if (clip.IsOpen()) {
+                    document.SetHorizontalScale(scale);
+                    document.DrawTextLines(text.GetText(), plan.x, y, static_cast<float>(angle));
+                    document.SetHorizontalScale(1.0);
+                }
             }
+            document.EndJoinedPiece();
         }
     } else {
         // Another band writes the text: this band's part is its glyphs'
         // outlines, as the band draws them.
         if (pboFore) {
-            PartClipScope clip(document, plan);
-            if (clip.IsOpen())
-                FillGlyphOutlines(document, plan.bandTop, pstro, pfo, colour, plan.shown);
+            // Its clip and its glyphs in one piece.
+            document.BeginJoinedPiece();
+            {
+                PartClipScope clip(document, plan);
+                if (clip.IsOpen())
+                    FillGlyphOutlines(document, plan.bandTop, pstro, pfo, colour, plan.shown);
+            }
+            document.EndJoinedPiece();
         }
         if (plan.leavesText)
             LeaveText(document, plan, pstro, pfo, text, angle, pboFore ? &colour : nullptr);

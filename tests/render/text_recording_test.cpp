@@ -229,11 +229,64 @@ TEST_F(TextRecording, LaterBandsOutlineOnlyTheGlyphsInkedInThem)
     EXPECT_EQ(Shown({drawn[0]}), (std::vector<std::string>{"abc@100.000000"}));
     const std::string& outlines = drawn[1];
     EXPECT_EQ(outlines.find(" Tj"), std::string::npos) << outlines;
-    // The third glyph starts 30 points in; the others, at 10 and 20, are
-    // left out.
-    EXPECT_NE(outlines.find("\n30.000000 "), std::string::npos) << outlines;
-    EXPECT_EQ(outlines.find("\n10.000000 "), std::string::npos) << outlines;
-    EXPECT_EQ(outlines.find("\n20.000000 "), std::string::npos) << outlines;
+    // The third glyph's form is placed at its origin, 30 points in; the
+    // others, at 10 and 20, are left out.
+    EXPECT_NE(outlines.find("\nq 1 0 0 1 30 "), std::string::npos) << outlines;
+    EXPECT_EQ(outlines.find("\nq 1 0 0 1 10 "), std::string::npos) << outlines;
+    EXPECT_EQ(outlines.find("\nq 1 0 0 1 20 "), std::string::npos) << outlines;
+}
+
+// A run across the edge of two bands, on two pages: the first band writes
+// its text, the second places its glyphs' outlines as forms. The three
+// glyphs share one outline, so the document holds one form, written once
+// and named by both pages; the outline band's part is one piece, its clip
+// inside.
+TEST_F(TextRecording, CrossingRunsWriteEachOutlineOnceADocument)
+{
+    Font font;
+    for (HGLYPH g = 1; g <= 3; ++g)
+        AddTriangleGlyph(font, g);
+    auto record = [&](LONG bandTop) {
+        GLYPHPOS glyphs[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            glyphs[i].hg = static_cast<HGLYPH>(i + 1);
+            glyphs[i].ptl = POINTL{40 + 40 * i, 104 - bandTop};
+        }
+        STROBJ* run = winplat::engine::CreateStrObj(glyphs, 3, u"abc", RECTL{40, 90 - bandTop, 130, 110 - bandTop}, 0);
+        OemRecordTextRun(*document, bandTop, 2000, 100, run, font.pfo, nullptr, nullptr, black, nullptr, false);
+        winplat::engine::DeleteStrObj(run);
+    };
+    for (int page = 0; page < 2; ++page) {
+        if (page) {
+            document->EndPage();
+            OemClearCrossingRuns();
+            document->BeginPage();
+        }
+        record(0);
+        record(100);
+    }
+    EXPECT_EQ(document->GetGlyphFormCount(), 1u);
+    std::vector<std::string> pieces = Pieces();
+    std::vector<std::string> placing;
+    for (const std::string& piece : pieces) {
+        if (piece.find(" Do Q") != std::string::npos)
+            placing.push_back(piece);
+    }
+    ASSERT_EQ(placing.size(), 1u);
+    EXPECT_NE(placing[0].find("W n\r\n"), std::string::npos) << placing[0];
+    EXPECT_EQ(placing[0].find(" Tj"), std::string::npos) << placing[0];
+    EXPECT_EQ(placing[0].find(" c\r\n"), std::string::npos) << "no outline in the page's content";
+    for (const char* at : {"q 1 0 0 1 10 ", "q 1 0 0 1 20 ", "q 1 0 0 1 30 "})
+        EXPECT_NE(placing[0].find(std::string(at) + "765 cm /G1 Do Q"), std::string::npos) << at << placing[0];
+    const std::string file = pdftest::ReadHostFile(out.hostPath);
+    size_t forms = 0;
+    for (size_t at = file.find("/Subtype /Form"); at != std::string::npos; at = file.find("/Subtype /Form", at + 1))
+        ++forms;
+    EXPECT_EQ(forms, 1u);
+    size_t naming = 0;
+    for (size_t at = file.find("/XObject << /G1 "); at != std::string::npos; at = file.find("/XObject << /G1 ", at + 1))
+        ++naming;
+    EXPECT_EQ(naming, 2u) << "each page names the form it places";
 }
 
 // Glyph g of font: a box 8 units wide and height high on its baseline,
