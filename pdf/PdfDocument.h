@@ -457,6 +457,10 @@ public:
     // Line by line from (x, y), each line rotated by angle (radians) about
     // its own start: the text hook's way of drawing a run.
     void DrawTextLines(const WCHAR* text, int32_t x, int32_t y, float angle);
+    // The whole-point top from which DrawTextLines writes a line in the
+    // current font with its baseline nearest to baseline (points, from the
+    // top): within half a point of it, whatever the size.
+    int32_t GetLineTopForBaseline(double baseline);
     void DrawTextLinesAt(const WCHAR* text, int32_t x, int32_t y);
     // Each line ending at x + width / centred between x and x + width.
     void DrawTextRight(const WCHAR* text, int32_t x, int32_t y, int32_t width);

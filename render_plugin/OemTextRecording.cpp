@@ -428,7 +428,7 @@ void OemRecordTextRun(PdfDocument& document, LONG bandTop, LONG bandWidth, LONG 
         }
         if (!hasGlyph || !SelectFontFromFontObj(document, pfo, size))
             return;
-        int32_t y = RoundToInt((static_cast<double>(origin.y) + bandTop) / kUnitsPerPoint - document.GetAscent());
+        int32_t y = document.GetLineTopForBaseline((static_cast<double>(origin.y) + bandTop) / kUnitsPerPoint);
         const double scale = LayoutScale(document, pstro, pfo, text, angle);
         // A held run is drawn later, in the clip it came with.
         if (merge && !TakePartClip(held.clip, bandTop, clip, cut))

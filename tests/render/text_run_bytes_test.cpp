@@ -181,10 +181,10 @@ struct BytesCase {
 };
 
 const BytesCase kTextPageCases[] = {
-    {"ArialPlain", false, false, 126361, 0x6ac84c84a204d581ull},
-    {"ArialDeflated", false, true, 89689, 0x248858099e79469dull},
-    {"MixedFacesPlain", true, false, 482277, 0x24c08083b375b277ull},
-    {"MixedFacesDeflated", true, true, 241742, 0x6427813ca1a297aeull},
+    {"ArialPlain", false, false, 126361, 0x42cb94862f118c65ull},
+    {"ArialDeflated", false, true, 89685, 0x32c150a45164f16aull},
+    {"MixedFacesPlain", true, false, 482277, 0x5801d35883c0d9ffull},
+    {"MixedFacesDeflated", true, true, 241734, 0xe21d53fef7ed402bull},
 };
 
 void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.name; }
