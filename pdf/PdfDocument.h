@@ -460,6 +460,10 @@ public:
     // Line by line from (x, y), each line rotated by angle (radians) about
     // its own start: the text hook's way of drawing a run.
     void DrawTextLines(const WCHAR* text, int32_t x, int32_t y, float angle);
+    // The whole-point top from which DrawTextLines writes a line in the
+    // current font with its baseline nearest to baseline (points, from the
+    // top): within half a point of it, whatever the size.
+    int32_t GetLineTopForBaseline(double baseline);
     void DrawTextLinesAt(const WCHAR* text, int32_t x, int32_t y);
     // Each line ending at x + width / centred between x and x + width.
     void DrawTextRight(const WCHAR* text, int32_t x, int32_t y, int32_t width);
@@ -621,6 +625,10 @@ public:
     // the ToUnicode CMap, and the Type0 font under the number reserved for
     // key (a new one without). Returns the Type0 number.
     int32_t WriteEmbeddedFont(TTFont& font, const char* key);
+    // The font's subset into subset (TTFont::WriteSubset); while its second
+    // font holds a character beyond the BMP, glyph 0 written as wide as the
+    // two glyphs such a character is placed as. False when none was written.
+    bool WriteSubsetOf(TTFont& font, LArray<unsigned char>& subset);
 
     // The text state.
     const char* GetFontName() const { return fontName; }
@@ -951,18 +959,28 @@ protected:
     // "<gggg...>": the glyph index of every unit of text that the current
     // GDI font has, each marked used in font with its unit.
     void AppendGlyphText(LStringA& content, TTFont& font, const WCHAR* text);
-    // "<cccc...>": the code of every unit of text in the font's second font
-    // of missing glyphs. A surrogate pair is two missing glyphs, as GDI
-    // draws it: the first reads back as the pair's character, the second as
-    // a space; half of a pair alone as U+FFFD.
+    // "<cccc...>": the code of every character of text in the font's second
+    // font of missing glyphs: a surrogate pair is one code, of the pair's
+    // character and as wide as the two missing glyphs GDI draws for it
+    // (DrawPairSecondGlyphs draws the second); half of a pair alone reads
+    // as U+FFFD.
     void AppendMissingText(LStringA& content, TTFont& font, const WCHAR* text);
+    // The second missing glyph of every surrogate pair of text, a piece
+    // shown in the font's second font from (x, y) or through rotation (as
+    // WriteTextObject shows it): the current face's glyph 0 as GDI outlines
+    // it, filled in a path piece of its own, where GDI draws it, one
+    // missing glyph's advance after the pair's start. Nothing for a text
+    // without pairs.
+    void DrawPairSecondGlyphs(TTFont& font, const WCHAR* text, double x, double y, const LMatrix4* rotation);
     // The key (and PDF font name) of a cached font's second font, which
     // shows the characters it lacks as its missing glyph.
     static void MakeMissingFontKey(char out[kLNameSize], const char* key);
     // The second font of font (key's): a CIDFontType2 over its file and
     // descriptor (descriptorNumber, name the escaped BaseFont) whose codes
-    // all map to glyph 0, with a ToUnicode CMap of the characters, and the
-    // Type0 font under the number reserved for its key.
+    // all map to glyph 0, each as wide as the glyphs GDI draws for its
+    // character (two for a character beyond the BMP), with a ToUnicode
+    // CMap of the characters, and the Type0 font under the number reserved
+    // for its key.
     void WriteMissingGlyphFont(TTFont& font, const char* key, const char* name, int32_t descriptorNumber);
     // A run in the cached font: its baseline the font's descent above y
     // (into *penY, or rotation's row 3), cut into pieces the font shows

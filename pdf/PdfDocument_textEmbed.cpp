@@ -22,6 +22,37 @@ void PdfDocument::EmbedFonts()
     }
 }
 
+bool PdfDocument::WriteSubsetOf(TTFont& font, LArray<unsigned char>& subset)
+{
+    // A character beyond the BMP is one code of the second font, shown by
+    // glyph 0 and placed as two of them, as GDI draws a glyph a UTF-16
+    // unit: the file gives glyph 0 that advance too, so that a reader that
+    // measures a glyph by its font file (MuPDF) sees no gap after it and
+    // joins it to the next character. The PDF's widths decide where every
+    // glyph stands; glyph 0 needs a pair of its own in hmtx, as the
+    // advance of the last pair goes to every later glyph.
+    bool pairs = false;
+    for (uint64_t code = 0; code < font.GetMissingCount() && !pairs; ++code)
+        pairs = font.GetMissingCharacter(code) >= 0x10000;
+    TTHmtxTable* hmtx = font.hmtxTable.Get();
+    TTHheaTable* hhea = font.hheaTable.Get();
+    const bool widen = pairs && hmtx && hhea && hmtx->metrics.GetCount() > 1 &&
+                       hmtx->metrics.GetAt(0)->advanceWidth <= UINT16_MAX / 2;
+    const uint16_t advance = widen ? hmtx->metrics.GetAt(0)->advanceWidth : 0;
+    const uint16_t widest = widen ? hhea->advanceWidthMax : 0;
+    if (widen) {
+        hmtx->metrics.At(0)->advanceWidth = static_cast<uint16_t>(advance * 2);
+        if (hhea->advanceWidthMax < advance * 2)
+            hhea->advanceWidthMax = static_cast<uint16_t>(advance * 2);
+    }
+    const bool written = font.WriteSubset(subset) && subset.GetCount() > 0;
+    if (widen) {
+        hmtx->metrics.At(0)->advanceWidth = advance;
+        hhea->advanceWidthMax = widest;
+    }
+    return written;
+}
+
 int32_t PdfDocument::WriteEmbeddedFont(TTFont& font, const char* key)
 {
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
@@ -37,7 +68,7 @@ int32_t PdfDocument::WriteEmbeddedFont(TTFont& font, const char* key)
     // The subset; one that cannot be written leaves the font without its
     // file, so that a reader substitutes rather than reads broken bytes.
     LArray<unsigned char> subset;
-    bool haveFile = font.WriteSubset(subset) && subset.GetCount() > 0;
+    bool haveFile = WriteSubsetOf(font, subset);
     int32_t fileNumber = -1;
     if (haveFile) {
         LArray<unsigned char> packed;

@@ -41,12 +41,25 @@ void PdfDocument::WriteMissingGlyphFont(TTFont& font, const char* key, const cha
         WriteFlateStreamObject(map.GetData(), map.GetCount());
     }
 
-    // The missing glyph's width for every code.
+    // The width of every code: the missing glyph's, twice over for a
+    // character beyond the BMP, whose two UTF-16 units GDI draws as two
+    // missing glyphs and the pen passes as two. Runs of codes of one width
+    // share an entry.
     int32_t cidNumber = nextObjectNumber;
     LStringA body;
     body.AppendFormat("<</Type /Font /BaseFont /%s /Subtype /CIDFontType2", name);
     body.AppendFormat(" /FontDescriptor %d 0 R", descriptorNumber);
-    body.AppendFormat(" /W [0 %llu %6.2f]", static_cast<unsigned long long>(count - 1), font.GetAdvanceWidth(0));
+    body.Append(" /W [");
+    auto units = [&](uint64_t code) { return font.GetMissingCharacter(code) >= 0x10000 ? 2 : 1; };
+    for (uint64_t first = 0; first < count;) {
+        uint64_t last = first;
+        while (last + 1 < count && units(last + 1) == units(first))
+            ++last;
+        body.AppendFormat("%s%llu %llu %6.2f", first ? " " : "", static_cast<unsigned long long>(first),
+                          static_cast<unsigned long long>(last), font.GetAdvanceWidth(0) * units(first));
+        first = last + 1;
+    }
+    body.Append("]");
     body.AppendFormat(" /CIDToGIDMap %d 0 R", mapNumber);
     body.Append(" /CIDSystemInfo <</Ordering (Identity) /Registry (Adobe) /Supplement 0>>");
     body.Append(" >>");

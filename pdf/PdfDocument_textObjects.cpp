@@ -256,12 +256,14 @@ void PdfDocument::AppendMissingText(LStringA& content, TTFont& font, const WCHAR
     char code[5] = {};
     for (uint64_t i = 0; text[i]; ++i) {
         char32_t ch = text[i];
-        if ((ch & 0xFC00) == 0xD800 && (text[i + 1] & 0xFC00) == 0xDC00)
+        // A pair is one character, one code as wide as its two glyphs: a
+        // code of its own for the second would read back as a space.
+        if ((ch & 0xFC00) == 0xD800 && (text[i + 1] & 0xFC00) == 0xDC00) {
             ch = 0x10000 + ((ch - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
-        else if ((ch & 0xFC00) == 0xDC00 && i > 0 && (text[i - 1] & 0xFC00) == 0xD800)
-            ch = u' ';
-        else if ((ch & 0xF800) == 0xD800)
+            ++i;
+        } else if ((ch & 0xF800) == 0xD800) {
             ch = 0xFFFD;
+        }
         const uint32_t c = font.MarkMissingCharacter(ch);
         if (c == TTFont::kNoMissingCode)
             continue;

@@ -150,9 +150,11 @@ void PdfDocument::DrawTrueTypeRun(TTFont& font, const WCHAR* text, double y, dou
             DrawFontRun(text, start, end - start, penX, *penY, rotation);
         } else {
             LString piece(text, start, end - start);
-            if (kind == kMissing)
-                WriteTextObject(fontName, piece.GetText(), penX, *penY, rotation, true, true);
-            else
+            if (kind == kMissing) {
+                const double pieceX = *penX;
+                if (WriteTextObject(fontName, piece.GetText(), penX, *penY, rotation, true, true))
+                    DrawPairSecondGlyphs(font, piece.GetText(), pieceX, *penY, rotation);
+            } else
                 DrawOutlineText(piece.GetText(), penX, penY, rotation);
         }
         start = end;

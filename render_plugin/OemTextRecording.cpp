@@ -254,7 +254,7 @@ void LeaveText(PdfDocument& document, const OemTextRunPlan& plan, STROBJ* pstro,
         if (colour)
             owed->colour = *colour;
         owed->x = plan.x;
-        owed->y = OemTextTop(plan, document.GetAscent());
+        owed->y = document.GetLineTopForBaseline(OemTextBaseline(plan));
         owed->angle = angle;
         owed->scale = LayoutScale(document, pstro, pfo, text, angle);
         return;
@@ -269,7 +269,8 @@ void LeaveText(PdfDocument& document, const OemTextRunPlan& plan, STROBJ* pstro,
         document.SetColour(*colour);
     const double scale = LayoutScale(document, pstro, pfo, text, angle);
     document.SetHorizontalScale(scale);
-    document.DrawTextLines(text.GetText(), plan.x, OemTextTop(plan, document.GetAscent()), static_cast<float>(angle));
+    const int32_t y = document.GetLineTopForBaseline(OemTextBaseline(plan));
+    document.DrawTextLines(text.GetText(), plan.x, y, static_cast<float>(angle));
     document.SetHorizontalScale(1.0);
     plan.crossing->textWritten = true;
 }
@@ -315,7 +316,7 @@ void WriteTextRun(PdfDocument& document, const OemTextRunPlan& plan, STROBJ* pst
         }
         if (!plan.hasGlyph || !SelectFontFromFontObj(document, pfo, size))
             return;
-        const int32_t y = OemTextTop(plan, document.GetAscent());
+        const int32_t y = document.GetLineTopForBaseline(OemTextBaseline(plan));
         const double scale = LayoutScale(document, pstro, pfo, text, angle);
         // A held run is drawn later, in the clip it came with.
         if (merge && !TakePartClip(held.clip, plan))

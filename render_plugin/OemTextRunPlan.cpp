@@ -153,7 +153,7 @@ OemTextRunPlan OemPlanTextRun(LONG bandTop, LONG bandWidth, LONG bandHeight, STR
     return plan;
 }
 
-int32_t OemTextTop(const OemTextRunPlan& plan, double ascent)
+double OemTextBaseline(const OemTextRunPlan& plan)
 {
-    return LRoundToInt32((static_cast<double>(plan.origin.y) + plan.bandTop) / kUnitsPerPoint - ascent);
+    return (static_cast<double>(plan.origin.y) + plan.bandTop) / kUnitsPerPoint;
 }

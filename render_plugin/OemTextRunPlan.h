@@ -75,7 +75,7 @@ struct OemTextRunPlan {
 OemTextRunPlan OemPlanTextRun(LONG bandTop, LONG bandWidth, LONG bandHeight, STROBJ* pstro, FONTOBJ* pfo,
                               CLIPOBJ* pco, const RECTL* prclOpaque, const RECTL* prclExtra = nullptr);
 
-// The top the run's text is drawn at, points: its first glyph's baseline
-// on the page less the ascent of the font selected for it, rounded half
-// away from zero.
-int32_t OemTextTop(const OemTextRunPlan& plan, double ascent);
+// The run's baseline on the page, points from the top: its first glyph's
+// origin. The text is drawn from the whole-point top whose line has its
+// baseline nearest this (PdfDocument::GetLineTopForBaseline).
+double OemTextBaseline(const OemTextRunPlan& plan);

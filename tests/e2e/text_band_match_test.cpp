@@ -10,6 +10,8 @@
 //   as the face's missing glyph, as the bands draw it, and read back.
 // - A turned, underlined run gets the turned bar only; at quarter turns
 //   too.
+// - A character beyond the BMP that a face lacks is two missing glyphs, as
+//   the bands draw it, and reads back once, joined to its neighbours.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -160,6 +162,63 @@ TEST(TextBandMatch, EachRunIsWhereTheBandsDrawItAndReadsBack)
             EXPECT_LE(ApartPercent("vector against bands", printed.vector, printed.bands, box), 0.5);
             EXPECT_LE(ApartPercent("bands against vector", printed.bands, printed.vector, box), 0.5);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs of white space as one space, none at either end.
+std::string Collapsed(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\f';
+        if (blank && (out.empty() || out.back() == ' '))
+            continue;
+        out += blank ? ' ' : c;
+    }
+    if (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+// Characters beyond the BMP that the face lacks: the bands draw two missing
+// glyphs for each (a glyph a UTF-16 unit), and so does the page; pdftotext
+// and MuPDF read each back once, joined to its neighbours, with spaces only
+// where the text has them.
+TEST(TextBandMatch, PairsTheFaceLacksReadBackJoined)
+{
+    pdftest::ExpectReadersPresent();
+    const std::vector<TextOp> runs = {
+        TextRun(u8"Math letters: \U0001D400\U0001D401\U0001D402 = \U0001D44E + \U0001D44F", 40, 190, "DejaVu Serif"),
+        TextRun(u8"Beyond the BMP: smile \U0001F600 and grin \U0001F601, end", 40, 230, "DejaVu Sans"),
+        TextRun(u8"\U0001F600\U0001F601x", 40, 270, "DejaVu Sans"),
+    };
+    std::vector<std::string> drawing;
+    for (const TextOp& op : runs)
+        drawing.push_back(texttest::ToJson(op));
+    for (LONG bandHeight : {0, 100}) {
+        SCOPED_TRACE(bandHeight ? "100-row bands" : "bands of a tenth");
+        vtest::TempDir dir;
+        inktest::Printed printed;
+        inktest::PrintJobText(texttest::Job("Pairs", {drawing}), dir.Path(), "pairs", bandHeight, &printed);
+        if (HasFatalFailure())
+            return;
+        std::string expected;
+        for (const TextOp& op : runs)
+            expected += (expected.empty() ? "" : " ") + op.text;
+        std::string poppler;
+        for (const std::string& line : texttest::TextLines(printed.pdf))
+            poppler += line + "\n";
+        EXPECT_EQ(Collapsed(poppler), expected);
+        pdftest::ToolRun mupdf = pdftest::RunCommand("mutool draw -q -F txt -o - '" + printed.pdf + "'");
+        EXPECT_EQ(mupdf.exitCode, 0) << mupdf.err;
+        EXPECT_EQ(Collapsed(mupdf.out), expected);
+        const inktest::Box box = inktest::PageBox(printed.bands);
+        EXPECT_LE(ApartPercent("vector against bands", printed.vector, printed.bands, box), 0.5);
+        EXPECT_LE(ApartPercent("bands against vector", printed.bands, printed.vector, box), 0.5);
     }
 }
 

@@ -159,8 +159,8 @@ TEST_F(TextReadback, TurnedRunsOnceEach)
 // Characters outside WinAnsi come back from the embedded faces; what no
 // face has (中 in Liberation Mono) is drawn as outlines and gives no text,
 // parting the run where it stood. A pair beyond the BMP is two missing
-// glyphs of the face, read back as its character (and a space). Nothing
-// else is lost.
+// glyphs of the face, read back as its character, joined to what follows.
+// Nothing else is lost.
 TEST_F(TextReadback, CharactersOutsideWinAnsiComeBackFromTheEmbeddedFaces)
 {
     pdftest::ExpectReadersPresent();
@@ -174,7 +174,7 @@ TEST_F(TextReadback, CharactersOutsideWinAnsiComeBackFromTheEmbeddedFaces)
         {"Times New Roman", "Cyrillic Ж kept", {"Cyrillic Ж kept"}},
         {"Courier", "Han 中 kept", {"Han", "kept"}},
         {"Nonesuch Grotesk", "beyond the BMP 😀 kept", {"beyond the BMP 😀 kept"}},
-        {"Arial", "→Ж中😀 at the start, é€ after", {"→Ж 😀", "at the start, é€ after"}},
+        {"Arial", "→Ж中😀 at the start, é€ after", {"→Ж 😀 at the start, é€ after"}},
     };
     std::vector<std::string> drawing, expected;
     int row = 0;

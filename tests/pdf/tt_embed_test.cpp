@@ -240,8 +240,8 @@ TEST(TTEmbed, StylesTheFileLacksAreSimulated)
 // units of a pair beyond the BMP, are shown as its missing glyph, as GDI
 // draws them, each under a code of its own in the face's second font: both
 // readers give every character back, none taking another's place. A pair
-// is two missing glyphs, the second read as a space; half a pair alone
-// reads as U+FFFD.
+// is one code, as wide as the two missing glyphs it is drawn as; half a
+// pair alone reads as U+FFFD.
 TEST(TTEmbed, MissingGlyphsReadBackAsTheirOwnCharacters)
 {
     pdftest::ExpectReadersPresent();
@@ -256,7 +256,7 @@ TEST(TTEmbed, MissingGlyphsReadBackAsTheirOwnCharacters)
         {u"OpenSymbol", u"Ab", "Ab", 2, 1},
         {u"OpenSymbol", u"AbAb", "AbAb", 2, 1},
         {u"OpenSymbol", u"\u2211A\u2211b", "\u2211A\u2211b", 2, 2},
-        {u"DejaVu Sans", u"x\U0001F600y\U0001F601", "x\U0001F600y\U0001F601", 3, 2},
+        {u"DejaVu Sans", u"x\U0001F600y\U0001F601", "x\U0001F600y\U0001F601", 2, 2},
         {u"DejaVu Sans", u"x\xD83Dy", "x\uFFFDy", 1, 2},
         {u"DejaVu Sans", u"xy", "xy", 0, 1},
     };
@@ -278,7 +278,7 @@ TEST(TTEmbed, MissingGlyphsReadBackAsTheirOwnCharacters)
             }
             EXPECT_EQ(read, c.read) << command;
         }
-        // The second font: every code its missing glyph, of one width.
+        // The second font: every code its missing glyph, of one width here.
         pdftest::ToolRun fonts = pdftest::RunCommand("pdffonts '" + file.out.hostPath + "'");
         EXPECT_EQ(Count(fonts.out, "CID TrueType      Identity-H       yes yes yes"), c.fonts) << fonts.out;
         std::string second = FindObject(pdf, " /CIDToGIDMap ");
@@ -286,6 +286,55 @@ TEST(TTEmbed, MissingGlyphsReadBackAsTheirOwnCharacters)
             EXPECT_EQ(second, "");
         else
             EXPECT_NE(second.find(" /W [0 " + std::to_string(c.codes - 1) + " "), std::string::npos) << second;
+    }
+}
+
+// Characters beyond the BMP that the face lacks, each drawn as two missing
+// glyphs as GDI draws its two UTF-16 units: both readers give each back
+// once and joined to its neighbours, spaces only where the text has them,
+// because the code that shows it is as wide, in the PDF and in the font
+// file, as the two glyphs the pen passes. The second glyph is drawn as an
+// outline beside the text.
+TEST(TTEmbed, PairsTheFaceLacksReadBackJoined)
+{
+    pdftest::ExpectReadersPresent();
+    struct Case {
+        const char16_t* face;
+        std::u16string text;
+        const char* read;
+    };
+    const Case cases[] = {
+        {u"DejaVu Serif", u"\U0001D400\U0001D401\U0001D402", "\U0001D400\U0001D401\U0001D402"},
+        {u"DejaVu Serif", u"letters: \U0001D400\U0001D401 = \U0001D44E + b", "letters: \U0001D400\U0001D401 = \U0001D44E + b"},
+        {u"DejaVu Sans", u"x\U0001F600y \U0001F601\U0001F600 end", "x\U0001F600y \U0001F601\U0001F600 end"},
+        {u"DejaVu Sans", u"\u0378\U0001F600\u0378", "\u0378\U0001F600\u0378"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.read));
+        Document file("pairs.pdf");
+        file.document.SelectFont(FontAttributes(c.face, 12, 0));
+        ASSERT_TRUE(file.document.IsTrueTypeSelected());
+        EXPECT_TRUE(file.document.DrawTextRun(c.text.c_str(), 40, 700, 0));
+        std::string pdf = file.Finish();
+        pdftest::ExpectQpdfClean(file.out.hostPath);
+        for (const std::string& command :
+             {"pdftotext -enc UTF-8 -raw '" + file.out.hostPath + "' -", "mutool draw -q -F txt '" + file.out.hostPath + "'"}) {
+            pdftest::ToolRun run = pdftest::RunCommand(command);
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            std::string read = run.out;
+            while (!read.empty() && (read.back() == '\n' || read.back() == '\f' || read.back() == ' '))
+                read.pop_back();
+            EXPECT_EQ(read, c.read) << command;
+        }
+        // The pairs' second glyphs filled beside the text, a piece for each
+        // piece of text in the second font.
+        size_t pairs = 0;
+        for (size_t i = 0; i + 1 < c.text.size(); ++i)
+            pairs += (c.text[i] & 0xFC00) == 0xD800 && (c.text[i + 1] & 0xFC00) == 0xDC00;
+        size_t filled = 0;
+        for (const std::string& piece : pdftest::PageContentPieces(pdf))
+            filled += piece.find(" m\r\n") != std::string::npos && piece.find("f\r\n") != std::string::npos;
+        EXPECT_EQ(filled > 0, pairs > 0);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -170,11 +171,50 @@ TEST_F(TextRecording, RunAtItsFirstGlyph)
     Record(run, font, false);
     std::vector<std::string> pieces = Pieces();
     ASSERT_EQ(pieces.size(), 1u);
-    // x = 100 points; the top and the baseline from the metrics of the
+    // x = 100 points; the line's top and bottom from the metrics of the
     // embedded face (Arial is Liberation Sans: ascent 1854, descent 434 of
-    // 2048 units); Latin text itself is shown in Helvetica.
+    // 2048 units): the bottom nearest 50 + 2.543 is 53, the top 53 - 13
+    // (the line height 13.41 rounded), and the baseline 50.457 on the page
+    // of 791 points; Latin text itself is shown in Helvetica.
     EXPECT_NE(pieces[0].find("/FNT_Helvetica 12.000000 Tf 100.000000 Tz"), std::string::npos) << pieces[0];
-    EXPECT_NE(pieces[0].find("100.000000 741.542969 Td\r\n(Hello) Tj"), std::string::npos) << pieces[0];
+    EXPECT_NE(pieces[0].find("100.000000 740.542969 Td\r\n(Hello) Tj"), std::string::npos) << pieces[0];
+}
+
+// A run's baseline against its first glyph's origin, by size and by
+// origins a fifth of a point apart: the top is a whole point, so each run
+// stands up to half a point off, and over the table the runs centre on
+// the origins rather than all standing above them.
+TEST_F(TextRecording, BaselinesCentreOnTheGlyphOrigins)
+{
+    const float sizes[] = {9.96f, 11, 11.04f, 12, 14.35f};
+    std::vector<double> origins;
+    for (int k = 0; k < 6; ++k)
+        origins.push_back(std::round(4 * (100 + 0.2 * k)) + 36);
+    std::vector<double> offsets;
+    for (float size : sizes) {
+        Font font(size * 4 / 2048);
+        for (double origin : origins) {
+            const LONG baseline = static_cast<LONG>(origin);
+            TextRun run(u"HHHH", 400, baseline, RECTL{400, baseline - 40, 600, baseline + 10});
+            OemRecordTextRun(*document, 0, 2000, 1000, run.pstro, font.pfo, nullptr, nullptr, black, nullptr,
+                             false);
+        }
+    }
+    const double pageHeight = document->GetPageHeight();
+    for (const std::string& piece : Pieces()) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(piece, m, std::regex("([0-9.]+) ([0-9.]+) Td\r\n\\(HHHH\\) Tj"))) << piece;
+        offsets.push_back(pageHeight - std::stod(m[2]));
+    }
+    ASSERT_EQ(offsets.size(), std::size(sizes) * origins.size());
+    double sum = 0;
+    for (size_t i = 0; i < offsets.size(); ++i) {
+        const double offset = offsets[i] - origins[i % origins.size()] / 4;
+        SCOPED_TRACE(std::to_string(sizes[i / origins.size()]) + " pt at " + std::to_string(origins[i % origins.size()]));
+        EXPECT_LE(std::fabs(offset), 0.5 + 1e-4);
+        sum += offset;
+    }
+    EXPECT_LE(std::fabs(sum / static_cast<double>(offsets.size())), 0.25);
 }
 
 // Unidrv hands a run to every band it touches: its text is written once,

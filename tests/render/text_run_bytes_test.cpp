@@ -186,10 +186,10 @@ struct BytesCase {
 };
 
 const BytesCase kTextPageCases[] = {
-    {"ArialPlain", false, false, 126361, 0x6ac84c84a204d581ull},
-    {"ArialDeflated", false, true, 89689, 0x248858099e79469dull},
-    {"MixedFacesPlain", true, false, 483273, 0xda79b616c71ed569ull},
-    {"MixedFacesDeflated", true, true, 241714, 0x27a98e4940ca4a0dull},
+    {"ArialPlain", false, false, 126361, 0x42cb94862f118c65ull},
+    {"ArialDeflated", false, true, 89685, 0x32c150a45164f16aull},
+    {"MixedFacesPlain", true, false, 483273, 0x3d9fb712fc600b5dull},
+    {"MixedFacesDeflated", true, true, 241706, 0xd3700c09cf84699cull},
 };
 
 void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.name; }
