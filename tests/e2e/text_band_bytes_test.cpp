@@ -30,19 +30,19 @@ struct TextBytesCase {
 };
 
 const TextBytesCase kTextBytesCases[] = {
-    {"ExampleTenths", "examples/4-text.json", false, 0, 149609, 0xee108c92f8da1b7full},
-    {"ExampleMergedRows100", "examples/4-text.json", true, 100, 198325, 0x2cbcdffd56cc1a04ull},
-    {"BackgroundsRows100", "tests/e2e/text-backgrounds.json", false, 100, 15784, 0xab6fb4f2dec8f1d5ull},
-    {"BackgroundsMergedTenths", "tests/e2e/text-backgrounds.json", true, 0, 11201, 0x5b866dfc7970404cull},
-    {"RotatedRows100", "tests/e2e/text-rotated.json", false, 100, 52523, 0x4d00656530f9eafaull},
-    {"ClipsMergedRows100", "tests/e2e/text-clips.json", true, 100, 9226, 0xbfdb589ce40a5e09ull},
-    {"TurnsRows100", "tests/e2e/doc-turns.json", false, 100, 239745, 0x9d269c2bb4e69a12ull},
-    {"TurnsMergedTenths", "tests/e2e/doc-turns.json", true, 0, 166182, 0x29ebc5571e1e4735ull},
-    {"TableMergedRows100", "tests/e2e/doc-table.json", true, 100, 174771, 0xd78052df4235048cull},
-    {"ViewerRows100", "tests/e2e/doc-viewer.json", false, 100, 172978, 0xc0fb8850a0e38872ull},
-    {"ColumnsMergedTenths", "tests/e2e/doc-columns.json", true, 0, 98394, 0xbd2f3e7cfdd930fbull},
-    {"LayoutMergedRows100", "tests/e2e/doc-layout.json", true, 100, 263178, 0x9758fc2d8504af9dull},
-    {"LetterTenths", "tests/e2e/doc-letter.json", false, 0, 75753, 0x933452259ebeadf3ull},
+    {"ExampleTenths", "examples/4-text.json", false, 0, 147230, 0xbf11b38afbc6f90eull},
+    {"ExampleMergedRows100", "examples/4-text.json", true, 100, 194286, 0x8b1a0b52f9017797ull},
+    {"BackgroundsRows100", "tests/e2e/text-backgrounds.json", false, 100, 14881, 0x20b248ef41bd5dd6ull},
+    {"BackgroundsMergedTenths", "tests/e2e/text-backgrounds.json", true, 0, 11044, 0x6adfd743b50f12b3ull},
+    {"RotatedRows100", "tests/e2e/text-rotated.json", false, 100, 39393, 0xfa49e0fc9479f17aull},
+    {"ClipsMergedRows100", "tests/e2e/text-clips.json", true, 100, 9585, 0x8aa8dbb1eba2b35full},
+    {"TurnsRows100", "tests/e2e/doc-turns.json", false, 100, 217529, 0xd7c2aa1db14b03cfull},
+    {"TurnsMergedTenths", "tests/e2e/doc-turns.json", true, 0, 170504, 0xfd95f2bc76f21881ull},
+    {"TableMergedRows100", "tests/e2e/doc-table.json", true, 100, 130902, 0xa9938ea5f6dbd1c4ull},
+    {"ViewerRows100", "tests/e2e/doc-viewer.json", false, 100, 99051, 0xc7748ca26eebe722ull},
+    {"ColumnsMergedTenths", "tests/e2e/doc-columns.json", true, 0, 66427, 0xce08aaf48e0afe6cull},
+    {"LayoutMergedRows100", "tests/e2e/doc-layout.json", true, 100, 202172, 0xef79d1dd27427c0full},
+    {"LetterTenths", "tests/e2e/doc-letter.json", false, 0, 46782, 0x657ccbfb3d06b6c0ull},
 };
 
 void PrintTo(const TextBytesCase& c, std::ostream* os) { *os << c.name; }

@@ -317,8 +317,11 @@ TEST_F(TextMerge, WhatDrawsTheHeldRunFirst)
         drawing.push_back(texttest::ToJson(TextAt(text, 100, y)));
         return "text:" + text;
     };
+    // Each run lies inside one band (the tenths of the page), so that the
+    // order shown is the hooks' alone: a run across a band edge is written
+    // by the band of its baseline, after the band above has drawn its part.
     for (size_t i = 0; i < sizeof after / sizeof after[0]; ++i) {
-        const std::string shown = held(100 + 50.0 * i);
+        const std::string shown = held(100 + 45.0 * i);
         drawing.push_back(after[i]);
         for (auto* list : {&merged, &unmerged}) {
             list->push_back(shown);

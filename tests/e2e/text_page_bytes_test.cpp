@@ -27,9 +27,9 @@ struct TextPageCase {
 };
 
 const TextPageCase kTextPages[] = {
-    {"doc-letter", 25813, 8034121314712022441ull},
+    {"doc-letter", 25813, 16024870795868219993ull},
     {"doc-columns", 40877, 1546894231111088398ull},
-    {"doc-table", 35659, 13847678718192070632ull},
+    {"doc-table", 35659, 9418504329473436149ull},
 };
 
 void PrintTo(const TextPageCase& c, std::ostream* os) { *os << c.job; }
