@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "letter_page.h"
-#include "support/memory_stream.h"
+#include "tests/support/memory_stream.h"
 #include "winplat/gdiplus.h"
 
 #define XMD_H  // the platform's types declare INT32

@@ -36,7 +36,7 @@
 #include "host/unidrv/UnidrvBandRenderer.h"
 #include "null_band_renderer.h"
 #include "host/unidrv/UnidrvHost.h"
-#include "host/modules/test_plugin_state.h"
+#include "tests/unidrv/modules/test_plugin_state.h"
 #include "host_zlib.h"
 #include "winplat/loader.h"
 #include "pdf/PdfDriverWriter.h"

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "pdf/occurrences.h"
-#include "pdf/pdf_support.h"
-#include "support/temp_dir.h"
+#include "tests/pdf/occurrences.h"
+#include "tests/pdf/pdf_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "host/print/PrintJobPlayer.h"
 #include "host/print/PrintJobReader.h"
 #include "host/print/PrintSettings.h"
-#include "pdf/pdf_support.h"
-#include "render/content_pieces.h"
-#include "support/temp_dir.h"
+#include "tests/pdf/pdf_support.h"
+#include "tests/render_plugin/content_pieces.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

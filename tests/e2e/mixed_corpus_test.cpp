@@ -35,17 +35,17 @@
 #include <string>
 #include <vector>
 
-#include "e2e/page_measures.h"
-#include "e2e/text_pdf_support.h"
 #include "host/print/PrintJobPlayer.h"
 #include "host/print/PrintJobReader.h"
 #include "host/print/PrintPaper.h"
 #include "host/print/PrintSettings.h"
 #include "host/unidrv/UnidrvDrawOp.h"
-#include "imaging/imaging_support.h"
 #include "parity_support.h"
-#include "pdf/pdf_support.h"
-#include "support/temp_dir.h"
+#include "tests/e2e/page_measures.h"
+#include "tests/e2e/text_pdf_support.h"
+#include "tests/imaging/imaging_support.h"
+#include "tests/pdf/pdf_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace mixedcorpus {
 namespace {

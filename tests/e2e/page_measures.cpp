@@ -1,5 +1,5 @@
 // The corpus tests' measures of a vector page against its page image.
-#include "e2e/page_measures.h"
+#include "tests/e2e/page_measures.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "pdf/pdf_support.h"
+#include "tests/pdf/pdf_support.h"
 
 namespace pagemeasure {
 

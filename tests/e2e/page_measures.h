@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <string>
 
-#include "e2e/parity_support.h"
+#include "tests/e2e/parity_support.h"
 
 namespace pagemeasure {
 

@@ -8,7 +8,7 @@
 #include "host/print/PrintPaper.h"
 #include "host/print/PrintSettings.h"
 #include "host/unidrv/UnidrvHost.h"
-#include "pdf/pdf_support.h"
+#include "tests/pdf/pdf_support.h"
 #include "winplat/gdi_font.h"
 #include "winplat/registry.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "parity_support.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

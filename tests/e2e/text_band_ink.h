@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "e2e/parity_support.h"
 #include "host/print/PrintJobReader.h"
 #include "host/print/PrintSettings.h"
 #include "host/unidrv/UnidrvHost.h"
-#include "pdf/pdf_support.h"
+#include "tests/e2e/parity_support.h"
+#include "tests/pdf/pdf_support.h"
 #include "winplat/gdi_font.h"
 
 namespace inktest {

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "e2e/text_band_ink.h"
-#include "e2e/text_pdf_support.h"
-#include "support/temp_dir.h"
+#include "tests/e2e/text_band_ink.h"
+#include "tests/e2e/text_pdf_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

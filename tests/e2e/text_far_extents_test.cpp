@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "e2e/text_pdf_support.h"
 #include "host/print/PrintJobPlayer.h"
 #include "host/print/PrintSettings.h"
-#include "support/temp_dir.h"
+#include "tests/e2e/text_pdf_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

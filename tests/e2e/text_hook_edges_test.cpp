@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "e2e/text_pdf_support.h"
+#include "tests/e2e/text_pdf_support.h"
 #include "host/print/PrintSettings.h"
 #include "host/unidrv/UnidrvHost.h"
 #include "winplat/engine.h"
 #include "winplat/engine_build.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "winplat/testing.h"
 #include "winplat/testing_strings.h"
 

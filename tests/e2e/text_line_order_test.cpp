@@ -15,8 +15,8 @@
 #include "host/print/PrintJobReader.h"
 #include "host/print/PrintSettings.h"
 #include "parity_support.h"
-#include "pdf/pdf_support.h"
-#include "support/temp_dir.h"
+#include "tests/pdf/pdf_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace lineordertest {
 

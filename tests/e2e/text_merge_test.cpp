@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "e2e/text_band_ink.h"
-#include "e2e/text_pdf_support.h"
 #include "host/print/PrintJobReader.h"
 #include "host/print/PrintSettings.h"
 #include "host/unidrv/UnidrvHost.h"
-#include "print/print_fixture.h"
-#include "render/content_pieces.h"
+#include "tests/e2e/text_band_ink.h"
+#include "tests/e2e/text_pdf_support.h"
+#include "tests/print/print_fixture.h"
+#include "tests/render_plugin/content_pieces.h"
 
 namespace {
 

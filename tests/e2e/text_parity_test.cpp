@@ -46,8 +46,8 @@
 #include <vector>
 
 #include "parity_support.h"
-#include "pdf/pdf_support.h"
-#include "support/temp_dir.h"
+#include "tests/pdf/pdf_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

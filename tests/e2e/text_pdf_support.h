@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/pdf_support.h"
+#include "tests/pdf/pdf_support.h"
 
 namespace texttest {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e/text_pdf_support.h"
-#include "print/print_fixture.h"
+#include "tests/e2e/text_pdf_support.h"
+#include "tests/print/print_fixture.h"
 
 namespace {
 

@@ -31,13 +31,13 @@
 #include <string>
 #include <vector>
 
-#include "e2e/page_measures.h"
 #include "host/print/PrintJobPlayer.h"
 #include "host/print/PrintJobReader.h"
 #include "host/print/PrintSettings.h"
 #include "parity_support.h"
-#include "pdf/pdf_support.h"
-#include "support/temp_dir.h"
+#include "tests/e2e/page_measures.h"
+#include "tests/pdf/pdf_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace vectorcorpus {
 namespace {

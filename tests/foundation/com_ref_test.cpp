@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/LComRef.h"
-#include "support/com_counter.h"
+#include "tests/support/com_counter.h"
 #include "winplat/winplat.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "file_support.h"
 #include "foundation/LComponentPath.h"
 #include "registry_support.h"
-#include "support/child_process.h"
+#include "tests/support/child_process.h"
 #include "winplat/registry.h"
 
 namespace {

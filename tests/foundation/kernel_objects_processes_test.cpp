@@ -16,7 +16,7 @@
 #include "foundation/LFile.h"
 #include "foundation/LSystemLockMutex.h"
 #include "foundation/LThreadStatus.h"
-#include "support/child_process.h"
+#include "tests/support/child_process.h"
 #include "winplat/testing.h"
 #include "winplat/winplat.h"
 

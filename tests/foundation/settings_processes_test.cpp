@@ -10,7 +10,7 @@
 #include "foundation/LSharedSettings.h"
 #include "foundation/LUserSettings.h"
 #include "registry_support.h"
-#include "support/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace {
 

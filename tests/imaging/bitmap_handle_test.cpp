@@ -3,10 +3,10 @@
 // and saved as BMP and JPEG files that ImageMagick and libjpeg read back.
 #include <gtest/gtest.h>
 
-#include "../foundation/failing_allocation.h"
 #include "imaging/BitmapHandle.h"
 #include "imaging_support.h"
 #include "picture_support.h"
+#include "tests/foundation/failing_allocation.h"
 #include "winplat/testing.h"
 
 using namespace picturetest;

@@ -18,7 +18,7 @@
 #include "imaging/LImage.h"
 #include "imaging/LPainter.h"
 #include "imaging/MemoryDC.h"
-#include "support/child_process.h"
+#include "tests/support/child_process.h"
 #include "winplat/gdi.h"
 #include "winplat/gdi_font.h"
 #include "winplat/gdi_text.h"

@@ -18,7 +18,7 @@
 #include "foundation/LNullProgress.h"
 #include "imaging/LDibDecoder.h"
 #include "imaging_support.h"
-#include "support/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace {
 

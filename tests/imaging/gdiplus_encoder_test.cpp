@@ -15,7 +15,7 @@
 #include "imaging/LGdiplusSession.h"
 #include "imaging/LPixelIterator.h"
 #include "imaging_support.h"
-#include "support/memory_stream.h"
+#include "tests/support/memory_stream.h"
 #include "winplat/testing.h"
 
 using winplat::test::CountLiveGdiplusObjects;

@@ -15,7 +15,7 @@
 #include "imaging/LHeapImageStorage.h"
 #include "imaging/LImage.h"
 #include "imaging/LPixelIterator.h"
-#include "foundation/failing_allocation.h"
+#include "tests/foundation/failing_allocation.h"
 #include "imaging_support.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "../platform/image_decoders.h"
-#include "foundation/file_support.h"
+#include "tests/platform/image_decoders.h"
+#include "tests/foundation/file_support.h"
 #include "foundation/LProgress.h"
 #include "imaging/LImage.h"
 #include "imaging/LPixelWriteIterator.h"
-#include "support/child_process.h"
+#include "tests/support/child_process.h"
 #include "winplat/winplat.h"
 
 namespace imagetest {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/LModuleInstance.h"
-#include "support/child_process.h"
+#include "tests/support/child_process.h"
 #include "winplat/winplat.h"
 
 #define PICTURE_FIXTURE(name)                 \

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <ostream>
 
-#include "../foundation/failing_allocation.h"
 #include "imaging/ColourArray.h"
 #include "imaging/LBrush.h"
 #include "imaging/LComHolder.h"
 #include "imaging/LGdiplusSession.h"
 #include "imaging/LinearGradientDualBrush.h"
 #include "imaging/PathGradientDualBrush.h"
+#include "tests/foundation/failing_allocation.h"
 #include "winplat/gdi.h"
 #include "winplat/gdi_font.h"
 #include "winplat/testing.h"

@@ -15,7 +15,7 @@
 #include "pdf/BitmapHandleImages.h"
 #include "pdf/PdfWriter.h"
 #include "pdf_support.h"
-#include "platform/image_decoders.h"
+#include "tests/platform/image_decoders.h"
 #include "winplat/gdi.h"
 #include "winplat/gdiplus.h"
 #include "winplat/testing.h"

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "foundation/failing_allocation.h"
 #include "pdf/PdfWriter.h"
 #include "pdf_support.h"
 #include "probe_document.h"
+#include "tests/foundation/failing_allocation.h"
 #include "winplat/testing.h"
 
 namespace {

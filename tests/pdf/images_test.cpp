@@ -17,7 +17,7 @@
 #include "pdf/JpegScanner.h"
 #include "pdf/PdfWriter.h"
 #include "pdf_support.h"
-#include "support/child_process.h"
+#include "tests/support/child_process.h"
 #include "winplat/errors.h"
 #include "winplat/testing.h"
 

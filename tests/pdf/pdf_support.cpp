@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "winplat/registry.h"
 
 namespace pdftest {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "foundation/LListIterator.h"
-#include "foundation/failing_allocation.h"
 #include "pdf/PdfResourceList.h"
+#include "tests/foundation/failing_allocation.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "pdf/PdfSelfTest.h"
 #include "pdf_support.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "winplat/file.h"
 #include "winplat/testing.h"
 

@@ -17,7 +17,7 @@
 
 #include "a4_format.h"
 #include "occurrences.h"
-#include "foundation/forced_memory.h"
+#include "tests/foundation/forced_memory.h"
 #include "pdf/PdfGlyphOutline.h"
 #include "pdf/PdfWriter.h"
 #include "winplat/gdi_font.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "pdf/pdf_support.h"
-#include "support/temp_dir.h"
+#include "tests/pdf/pdf_support.h"
+#include "tests/support/temp_dir.h"
 #include "tt_written_bytes.h"
 #include "foundation/LByteOrder.h"
 #include "pdf/TTFont.h"

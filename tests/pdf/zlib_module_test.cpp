@@ -10,9 +10,9 @@
 #include <string>
 
 #include "foundation/LNullProgress.h"
-#include "foundation/forced_memory.h"
 #include "pdf/ZlibModule.h"
 #include "pdf_support.h"
+#include "tests/foundation/forced_memory.h"
 #include "winplat/loader.h"
 #include "winplat/testing.h"
 

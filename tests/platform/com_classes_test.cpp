@@ -1,7 +1,7 @@
 // The COM class table: a registered class is created through CoCreateInstance.
 #include <gtest/gtest.h>
 
-#include "support/com_counter.h"
+#include "tests/support/com_counter.h"
 #include "winplat/winplat.h"
 
 namespace {

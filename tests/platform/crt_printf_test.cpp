@@ -19,7 +19,7 @@
 #include <random>
 #include <string>
 
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "winplat/winplat.h"
 
 extern char** environ;

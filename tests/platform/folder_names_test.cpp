@@ -12,7 +12,7 @@
 
 #include "folder_names.h"
 #include "path_map.h"
-#include "support/child_process.h"
+#include "tests/support/child_process.h"
 #include "winplat/testing.h"
 #include "winplat/winplat.h"
 

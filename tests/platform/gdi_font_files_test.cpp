@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "gdi_font_support.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "winplat/gdi_text.h"
 #include "winplat/testing.h"
 

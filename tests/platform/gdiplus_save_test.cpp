@@ -13,7 +13,7 @@
 #include "gdiplus_fixture.h"
 #include "gdiplus_image_support.h"
 #include "image_decoders.h"
-#include "support/memory_stream.h"
+#include "tests/support/memory_stream.h"
 
 using namespace Gdiplus;
 using vtest::ExpectedPixel;

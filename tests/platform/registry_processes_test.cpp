@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "registry_support.h"
-#include "support/child_process.h"
-#include "support/temp_dir.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
 #include "winplat/registry_status.h"
 #include "winplat/testing.h"
 #include "winplat/winplat.h"

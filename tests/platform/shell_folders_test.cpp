@@ -9,7 +9,7 @@
 #include <string>
 
 #include "file_test_helpers.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "text_utf.h"
 #include "winplat/winplat.h"
 

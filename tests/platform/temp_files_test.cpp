@@ -7,7 +7,7 @@
 #include <string>
 
 #include "file_test_helpers.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "winplat/winplat.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "winplat/testing.h"
 #include "winplat/windows.h"
 #include "winplat/winspool.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

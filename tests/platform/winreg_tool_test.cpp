@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "registry_support.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "winplat/winplat.h"
 
 namespace {

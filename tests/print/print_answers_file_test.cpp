@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/print/PrintDialogs.h"
-#include "print/print_fixture.h"
+#include "tests/print/print_fixture.h"
 
 namespace {
 

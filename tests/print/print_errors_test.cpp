@@ -6,9 +6,9 @@
 
 #include "host/print/PrintJobPlayer.h"
 #include "host/print/PrintJobReader.h"
-#include "print/print_fixture.h"
+#include "tests/print/print_fixture.h"
 #include "host/print/PrintPaper.h"
-#include "render/render_fixture.h"
+#include "tests/render_plugin/render_fixture.h"
 
 namespace {
 

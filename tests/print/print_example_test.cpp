@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/image_decoders.h"
-#include "print/print_fixture.h"
+#include "tests/platform/image_decoders.h"
+#include "tests/print/print_fixture.h"
 
 namespace {
 

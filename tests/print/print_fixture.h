@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "support/child_process.h"
-#include "support/temp_dir.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace vtest {
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "host/print/PrintImageReader.h"
-#include "print/bmp_fixture.h"
-#include "support/child_process.h"
-#include "support/temp_dir.h"
+#include "tests/print/bmp_fixture.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

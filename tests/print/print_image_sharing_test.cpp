@@ -9,9 +9,9 @@
 
 #include "host/print/PrintImageCache.h"
 #include "host/print/PrintJobReader.h"
-#include "print/bmp_fixture.h"
-#include "print/print_fixture.h"
-#include "support/temp_dir.h"
+#include "tests/print/bmp_fixture.h"
+#include "tests/print/print_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

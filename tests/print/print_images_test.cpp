@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "host/print/PrintPaper.h"
-#include "imaging/imaging_support.h"
-#include "print/print_fixture.h"
-#include "render/render_fixture.h"
+#include "tests/imaging/imaging_support.h"
+#include "tests/print/print_fixture.h"
+#include "tests/render_plugin/render_fixture.h"
 
 namespace {
 

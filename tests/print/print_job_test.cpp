@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "print/print_fixture.h"
-#include "render/render_fixture.h"
+#include "tests/print/print_fixture.h"
+#include "tests/render_plugin/render_fixture.h"
 #include "winplat/file.h"
 #include "winplat/registry.h"
 

@@ -6,7 +6,7 @@
 
 #include "host/print/PrintDialogs.h"
 #include "host/print/PrintJobReader.h"
-#include "print/print_fixture.h"
+#include "tests/print/print_fixture.h"
 
 namespace {
 

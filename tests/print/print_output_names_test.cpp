@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "print/print_fixture.h"
-#include "support/temp_dir.h"
+#include "tests/print/print_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

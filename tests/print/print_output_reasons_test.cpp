@@ -5,7 +5,7 @@
 
 #include "host/print/PrintJobPlayer.h"
 #include "host/print/PrintJobReader.h"
-#include "print/print_fixture.h"
+#include "tests/print/print_fixture.h"
 #include "winplat/errors.h"
 #include "winplat/testing.h"
 

@@ -1,7 +1,7 @@
 // The page options of vellum-print: the UI plug-in's options page opened
 // before the job, its items set, Browse pressed and OK; the registry read
 // back with the winreg tool and the PDF with pdfinfo.
-#include "print/print_fixture.h"
+#include "tests/print/print_fixture.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "print/ppm_page.h"
-#include "print/print_fixture.h"
+#include "tests/print/ppm_page.h"
+#include "tests/print/print_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "print/print_fixture.h"
+#include "tests/print/print_fixture.h"
 
 namespace {
 

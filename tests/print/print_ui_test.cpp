@@ -3,7 +3,7 @@
 // file and answer files; the registry read back with the winreg tool.
 #include <sys/stat.h>
 
-#include "print/print_fixture.h"
+#include "tests/print/print_fixture.h"
 
 namespace {
 

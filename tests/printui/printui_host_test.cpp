@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "printui/devmode_parts.h"
+#include "tests/printui/devmode_parts.h"
 #include "host/printui/PrintUiCommonProp.h"
 #include "host/printui/PrintUiDevMode.h"
 #include "host/printui/PrintUiDevicePages.h"

@@ -1,4 +1,4 @@
-#include "support/test_isolation.h"
+#include "tests/support/test_isolation.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "winplat/testing.h"
 
 extern char** environ;

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/temp_dir.h"
-#include "support/test_isolation.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_isolation.h"
 
 int main(int argc, char** argv)
 {
