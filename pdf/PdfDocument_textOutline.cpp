@@ -6,6 +6,7 @@
 #include "imaging/LFont.h"
 #include "pdf/PdfDocument.h"
 #include "pdf/PdfGlyphOutline.h"
+#include "pdf/PdfPathPieceSink.h"
 #include "winplat/gdi.h"
 #include "winplat/gdi_font.h"
 
@@ -62,34 +63,6 @@ private:
     HGDIOBJ previous = nullptr;
 };
 
-// The walked outline into the path piece, offset by the pen and widened by
-// the text's horizontal scale, as the text pieces beside it are.
-class PathPieceSink : public PdfGlyphOutlineSink
-{
-public:
-    PathPieceSink(PdfDocument& document, double x, double y, double scale)
-        : document(document), x(x), y(y), scale(scale)
-    {
-    }
-    void MoveTo(double px, double py) override { document.WriteMoveTo(X(px), y + py, false); }
-    void LineTo(double px, double py) override { document.WriteLineTo(X(px), y + py, true); }
-    void QuadraticTo(double x0, double y0, double cx, double cy, double x2, double y2) override
-    {
-        document.WriteQuadraticCurveTo(X(x0), y + y0, X(cx), y + cy, X(x2), y + y2);
-    }
-    void CubicTo(double x1, double y1, double x2, double y2, double x3, double y3) override
-    {
-        document.WriteCurveTo(X(x1), y + y1, X(x2), y + y2, X(x3), y + y3);
-    }
-
-private:
-    double X(double px) const { return x + px * scale; }
-
-    PdfDocument& document;
-    double x;
-    double y;
-    double scale;
-};
 
 }  // namespace
 
@@ -147,7 +120,7 @@ void PdfDocument::DrawOutlineText(const WCHAR* text, double* penX, double* penY,
                 GLYPHMETRICS fetched = {};
                 if (buffer.GetCount() == size &&
                     GetGlyphOutlineW(dc, *c, kOutlineFormat, &fetched, size, buffer.GetData(), &identity) == size) {
-                    PathPieceSink sink(*this, x, y, horizontalScale);
+                    PdfPathPieceSink sink(*this, x, y, horizontalScale);
                     PdfGlyphOutline(buffer.GetData(), size).Walk(sink, kOutlineScale);
                 }
             }

@@ -9,6 +9,7 @@
 #include "foundation/LArray.h"
 #include "pdf/PdfDocument.h"
 #include "pdf/PdfGlyphOutline.h"
+#include "pdf/PdfPathPieceSink.h"
 #include "winplat/gdi.h"
 #include "winplat/gdi_font.h"
 
@@ -61,34 +62,6 @@ private:
     LArray<unsigned char> bytes;
 };
 
-// The walked outline into the path piece at the glyph's origin, widened by
-// the text's horizontal scale as the text beside it is.
-class OriginSink : public PdfGlyphOutlineSink
-{
-public:
-    OriginSink(PdfDocument& document, double x, double y, double scale)
-        : document(document), x(x), y(y), scale(scale)
-    {
-    }
-    void MoveTo(double px, double py) override { document.WriteMoveTo(X(px), y + py, false); }
-    void LineTo(double px, double py) override { document.WriteLineTo(X(px), y + py, true); }
-    void QuadraticTo(double x0, double y0, double cx, double cy, double x2, double y2) override
-    {
-        document.WriteQuadraticCurveTo(X(x0), y + y0, X(cx), y + cy, X(x2), y + y2);
-    }
-    void CubicTo(double x1, double y1, double x2, double y2, double x3, double y3) override
-    {
-        document.WriteCurveTo(X(x1), y + y1, X(x2), y + y2, X(x3), y + y3);
-    }
-
-private:
-    double X(double px) const { return x + px * scale; }
-
-    PdfDocument& document;
-    double x;
-    double y;
-    double scale;
-};
 
 }  // namespace
 
@@ -121,7 +94,7 @@ void PdfDocument::DrawPairSecondGlyphs(TTFont& font, const WCHAR* text, double x
     for (uint64_t i = 0; text[i]; ++i) {
         if (!IsPairAt(text, i))
             continue;
-        OriginSink sink(*this, x + static_cast<double>(i + 1) * advance, y, horizontalScale);
+        PdfPathPieceSink sink(*this, x + static_cast<double>(i + 1) * advance, y, horizontalScale);
         PdfGlyphOutline(outline.GetData(), outline.GetSize()).Walk(sink, kHelperScale);
         ++i;
     }

@@ -160,14 +160,6 @@ bool ForEachGlyphOutline(STROBJ* pstro, FONTOBJ* pfo, LONG bandTop, Add add)
     });
 }
 
-// The run's glyphs whose ink reaches into shown as their outlines, as the
-// band draws them (OemGlyphForms.h).
-void FillGlyphOutlines(PdfDocument& document, LONG bandTop, STROBJ* pstro, FONTOBJ* pfo, const Colour& colour,
-                       const RECTL& shown)
-{
-    OemFillGlyphOutlines(document, bandTop, pstro, pfo, colour, shown);
-}
-
 }  // namespace
 
 namespace {
@@ -356,7 +348,7 @@ void WriteTextRun(PdfDocument& document, const OemTextRunPlan& plan, STROBJ* pst
             {
                 PartClipScope clip(document, plan);
                 if (clip.IsOpen())
-                    FillGlyphOutlines(document, plan.bandTop, pstro, pfo, colour, plan.shown);
+                    OemFillGlyphOutlines(document, plan.bandTop, pstro, pfo, colour, plan.shown);
             }
             document.EndJoinedPiece();
         }
