@@ -599,6 +599,10 @@ public:
     static void AppendTransformMatrix(LStringA& out, const LMatrix4& m);
     // AppendTransformMatrix on the path piece.
     void WritePathTransform(const LMatrix4& m);
+    // Opens a path piece for glyph outlines: the fill colour when it is not
+    // written yet, "q" and the transform when there is one. False, writing
+    // nothing, when the piece cannot be opened.
+    bool BeginOutlinePiece(const LMatrix4* transform);
 
     // ---- Embedded TrueType fonts (PdfDocument_textEmbed*.cpp) ---------------
     // Text in a TrueType face is written as two-byte glyph indices of a

@@ -87,14 +87,12 @@ double PdfDocument::GetOutlineTextWidth(const WCHAR* text)
     return width;
 }
 
-void PdfDocument::DrawOutlineText(const WCHAR* text, double* penX, double* penY, const LMatrix4* transform)
+bool PdfDocument::BeginOutlinePiece(const LMatrix4* transform)
 {
-    if (!text || !text[0] || !penX || !penY)
-        return;
     FlushPath(compress);
     BeginPath();
     if (!pathOpen)
-        return;
+        return false;
     if (!fillColourWritten) {
         pathBuffer.AppendFormat("%f %f %f rg\r\n", fillColour[0], fillColour[1], fillColour[2]);
         fillColourWritten = true;
@@ -102,6 +100,15 @@ void PdfDocument::DrawOutlineText(const WCHAR* text, double* penX, double* penY,
     pathBuffer.Append("q\r\n");
     if (transform)
         WritePathTransform(*transform);
+    return true;
+}
+
+void PdfDocument::DrawOutlineText(const WCHAR* text, double* penX, double* penY, const LMatrix4* transform)
+{
+    if (!text || !text[0] || !penX || !penY)
+        return;
+    if (!BeginOutlinePiece(transform))
+        return;
 
     double x = *penX;
     double y = *penY;

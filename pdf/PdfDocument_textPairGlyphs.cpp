@@ -77,17 +77,8 @@ void PdfDocument::DrawPairSecondGlyphs(TTFont& font, const WCHAR* text, double x
     GlyphZeroOutline outline(textHelper.GetFont().GetHandle());
     if (outline.GetSize() == 0)
         return;
-    FlushPath(compress);
-    BeginPath();
-    if (!pathOpen)
+    if (!BeginOutlinePiece(rotation))
         return;
-    if (!fillColourWritten) {
-        pathBuffer.AppendFormat("%f %f %f rg\r\n", fillColour[0], fillColour[1], fillColour[2]);
-        fillColourWritten = true;
-    }
-    pathBuffer.Append("q\r\n");
-    if (rotation)
-        WritePathTransform(*rotation);
     // Every unit of the piece stands one missing glyph's advance after the
     // one before it, as the pen passed them.
     const double advance = font.GetAdvanceWidth(0) / 1000 * fontSize * horizontalScale;
