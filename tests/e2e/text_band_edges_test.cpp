@@ -16,6 +16,7 @@
 #include "host/print/PrintJobReader.h"
 #include "host/print/PrintSettings.h"
 #include "parity_support.h"
+#include "tests/e2e/banded_print.h"
 #include "tests/e2e/text_pdf_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -49,19 +50,7 @@ Printed Print(const vtest::TempDir& dir, const std::string& name, const std::vec
     EXPECT_TRUE(ParsePrintJob(json, name, &job, &error)) << error;
     if (job.pages.empty())
         return printed;
-    pdftest::RegisterHostZlib();
-    PrintRunOptions options;
-    options.setOutput = true;
-    options.output = dir.Join(name + ".pdf");
-    options.setPaper = true;
-    options.paperSize = static_cast<DWORD>(job.pages[0].paperId);
-    options.setRaster = true;
-    options.raster = raster;
-    options.bandHeight = bandHeight;
-    PrintResult result = PlayPrintJob(job, options);
-    EXPECT_EQ(result.outcome, PrintOutcome::kWritten) << result.error;
-    printed.pdf = PrintHostPath(result.path);
-    pdftest::ExpectQpdfClean(printed.pdf);
+    printed.pdf = bandtest::PrintInBands(job, dir.Join(name + ".pdf"), bandHeight, raster);
     // The standard fonts shown in the bands' faces: what is left is where
     // the system puts the runs' parts.
     const std::string faces = std::string(VELLUM_SOURCE_DIR) + "/tests/e2e/standard-faces.conf";

@@ -16,6 +16,7 @@
 #include "host/print/PrintJobReader.h"
 #include "host/print/PrintSettings.h"
 #include "parity_support.h"
+#include "tests/e2e/banded_print.h"
 #include "tests/pdf/pdf_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -77,19 +78,7 @@ std::vector<Raster> Print(const vtest::TempDir& dir, const std::string& name, co
     EXPECT_TRUE(ParsePrintJob(json, name, &job, &error)) << error;
     if (job.pages.empty())
         return pages;
-    pdftest::RegisterHostZlib();
-    PrintRunOptions options;
-    options.setOutput = true;
-    options.output = dir.Join(name + ".pdf");
-    options.setPaper = true;
-    options.paperSize = static_cast<DWORD>(job.pages[0].paperId);
-    options.setRaster = true;
-    options.raster = raster;
-    options.bandHeight = kBandHeight;
-    PrintResult result = PlayPrintJob(job, options);
-    EXPECT_EQ(result.outcome, PrintOutcome::kWritten) << result.error;
-    const std::string pdf = PrintHostPath(result.path);
-    pdftest::ExpectQpdfClean(pdf);
+    const std::string pdf = bandtest::PrintInBands(job, dir.Join(name + ".pdf"), kBandHeight, raster);
     pdftest::ToolRun render =
             pdftest::RunCommand("pdftoppm -r 288 -aa no -aaVector no '" + pdf + "' '" + dir.Join(name) + "'");
     EXPECT_EQ(render.exitCode, 0) << render.err;

@@ -15,6 +15,7 @@
 #include "host/print/PrintJobReader.h"
 #include "host/print/PrintSettings.h"
 #include "parity_support.h"
+#include "tests/e2e/banded_print.h"
 #include "tests/pdf/pdf_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -91,19 +92,9 @@ TEST(TextLineOrder, LinesABandEdgeCutsReadBackWholeAndInOrder)
         PrintJob job;
         std::string error;
         ASSERT_TRUE(ParsePrintJob(Job(merged), "listing.json", &job, &error)) << error;
-        pdftest::RegisterHostZlib();
-        PrintRunOptions options;
-        options.setOutput = true;
-        options.output = dir.Join(merged ? "merged.pdf" : "listing.pdf");
-        options.setPaper = true;
-        options.paperSize = static_cast<DWORD>(job.pages[0].paperId);
-        options.setRaster = true;
-        options.raster = false;
-        options.bandHeight = kBandHeight;
-        PrintResult printed = PlayPrintJob(job, options);
-        ASSERT_EQ(printed.outcome, PrintOutcome::kWritten) << printed.error;
-        const std::string pdf = PrintHostPath(printed.path);
-        pdftest::ExpectQpdfClean(pdf);
+        const std::string pdf =
+                bandtest::PrintInBands(job, dir.Join(merged ? "merged.pdf" : "listing.pdf"), kBandHeight, false);
+        ASSERT_FALSE(pdf.empty());
         const pdftest::ToolRun poppler = pdftest::RunCommand("pdftotext -raw -enc UTF-8 '" + pdf + "' -");
         ASSERT_EQ(poppler.exitCode, 0) << poppler.err;
         const pdftest::ToolRun mupdf = pdftest::RunCommand("mutool draw -q -F txt -o - '" + pdf + "' 2>/dev/null");
